@@ -1,0 +1,35 @@
+#pragma once
+#include "averaging/averaging_state.h"
+#include "grid/grid_state.h"
+#include "platform/clock.h"
+#include "print/print_state.h"
+#include "print/printer.h"
+#include "screen/screen_state.h"
+#include "screen/terminal.h"
+#include "shell/shell_state.h"
+#include "storage/data_directory.h"
+#include "storage/storage_state.h"
+#include "utilities/utilities_state.h"
+
+// The whole program: every piece of state, grouped by the subsystem that
+// owns it, and the platform it runs on. A fresh App is a fresh program.
+struct App {
+  App(screen::Terminal& terminal, storage::DataDirectory& data, print::Printer& printer,
+      platform::Clock& clock)
+      : terminal(terminal), data(data), printer(printer), clock(clock) {}
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  screen::Terminal& terminal;
+  storage::DataDirectory& data;
+  print::Printer& printer;
+  platform::Clock& clock;
+
+  screen::ScreenState screen;
+  shell::ShellState shell;
+  grid::GridState grid;
+  storage::StorageState storage;
+  averaging::AveragingState averaging;
+  print::PrintState print;
+  utilities::UtilitiesState utilities;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+struct App;
+
+namespace grid {
+
+// The fixed parts of the grid screen for the active layout.
+void draw_frame(App& app);
+// Blank the cell area and draw every visible grade cell.
+void draw_cells(App& app);
+// Blank the window area (rows 5..21, columns 24..78) and redraw the grade
+// cells in it; called when the last window closes.
+void repaint_covered_cells(App& app);
+// Scroll so the current position is on screen and redraw what changed, or
+// everything when forced.
+void make_visible(App& app, bool force);
+// clear_screen, draw_frame, make_visible with force.
+void redraw_grid_screen(App& app);
+
+}  // namespace grid

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace grid {
+
+enum class LayoutKind { normal, compressed };
+
+}  // namespace grid

@@ -1,0 +1,2 @@
+// Placeholder entry point until the command line and terminal land.
+int main() { return 0; }

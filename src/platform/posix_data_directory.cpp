@@ -1,0 +1,135 @@
+#include "platform/posix_data_directory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+// Write all bytes, retrying after interruptions; false on any failure.
+bool write_all(int fd, const void* data, std::size_t size) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Copy the rest of from (starting at its current offset) to to.
+bool copy_rest(int from, int to) {
+  std::uint8_t chunk[8192];
+  for (;;) {
+    const ssize_t n = ::read(from, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!write_all(to, chunk, static_cast<std::size_t>(n))) return false;
+  }
+}
+
+// Only regular files are data files: a directory, FIFO or device in a data
+// file's place is treated as a file that cannot be opened.
+int open_regular(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+PosixDataDirectory::PosixDataDirectory(std::string directory) : directory_(std::move(directory)) {}
+
+std::string PosixDataDirectory::path_of(const std::string& name) const {
+  return directory_ + "/" + name;
+}
+
+bool PosixDataDirectory::exists(const std::string& name) {
+  const int fd = open_regular(path_of(name), O_RDWR);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+std::optional<std::size_t> PosixDataDirectory::read(const std::string& name, void* buffer,
+                                                    std::size_t max) {
+  const int fd = open_regular(path_of(name), O_RDWR);
+  if (fd < 0) return std::nullopt;
+  auto* p = static_cast<std::uint8_t*>(buffer);
+  std::size_t total = 0;
+  while (total < max) {
+    const ssize_t n = ::read(fd, p + total, max - total);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    total += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return total;
+}
+
+bool PosixDataDirectory::create_empty(const std::string& name) {
+  const int fd = ::open(path_of(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+storage::DataDirectory::WriteResult PosixDataDirectory::overwrite_start(const std::string& name,
+                                                                        const void* data,
+                                                                        std::size_t size) {
+  const int old_fd = open_regular(path_of(name), O_RDWR);
+  if (old_fd < 0) return WriteResult::cannot_open;
+  const WriteResult result = replace(name, data, size, old_fd, true);
+  ::close(old_fd);
+  return result;
+}
+
+storage::DataDirectory::WriteResult PosixDataDirectory::write_whole(const std::string& name,
+                                                                    const void* data,
+                                                                    std::size_t size) {
+  return replace(name, data, size, -1, false);
+}
+
+storage::DataDirectory::WriteResult PosixDataDirectory::replace(const std::string& name,
+                                                                const void* head,
+                                                                std::size_t size, int old_fd,
+                                                                bool keep_tail) {
+  const std::string target = path_of(name);
+  const std::string temporary = path_of("." + name + ".tmp");
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return keep_tail ? WriteResult::short_write : WriteResult::cannot_open;
+  bool ok = write_all(fd, head, size);
+  if (ok && keep_tail && old_fd >= 0) {
+    ok = ::lseek(old_fd, static_cast<off_t>(size), SEEK_SET) >= 0 && copy_rest(old_fd, fd);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return WriteResult::short_write;
+  }
+  const int dir_fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+  return WriteResult::ok;
+}
+
+}  // namespace platform

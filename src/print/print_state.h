@@ -1,0 +1,7 @@
+#pragma once
+
+namespace print {
+
+struct PrintState {};
+
+}  // namespace print

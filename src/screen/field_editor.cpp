@@ -1,0 +1,39 @@
+#include "screen/field_editor.h"
+
+#include "app.h"
+#include "screen/screen_services.h"
+
+namespace screen {
+
+bool accepts_printable(KeyCode key) { return key >= 32 && key <= 126; }
+
+bool accepts_digit_or_blank(KeyCode key) { return (key >= '0' && key <= '9') || key == ' '; }
+
+bool accepts_grade_char(KeyCode key) {
+  return (key >= 'A' && key <= 'F') || (key >= 'a' && key <= 'f') || (key >= '0' && key <= '9') ||
+         key == ' ' || key == '-' || key == '+' || key == '*' || key == 'x' || key == 'X';
+}
+
+int edit_field_key(App& app, std::uint8_t attr, char* field, int last_index, CharFilter filter,
+                   CursorPlacer placer, KeyCode key) {
+  std::int16_t& position = app.screen.edit_position;
+  placer(app);
+  if (filter(key)) {
+    put_char_attr(app, attr, key);
+    field[position] = static_cast<char>(key);
+    if (position < last_index) {
+      ++position;
+      placer(app);
+      return EDIT_TAKEN;
+    }
+    return EDIT_FIELD_FULL;
+  }
+  if (key == KEY_BACKSPACE && position > 0) {
+    --position;
+    placer(app);
+    return EDIT_TAKEN;
+  }
+  return EDIT_NOT_FOR_FIELD;
+}
+
+}  // namespace screen

@@ -1,0 +1,12 @@
+#pragma once
+
+struct App;
+
+namespace screen {
+
+// Row 0, columns 0..47; messages from column 4, blinking. A message stays
+// until the next key.
+void show_message(App& app, const char* text);
+void clear_message(App& app);
+
+}  // namespace screen

@@ -1,0 +1,45 @@
+#include "screen/number_text.h"
+
+#include <cstring>
+
+namespace screen {
+
+void format_number(std::int16_t value, char* text, int width, int decimals) {
+  text[width + decimals] = '\0';
+  int scale = 1;
+  for (int i = 1; i < width; ++i) scale *= 10;
+  // Values below -2 have no text of their own; they show as an error.
+  if (value == -1 || value < -2 || value / scale >= 10) {
+    std::memcpy(text, "ERR", 4);
+  } else if (value == 0 || value == -2) {
+    std::memcpy(text, "   ", 4);
+  } else {
+    int rest = value;
+    for (int i = 0; i < width; ++i) {
+      text[i] = static_cast<char>('0' + rest / scale);
+      rest %= scale;
+      scale /= 10;
+    }
+  }
+  if (decimals == 1) {
+    text[width] = text[width - 1];
+    text[width - 1] = '.';
+  }
+  for (char* p = text; *p == '0' || *p == ' '; ++p) *p = ' ';
+}
+
+std::int16_t read_number(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '+') ++p;
+  bool negative = false;
+  if (*p == '-') {
+    negative = true;
+    ++p;
+  }
+  std::uint16_t value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) value = static_cast<std::uint16_t>(value * 10 + (*p - '0'));
+  if (negative) value = static_cast<std::uint16_t>(-value);
+  return static_cast<std::int16_t>(value);
+}
+
+}  // namespace screen

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+namespace screen {
+
+// Fixed-width text of a 16-bit value: leading zeros blanked, an optional
+// decimal point before the last digit, "ERR" for -1 or a value too wide,
+// three blanks for 0 or -2. The buffer needs width + 2 characters.
+void format_number(std::int16_t value, char* text, int width, int decimals);
+
+// The one way typed number texts become values: skip blanks, tabs and plus
+// signs, then at most one minus sign, then digits up to the first
+// non-digit. No digits reads as 0; digits accumulate modulo 65536.
+std::int16_t read_number(const char* text);
+
+}  // namespace screen

@@ -1,0 +1,38 @@
+#pragma once
+#include <optional>
+#include <stdexcept>
+
+#include "screen/screen_buffer.h"
+#include "shell/scan_codes.h"
+
+namespace screen {
+
+// What the display adapter reports once at start-up.
+struct VideoState {
+  std::uint8_t mode = 3;  // 80-column colour text mode
+  std::uint16_t columns = COLS;
+  std::uint8_t page = 0;
+};
+
+// Thrown by a terminal's key read when no key can ever come again (the
+// script of a memory terminal ran out, or the real terminal hung up).
+struct InputClosed : std::runtime_error {
+  explicit InputClosed(bool hangup)
+      : std::runtime_error("input closed"), hangup(hangup) {}
+  bool hangup;  // true: the user's terminal went away, save as at quit
+};
+
+// The character screen and keyboard below the screen services.
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  virtual VideoState read_video_state() { return {}; }
+  // Make the real display show the buffer (cells, cursor position and shape).
+  virtual void present(const ScreenBuffer& buffer) = 0;
+  // Wait for one key press; throws InputClosed when none can come.
+  virtual RawKey read_raw_key() = 0;
+  // A key already waiting, if any, without blocking.
+  virtual std::optional<RawKey> poll_raw_key() = 0;
+};
+
+}  // namespace screen

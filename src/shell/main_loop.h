@@ -1,0 +1,16 @@
+#pragma once
+#include "shell/key_codes.h"
+
+struct App;
+
+namespace shell {
+
+// Start-up: video state, handler stack, title, data files, class 1.
+void start(App& app);
+// Handle one key exactly as the key loop does (global keys, then dispatch).
+void handle_key(App& app, KeyCode key);
+// Start, then run the key loop until the user quits. Returns the exit code.
+// If the terminal hangs up, the data is saved as at quit.
+int run(App& app);
+
+}  // namespace shell

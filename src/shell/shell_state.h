@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+#include "shell/key_codes.h"
+
+struct App;
+
+// Every screen's key handling. Called with KEY_REFRESH to redraw what it owns.
+using Handler = void (*)(App&, KeyCode);
+
+namespace shell {
+
+inline constexpr int HANDLER_SLOTS = 19;
+
+struct ShellState {
+  Handler slots[HANDLER_SLOTS] = {};
+  std::int16_t handler_level = 0;
+  std::int16_t help_page_offset = 0;
+  bool quit_confirmed = false;  // the main loop ends after this key
+};
+
+}  // namespace shell

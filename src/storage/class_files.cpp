@@ -1,0 +1,116 @@
+#include "storage/class_files.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app.h"
+#include "averaging/averaging_settings.h"
+#include "grid/grid_drawing.h"
+#include "grid/grid_navigation.h"
+#include "screen/message_line.h"
+#include "screen/number_text.h"
+#include "screen/screen_services.h"
+
+namespace storage {
+
+namespace {
+
+constexpr const char* GETTING_FILE = "GETTING FILE ";
+constexpr const char* SAVING_FILE = "SAVING FILE ";
+constexpr const char* NEW_FILE = "NEW FILE";
+constexpr const char* DISK_ERROR = "DISK ERROR, TRY AGAIN";
+constexpr const char* NOT_WRITTEN = "FILE NOT WRITTEN, DISK MAY BE FULL";
+
+// "GETTING FILE " or "SAVING FILE " followed by the class's name.
+void show_file_message(App& app, const char* what) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%.20s", what,
+                app.storage.directory.entry(app.storage.current_class));
+  screen::show_message(app, text);
+}
+
+std::string current_file_name(const App& app) {
+  char name[16];
+  class_file_name(app.storage.current_class, name);
+  return name;
+}
+
+}  // namespace
+
+void class_file_name(int class_number, char* out) {
+  char digits[8];
+  screen::format_number(static_cast<std::int16_t>(class_number), digits, 2, 0);
+  if (digits[0] == ' ') {
+    digits[0] = digits[1];
+    digits[1] = '\0';
+  }
+  std::memcpy(out, "class.", 6);
+  std::memcpy(out + 6, digits, 3);
+}
+
+void start_data(App& app) {
+  StorageState& st = app.storage;
+  if (!app.data.read(CLASS_DIRECTORY_FILE, &st.directory, sizeof st.directory)) {
+    app.data.create_empty(CLASS_DIRECTORY_FILE);
+  }
+  if (!app.data.read(DISK_EQUIVALENTS_FILE, &st.equivalents, sizeof st.equivalents)) {
+    app.data.create_empty(DISK_EQUIVALENTS_FILE);
+  }
+  app.averaging.mode = st.equivalents.saved_averaging_mode().get();
+  load_current_class(app);
+}
+
+void load_current_class(App& app) {
+  StorageState& st = app.storage;
+  const std::string name = current_file_name(app);
+  show_file_message(app, GETTING_FILE);
+  // A short file fills the start of a fresh new record, never bytes of the
+  // class that was loaded before.
+  clear_to_new_record(st.record, st.equivalents.standard_letter_to_percent.values);
+  if (!app.data.read(name, &st.record, sizeof st.record)) {
+    screen::show_message(app, NEW_FILE);
+    app.data.create_empty(name);
+  }
+  std::memcpy(st.record.names[0], st.directory.entry(st.current_class), sizeof st.record.names[0]);
+  grid::draw_frame(app);
+  grid::make_visible(app, true);
+  grid::place_grade_cursor(app);
+  screen::show_cursor(app);
+  for (int i = 0; i < EQUIVALENTS_COUNT; ++i) {
+    st.equivalents.class_letter_to_percent.values[i] = st.record.class_letter_to_percent[i];
+    st.equivalents.class_percent_to_letter.values[i] = st.record.class_percent_to_letter[i];
+  }
+  averaging::show_averaging_status(app);
+}
+
+int save_current_class(App& app) {
+  const std::string name = current_file_name(app);
+  show_file_message(app, SAVING_FILE);
+  switch (app.data.overwrite_start(name, &app.storage.record, sizeof app.storage.record)) {
+    case DataDirectory::WriteResult::ok:
+      screen::clear_message(app);
+      return 0;
+    case DataDirectory::WriteResult::cannot_open:
+      screen::show_message(app, DISK_ERROR);
+      return 1;
+    case DataDirectory::WriteResult::short_write:
+      screen::show_message(app, NOT_WRITTEN);
+      return 1;
+  }
+  return 1;
+}
+
+bool save_at_quit(App& app) {
+  StorageState& st = app.storage;
+  const bool directory_ok =
+      app.data.write_whole(CLASS_DIRECTORY_FILE, &st.directory, sizeof st.directory) ==
+      DataDirectory::WriteResult::ok;
+  const bool equivalents_ok =
+      app.data.write_whole(DISK_EQUIVALENTS_FILE, &st.equivalents, sizeof st.equivalents) ==
+      DataDirectory::WriteResult::ok;
+  const bool class_ok = save_current_class(app) == 0;
+  return directory_ok && equivalents_ok && class_ok;
+}
+
+}  // namespace storage

@@ -1,0 +1,21 @@
+#pragma once
+
+struct App;
+
+namespace storage {
+
+// Read clsdir and diskeq (creating them empty when missing), take the
+// averaging mode from diskeq and load class 1.
+void start_data(App& app);
+// Read the current class's file into the record (or start a new record),
+// then draw the grid screen and the averaging status line.
+void load_current_class(App& app);
+// Write the record into the current class's file. 1 when the file cannot
+// be opened or the content could not be written whole (old file kept).
+int save_current_class(App& app);
+// Write clsdir, diskeq and the current class. False if any write failed.
+bool save_at_quit(App& app);
+// "class.1" .. "class.20"; out needs 9 characters.
+void class_file_name(int class_number, char* out);
+
+}  // namespace storage

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace utilities {
+
+struct UtilitiesState {};
+
+}  // namespace utilities

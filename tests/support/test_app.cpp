@@ -1,0 +1,180 @@
+#include "support/test_app.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "shell/key_reader.h"
+#include "shell/main_loop.h"
+
+namespace testing_support {
+
+void MemoryTerminal::present(const screen::ScreenBuffer&) { ++presents; }
+
+RawKey MemoryTerminal::read_raw_key() {
+  if (keys_.empty()) throw screen::InputClosed(false);
+  const RawKey key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+std::optional<RawKey> MemoryTerminal::poll_raw_key() {
+  if (polled_keys.empty()) return std::nullopt;
+  const RawKey key = polled_keys.front();
+  polled_keys.pop_front();
+  return key;
+}
+
+bool MemoryPrinter::begin_job() {
+  ++jobs;
+  return !fail;
+}
+
+bool MemoryPrinter::write(const void* data, std::size_t size) {
+  if (fail) return false;
+  bytes.append(static_cast<const char*>(data), size);
+  return true;
+}
+
+bool MemoryPrinter::end_job() { return !fail; }
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "korva-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+
+std::string TempDir::read(const std::string& name) const {
+  std::ifstream in(file(name), std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(file(name), std::ios::binary) << bytes;
+}
+
+storage::DataDirectory::WriteResult FaultyDataDirectory::overwrite_start(const std::string& name,
+                                                                         const void* data,
+                                                                         std::size_t size) {
+  ++writes;
+  if (disk_full) return exists(name) ? WriteResult::short_write : WriteResult::cannot_open;
+  return PosixDataDirectory::overwrite_start(name, data, size);
+}
+
+storage::DataDirectory::WriteResult FaultyDataDirectory::write_whole(const std::string& name,
+                                                                     const void* data,
+                                                                     std::size_t size) {
+  ++writes;
+  if (disk_full) return WriteResult::short_write;
+  return PosixDataDirectory::write_whole(name, data, size);
+}
+
+RawKey raw_key_of(KeyCode key) {
+  switch (key) {
+    case KEY_UP: return {0, scan::UP};
+    case KEY_DOWN: return {0, scan::DOWN};
+    case KEY_LEFT: return {0, scan::LEFT};
+    case KEY_RIGHT: return {0, scan::RIGHT};
+    case KEY_HOME: return {0, scan::HOME};
+    case KEY_END: return {0, scan::END};
+    case KEY_PGUP: return {0, scan::PGUP};
+    case KEY_PGDN: return {0, scan::PGDN};
+    case KEY_CTRL_HOME: return {0, scan::CTRL_HOME};
+    case KEY_CTRL_END: return {0, scan::CTRL_END};
+    case KEY_INS: return {0, scan::INS};
+    case KEY_DEL: return {0, scan::DEL};
+    case KEY_CTRL_LEFT: return {0, scan::CTRL_LEFT};
+    case KEY_CTRL_RIGHT: return {0, scan::CTRL_RIGHT};
+    case KEY_F1: return {0, scan::F1};
+    case KEY_F2: return {0, scan::F2};
+    case KEY_F3: return {0, scan::F3};
+    case KEY_F4: return {0, scan::F4};
+    case KEY_F5: return {0, scan::F5};
+    case KEY_F6: return {0, scan::F6};
+    case KEY_F7: return {0, scan::F7};
+    case KEY_F8: return {0, scan::F8};
+    case KEY_F9: return {0, scan::F9};
+    case KEY_F10: return {0, scan::F10};
+    case KEY_UNKNOWN: return {0, 0x68};  // Alt-F1
+    default: return {key, 0};
+  }
+}
+
+namespace {
+std::unique_ptr<TempDir> fresh_dir() { return std::make_unique<TempDir>(); }
+}  // namespace
+
+TestApp::TestApp() : TestApp(std::string()) {}
+
+TestApp::TestApp(const std::string& existing)
+    : own_dir(existing.empty() ? fresh_dir() : nullptr),
+      directory(existing.empty() ? own_dir->path() : existing),
+      data(directory),
+      app(terminal, data, printer, clock) {}
+
+void TestApp::start() {
+  terminal.push({' ', 0x39});
+  shell::start(app);
+}
+
+void TestApp::key(KeyCode k) { keys({k}); }
+
+void TestApp::keys(std::initializer_list<Keys> items) {
+  for (const Keys& item : items) {
+    if (item.is_text) {
+      for (char c : item.text) terminal.push(raw_key_of(static_cast<KeyCode>(c)));
+    } else {
+      terminal.push(raw_key_of(static_cast<KeyCode>(item.text[0])));
+    }
+  }
+  // All keys are queued first, so a dialogue inside the loop reads its
+  // answer from the same script. A script that ends inside a dialogue
+  // leaves it unanswered.
+  while (!terminal.empty() && !app.shell.quit_confirmed) {
+    try {
+      shell::handle_key(app, shell::read_key(app));
+    } catch (const screen::InputClosed&) {
+      return;
+    }
+  }
+}
+
+std::string TestApp::row_text(int row) const { return text_at(row, 0, screen::COLS); }
+
+std::string TestApp::text_at(int row, int col, int length) const {
+  std::string out;
+  for (int c = col; c < col + length && c < screen::COLS; ++c) {
+    out.push_back(static_cast<char>(app.screen.buffer.cells[row][c].ch));
+  }
+  return out;
+}
+
+std::uint8_t TestApp::attr_at(int row, int col) const { return app.screen.buffer.cells[row][col].attr; }
+
+std::string TestApp::screen_text() const {
+  std::string out;
+  for (int r = 0; r < screen::ROWS; ++r) out += row_text(r) + "\n";
+  return out;
+}
+
+std::string TestApp::file(const std::string& name) const {
+  std::ifstream in(directory + "/" + name, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+}  // namespace testing_support
