@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+struct App;
+
+namespace averaging {
+
+// Grade-value marks returned instead of a value.
+inline constexpr std::int16_t GRADE_BLANK = 0;
+inline constexpr std::int16_t GRADE_ERROR = -1;
+inline constexpr std::int16_t GRADE_EXCUSED = -2;
+inline constexpr std::int16_t GRADE_LETTER_UNDER_POINTS = -3;
+
+// 0 standard, 2 disk-customised, 4 the class's own equivalents.
+int equivalents_selector(const App& app);
+// The value of the grade cell of assignment a and student s, or a mark.
+std::int16_t grade_value(App& app, int a, int s);
+// The value of a grade text of assignment a (for its possible points).
+std::int16_t value_of_grade_text(App& app, int a, const char* text);
+bool is_letter(char c);
+// Whole percent worth of a letter grade text, or -1.
+std::int16_t letter_value(const App& app, const char* text);
+// "  A+" .. "  F", or "  X" for an excused average.
+const char* letter_label(const App& app, std::int16_t average);
+
+}  // namespace averaging
