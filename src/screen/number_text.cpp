@@ -1,5 +1,6 @@
 #include "screen/number_text.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace screen {
@@ -40,6 +41,21 @@ std::int16_t read_number(const char* text) {
   for (; *p >= '0' && *p <= '9'; ++p) value = static_cast<std::uint16_t>(value * 10 + (*p - '0'));
   if (negative) value = static_cast<std::uint16_t>(-value);
   return static_cast<std::int16_t>(value);
+}
+
+}  // namespace screen
+
+namespace screen {
+
+void format_points_total(std::int32_t total, char* text) {
+  constexpr std::int32_t LARGEST_SHOWN = 99999;
+  if (total <= 32767 && total >= -2) {
+    format_number(static_cast<std::int16_t>(total), text, 5, 0);
+  } else if (total < 0 || total > LARGEST_SHOWN) {
+    std::memcpy(text, "ERR", 4);
+  } else {
+    std::snprintf(text, 6, "%5d", static_cast<int>(total));
+  }
 }
 
 }  // namespace screen
