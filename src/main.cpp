@@ -1,2 +1,60 @@
-// Placeholder entry point until the command line and terminal land.
-int main() { return 0; }
+// The korva program: read the command line, take the terminal over and run
+// the gradebook until the user quits.
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include "app.h"
+#include "platform/command_line.h"
+#include "platform/ncurses_terminal.h"
+#include "platform/posix_data_directory.h"
+#include "platform/printer_destination.h"
+#include "platform/system_clock.h"
+#include "shell/main_loop.h"
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_NO_TERMINAL = 1;
+
+int fail(int code, const std::string& message) {
+  std::fprintf(stderr, "korva: %s\n", message.c_str());
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const platform::CommandLine command_line = platform::parse_command_line(argc, argv);
+  if (!command_line.error.empty()) return fail(EXIT_USAGE, command_line.error);
+  switch (command_line.action) {
+    case platform::CommandLine::Action::help:
+      std::fputs(platform::HELP_TEXT, stdout);
+      return 0;
+    case platform::CommandLine::Action::version:
+      std::fputs(platform::VERSION_TEXT, stdout);
+      return 0;
+    case platform::CommandLine::Action::run:
+      break;
+  }
+  const std::string problem = platform::data_directory_problem(command_line.data_directory);
+  if (!problem.empty()) return fail(EXIT_USAGE, problem);
+
+  // A failing write is an error the program reports, never a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  platform::PosixDataDirectory data(command_line.data_directory);
+  const std::unique_ptr<print::Printer> printer =
+      platform::make_printer(command_line.printer, command_line.data_directory);
+  platform::SystemClock clock;
+  std::unique_ptr<platform::NcursesTerminal> terminal;
+  try {
+    terminal = std::make_unique<platform::NcursesTerminal>();
+  } catch (const std::runtime_error& error) {
+    return fail(EXIT_NO_TERMINAL, error.what());
+  }
+  const auto app = std::make_unique<App>(*terminal, data, *printer, clock);
+  return shell::run(*app);
+}

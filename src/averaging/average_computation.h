@@ -4,6 +4,9 @@ struct App;
 
 namespace averaging {
 
+// Shown by the callers when set_averaging_range refuses.
+inline constexpr const char* TOO_MANY_TERMS_SELECTED = "TOO MANY TERMS SELECTED";
+
 // Take the averaging range from the selected term and show it on the
 // message line. 1 when the selected term does not exist (range unchanged).
 int set_averaging_range(App& app);

@@ -6,6 +6,12 @@ namespace grid {
 
 // The fixed parts of the grid screen for the active layout.
 void draw_frame(App& app);
+// The labels of the visible assignments and, in the normal layout, their
+// dates, titles, weights and possible points.
+void draw_headers(App& app);
+// The labels of the visible students and, in the normal layout, their names
+// or secret codes.
+void draw_student_column(App& app);
 // Blank the cell area and draw every visible grade cell.
 void draw_cells(App& app);
 // Blank the window area (rows 5..21, columns 24..78) and redraw the grade

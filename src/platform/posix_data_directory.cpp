@@ -6,17 +6,51 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 
 namespace platform {
 
 namespace {
+constexpr mode_t NEW_FILE_MODE = 0644;
+}  // namespace
+
+PosixDataDirectory::PosixDataDirectory(std::string directory) : directory_(std::move(directory)) {}
+
+int PosixDataDirectory::open_file(const std::string& path, int flags) {
+  return ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, NEW_FILE_MODE);
+}
+
+ssize_t PosixDataDirectory::write_bytes(int fd, const void* data, std::size_t size) {
+  return ::write(fd, data, size);
+}
+
+int PosixDataDirectory::rename_file(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str());
+}
+
+std::string PosixDataDirectory::path_of(const std::string& name) const {
+  return directory_ + "/" + name;
+}
+
+// Only regular files are data files: a directory, FIFO or device in a data
+// file's place is treated as a file that cannot be opened.
+int PosixDataDirectory::open_regular(const std::string& path, int flags) {
+  const int fd = open_file(path, flags | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
 
 // Write all bytes, retrying after interruptions; false on any failure.
-bool write_all(int fd, const void* data, std::size_t size) {
+bool PosixDataDirectory::write_all(int fd, const void* data, std::size_t size) {
   const auto* p = static_cast<const std::uint8_t*>(data);
   while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
+    const ssize_t n = write_bytes(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     p += n;
@@ -26,7 +60,7 @@ bool write_all(int fd, const void* data, std::size_t size) {
 }
 
 // Copy the rest of from (starting at its current offset) to to.
-bool copy_rest(int from, int to) {
+bool PosixDataDirectory::copy_rest(int from, int to) {
   std::uint8_t chunk[8192];
   for (;;) {
     const ssize_t n = ::read(from, chunk, sizeof chunk);
@@ -35,28 +69,6 @@ bool copy_rest(int from, int to) {
     if (n == 0) return true;
     if (!write_all(to, chunk, static_cast<std::size_t>(n))) return false;
   }
-}
-
-// Only regular files are data files: a directory, FIFO or device in a data
-// file's place is treated as a file that cannot be opened.
-int open_regular(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
-
-}  // namespace
-
-PosixDataDirectory::PosixDataDirectory(std::string directory) : directory_(std::move(directory)) {}
-
-std::string PosixDataDirectory::path_of(const std::string& name) const {
-  return directory_ + "/" + name;
 }
 
 bool PosixDataDirectory::exists(const std::string& name) {
@@ -83,7 +95,7 @@ std::optional<std::size_t> PosixDataDirectory::read(const std::string& name, voi
 }
 
 bool PosixDataDirectory::create_empty(const std::string& name) {
-  const int fd = ::open(path_of(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  const int fd = open_file(path_of(name), O_RDWR | O_CREAT);
   if (fd < 0) return false;
   ::close(fd);
   return true;
@@ -102,24 +114,33 @@ storage::DataDirectory::WriteResult PosixDataDirectory::overwrite_start(const st
 storage::DataDirectory::WriteResult PosixDataDirectory::write_whole(const std::string& name,
                                                                     const void* data,
                                                                     std::size_t size) {
-  return replace(name, data, size, -1, false);
+  // A file that is there but may not be written (read-only, not a regular
+  // file) stays as it is: the rename would otherwise replace it anyway.
+  const int old_fd = open_regular(path_of(name), O_RDWR);
+  if (old_fd < 0 && errno != ENOENT) return WriteResult::cannot_open;
+  const WriteResult result = replace(name, data, size, old_fd, false);
+  if (old_fd >= 0) ::close(old_fd);
+  return result;
 }
 
 storage::DataDirectory::WriteResult PosixDataDirectory::replace(const std::string& name,
-                                                                const void* head,
-                                                                std::size_t size, int old_fd,
-                                                                bool keep_tail) {
+                                                                const void* head, std::size_t size,
+                                                                int old_fd, bool keep_tail) {
   const std::string target = path_of(name);
   const std::string temporary = path_of("." + name + ".tmp");
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return keep_tail ? WriteResult::short_write : WriteResult::cannot_open;
+  const int fd = open_file(temporary, O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) return old_fd >= 0 ? WriteResult::short_write : WriteResult::cannot_open;
   bool ok = write_all(fd, head, size);
-  if (ok && keep_tail && old_fd >= 0) {
+  if (ok && keep_tail) {
     ok = ::lseek(old_fd, static_cast<off_t>(size), SEEK_SET) >= 0 && copy_rest(old_fd, fd);
+  }
+  struct stat old_st {};
+  if (ok && old_fd >= 0 && ::fstat(old_fd, &old_st) == 0) {
+    ok = ::fchmod(fd, old_st.st_mode & 07777) == 0;
   }
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  ok = ok && rename_file(temporary, target) == 0;
   if (!ok) {
     ::unlink(temporary.c_str());
     return WriteResult::short_write;

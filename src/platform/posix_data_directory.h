@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 
 #include "storage/data_directory.h"
@@ -20,10 +22,22 @@ class PosixDataDirectory : public storage::DataDirectory {
 
   const std::string& directory() const { return directory_; }
 
+ protected:
+  // The system calls that touch the files. A test directory overrides them
+  // to inject faults (a full disk, a failed open or rename); each behaves as
+  // its POSIX namesake, errno included.
+  virtual int open_file(const std::string& path, int flags);
+  virtual ssize_t write_bytes(int fd, const void* data, std::size_t size);
+  virtual int rename_file(const std::string& from, const std::string& to);
+
  private:
   std::string path_of(const std::string& name) const;
-  // Write head, then the old file's bytes from tail_from on (if any), to a
-  // temporary file and rename it over the target.
+  int open_regular(const std::string& path, int flags);
+  bool write_all(int fd, const void* data, std::size_t size);
+  bool copy_rest(int from, int to);
+  // Write head, then (when keep_tail) old_fd's bytes after the head's size,
+  // to a temporary file with old_fd's permissions and rename it over the
+  // target. old_fd may be -1 when there is no old file.
   WriteResult replace(const std::string& name, const void* head, std::size_t size, int old_fd,
                       bool keep_tail);
 

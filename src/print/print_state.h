@@ -1,7 +1,31 @@
 #pragma once
+#include <cstdint>
 
 namespace print {
 
-struct PrintState {};
+inline constexpr int REPORT_CARD_CLASSES = 20;
+
+struct PrintState {
+  // The highlighted print-menu entry 0..12; F4 reopens the menu on it.
+  std::int16_t selected_report = 0;
+  // First assignment of a grade sheet or posting.
+  std::int16_t first_print_assignment = 1;
+  char start_field[3] = {'0', '1', '\0'};
+  // Tenths of a percent; the low-grade reports print students at or under it.
+  std::int16_t low_average_limit = 700;
+  char low_average_field[6] = {};
+
+  // Report cards: row n holds, for every student s of the current class, the
+  // average of the student with the same name key in class n, where found.
+  std::int16_t report_card_averages[REPORT_CARD_CLASSES + 1][49] = {};
+  bool report_card_found[REPORT_CARD_CLASSES + 1][49] = {};
+  // Class n was found, had students and could be averaged.
+  bool report_card_class_gathered[REPORT_CARD_CLASSES + 1] = {};
+
+  // The print job of the running report: begun at its first byte.
+  bool job_open = false;
+  // Sticky until the next report starts: a write, begin or end failed.
+  bool printer_failed = false;
+};
 
 }  // namespace print

@@ -5,9 +5,13 @@
 
 namespace screen {
 
-bool accepts_printable(KeyCode key) { return key >= 32 && key <= 126; }
+bool accepts_printable(KeyCode key) {
+  return key >= 32 && key <= 126;
+}
 
-bool accepts_digit_or_blank(KeyCode key) { return (key >= '0' && key <= '9') || key == ' '; }
+bool accepts_digit_or_blank(KeyCode key) {
+  return (key >= '0' && key <= '9') || key == ' ';
+}
 
 bool accepts_grade_char(KeyCode key) {
   return (key >= 'A' && key <= 'F') || (key >= 'a' && key <= 'f') || (key >= '0' && key <= '9') ||
@@ -17,6 +21,10 @@ bool accepts_grade_char(KeyCode key) {
 int edit_field_key(App& app, std::uint8_t attr, char* field, int last_index, CharFilter filter,
                    CursorPlacer placer, KeyCode key) {
   std::int16_t& position = app.screen.edit_position;
+  // The edit position is shared by every field; a stale one from a longer
+  // field must not write past this slot.
+  if (position > last_index) position = static_cast<std::int16_t>(last_index);
+  if (position < 0) position = 0;
   placer(app);
   if (filter(key)) {
     put_char_attr(app, attr, key);

@@ -5,8 +5,10 @@
 
 namespace screen {
 
-inline constexpr int MESSAGE_COLUMN = 4;
-inline constexpr int MESSAGE_LINE_WIDTH = 48;
+namespace {
+constexpr int MESSAGE_COLUMN = 4;
+constexpr int MESSAGE_LINE_WIDTH = 48;
+}  // namespace
 
 void show_message(App& app, const char* text) {
   clear_message(app);

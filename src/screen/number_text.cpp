@@ -43,10 +43,6 @@ std::int16_t read_number(const char* text) {
   return static_cast<std::int16_t>(value);
 }
 
-}  // namespace screen
-
-namespace screen {
-
 void format_points_total(std::int32_t total, char* text) {
   constexpr std::int32_t LARGEST_SHOWN = 99999;
   if (total <= 32767 && total >= -2) {

@@ -13,10 +13,6 @@ void format_number(std::int16_t value, char* text, int width, int decimals);
 // non-digit. No digits reads as 0; digits accumulate modulo 65536.
 std::int16_t read_number(const char* text);
 
-}  // namespace screen
-
-namespace screen {
-
 // A 32-bit points total in a 5-digit field: as format_number for values that
 // fit 16 bits, the true value up to 99,999, "ERR" beyond or below zero.
 void format_points_total(std::int32_t total, char* text);

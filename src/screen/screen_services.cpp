@@ -6,7 +6,9 @@ namespace screen {
 
 namespace {
 
-bool is_text_mode(std::uint8_t mode) { return mode < 4 || mode == 7; }
+bool is_text_mode(std::uint8_t mode) {
+  return mode < 4 || mode == 7;
+}
 
 constexpr CursorShape HIDDEN_SHAPE{15, 0};
 constexpr CursorShape MONO_UNDERLINE{12, 13};
@@ -40,12 +42,15 @@ void show_cursor(App& app) {
   }
 }
 
-void clear_screen(App& app) { clear_rect(app, 0, 0, ROWS - 1, COLS - 1); }
+void clear_screen(App& app) {
+  clear_rect(app, 0, 0, ROWS - 1, COLS - 1);
+}
 
 void clear_rect(App& app, int top, int left, int bottom, int right) {
   const Cell blank{' ', app.screen.fill_attr};
   for (int r = top < 0 ? 0 : top; r <= bottom && r < ROWS; ++r) {
-    for (int c = left < 0 ? 0 : left; c <= right && c < COLS; ++c) app.screen.buffer.cells[r][c] = blank;
+    for (int c = left < 0 ? 0 : left; c <= right && c < COLS; ++c)
+      app.screen.buffer.cells[r][c] = blank;
   }
 }
 
@@ -79,13 +84,17 @@ void set_origin(App& app, int row, int col) {
   app.screen.origin_col = static_cast<std::uint8_t>(col);
 }
 
-void move_to_origin(App& app) { set_cursor(app, app.screen.origin_row, app.screen.origin_col); }
+void move_to_origin(App& app) {
+  set_cursor(app, app.screen.origin_row, app.screen.origin_col);
+}
 
 void move_from_origin(App& app, int row_offset, int col_offset) {
   set_cursor(app, app.screen.origin_row + row_offset, app.screen.origin_col + col_offset);
 }
 
-void move_home(App& app) { set_cursor(app, 0, 0); }
+void move_home(App& app) {
+  set_cursor(app, 0, 0);
+}
 
 void put_two_digits(App& app, int n, std::uint8_t attr) {
   move_to_origin(app);
@@ -93,6 +102,8 @@ void put_two_digits(App& app, int n, std::uint8_t attr) {
   put_char_attr(app, attr, static_cast<std::uint8_t>('0' + n % 10));
 }
 
-void present(App& app) { app.terminal.present(app.screen.buffer); }
+void present(App& app) {
+  app.terminal.present(app.screen.buffer);
+}
 
 }  // namespace screen

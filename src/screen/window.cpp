@@ -7,7 +7,7 @@ namespace screen {
 
 namespace {
 constexpr const char* WINDOW_TITLES[] = {
-    "       SELECT CLASS",       "                  UTILITIES ", "       PRINT REPORTS",
+    "       SELECT CLASS",      "                  UTILITIES ", "       PRINT REPORTS",
     "                    HELP", "       SELECT ENTRY TABLE",    "                   AVERAGING",
 };
 }  // namespace

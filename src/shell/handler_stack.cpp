@@ -10,9 +10,15 @@ namespace {
 constexpr int HIGHEST_LEVEL_FOR_PUSH = 13;
 }  // namespace
 
-Handler active_handler(const App& app) { return app.shell.slots[app.shell.handler_level]; }
+Handler active_handler(const App& app) {
+  const int level = app.shell.handler_level;
+  return level >= 0 && level < HANDLER_SLOTS ? app.shell.slots[level] : nullptr;
+}
 
 void dispatch(App& app, KeyCode key) {
+  // A level outside the slots can only come from a faulty screen; falling
+  // back to the grid keeps the program usable.
+  if (active_handler(app) == nullptr) app.shell.handler_level = 0;
   if (Handler h = active_handler(app)) h(app, key);
 }
 

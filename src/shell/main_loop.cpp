@@ -25,7 +25,9 @@ namespace {
 
 constexpr const char* USE_ESCAPE_TO_QUIT = " USE ESCAPE TO QUIT ";
 
-bool is_active(const App& app, Handler handler) { return active_handler(app) == handler; }
+bool is_active(const App& app, Handler handler) {
+  return active_handler(app) == handler;
+}
 
 // F1..F7 on the class name or a header line first move to the first grade.
 void reset_from_header(App& app, KeyCode key) {
@@ -155,6 +157,7 @@ void start(App& app) {
   show_title(app);
   app.grid.layout = grid::LayoutKind::normal;
   storage::start_data(app);
+  app.shell.data_started = true;
 }
 
 void handle_key(App& app, KeyCode key) {
@@ -173,10 +176,9 @@ int run(App& app) {
     while (!app.shell.quit_confirmed) handle_key(app, read_key(app));
   } catch (const screen::InputClosed& closed) {
     // The terminal went away: keep everything, as a confirmed quit would.
-    if (closed.hangup) {
-      storage::save_at_quit(app);
-      return 0;
-    }
+    // Before the files are read there is nothing to keep, and saving the
+    // empty tables would overwrite the user's files.
+    if (closed.hangup && app.shell.data_started) return storage::save_at_quit(app) ? 0 : 1;
   }
   return 0;
 }

@@ -10,7 +10,8 @@ void start(App& app);
 // Handle one key exactly as the key loop does (global keys, then dispatch).
 void handle_key(App& app, KeyCode key);
 // Start, then run the key loop until the user quits. Returns the exit code.
-// If the terminal hangs up, the data is saved as at quit.
+// If the terminal hangs up, the data is saved as at quit (exit code 1 when
+// that save fails).
 int run(App& app);
 
 }  // namespace shell

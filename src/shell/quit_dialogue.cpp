@@ -17,7 +17,8 @@ constexpr const char* QUIT_QUESTION = "DO YOU REALLY WANT TO QUIT? (Y/N)";
 constexpr const char* QUIT_ANYWAY_QUESTION = "NOT ALL SAVED! QUIT ANYWAY? (Y/N)";
 constexpr const char* FAREWELL = "DON'T FORGET TO BACK UP YOUR DISK. See you later!";
 
-// Read keys until y/Y/n/N; true for yes. Other keys are ignored.
+}  // namespace
+
 bool ask_yes_no(App& app, const char* question) {
   screen::show_message(app, question);
   for (;;) {
@@ -29,8 +30,6 @@ bool ask_yes_no(App& app, const char* question) {
     }
   }
 }
-
-}  // namespace
 
 void show_farewell(App& app) {
   screen::clear_screen(app);

@@ -16,6 +16,7 @@ struct ShellState {
   Handler slots[HANDLER_SLOTS] = {};
   std::int16_t handler_level = 0;
   std::int16_t help_page_offset = 0;
+  bool data_started = false;    // the files are read and class 1 is loaded
   bool quit_confirmed = false;  // the main loop ends after this key
 };
 

@@ -11,12 +11,9 @@ namespace {
 
 // "KORVA" in block letters, each letter drawn with its own character.
 constexpr const char* BANNER[7] = {
-    "K    K   OOOOO   RRRRRR   V     V     A",
-    "K   K   O     O  R     R  V     V    A A",
-    "K  K    O     O  R     R  V     V   A   A",
-    "KKK     O     O  RRRRRR   V     V  A     A",
-    "K  K    O     O  R   R     V   V   AAAAAAA",
-    "K   K   O     O  R    R     V V    A     A",
+    "K    K   OOOOO   RRRRRR   V     V     A",    "K   K   O     O  R     R  V     V    A A",
+    "K  K    O     O  R     R  V     V   A   A",  "KKK     O     O  RRRRRR   V     V  A     A",
+    "K  K    O     O  R   R     V   V   AAAAAAA", "K   K   O     O  R    R     V V    A     A",
     "K    K   OOOOO   R     R     V     A     A",
 };
 constexpr const char* TITLE_LINE = "            THE KORVA GRADEBOOK  V2.42";

@@ -22,12 +22,19 @@ constexpr const char* NEW_FILE = "NEW FILE";
 constexpr const char* DISK_ERROR = "DISK ERROR, TRY AGAIN";
 constexpr const char* NOT_WRITTEN = "FILE NOT WRITTEN, DISK MAY BE FULL";
 
+// A progress note that is seen while the file is read or written (a flushed
+// save can take a moment), not only when the next key is awaited.
+void show_progress(App& app, const char* text) {
+  screen::show_message(app, text);
+  screen::present(app);
+}
+
 // "GETTING FILE " or "SAVING FILE " followed by the class's name.
 void show_file_message(App& app, const char* what) {
   char text[64];
   std::snprintf(text, sizeof text, "%s%.20s", what,
                 app.storage.directory.entry(app.storage.current_class));
-  screen::show_message(app, text);
+  show_progress(app, text);
 }
 
 std::string current_file_name(const App& app) {
@@ -69,7 +76,7 @@ void load_current_class(App& app) {
   // class that was loaded before.
   clear_to_new_record(st.record, st.equivalents.standard_letter_to_percent.values);
   if (!app.data.read(name, &st.record, sizeof st.record)) {
-    screen::show_message(app, NEW_FILE);
+    show_progress(app, NEW_FILE);
     app.data.create_empty(name);
   }
   std::memcpy(st.record.names[0], st.directory.entry(st.current_class), sizeof st.record.names[0]);
@@ -87,18 +94,19 @@ void load_current_class(App& app) {
 int save_current_class(App& app) {
   const std::string name = current_file_name(app);
   show_file_message(app, SAVING_FILE);
-  switch (app.data.overwrite_start(name, &app.storage.record, sizeof app.storage.record)) {
-    case DataDirectory::WriteResult::ok:
-      screen::clear_message(app);
-      return 0;
-    case DataDirectory::WriteResult::cannot_open:
-      screen::show_message(app, DISK_ERROR);
-      return 1;
-    case DataDirectory::WriteResult::short_write:
-      screen::show_message(app, NOT_WRITTEN);
-      return 1;
+  const DataDirectory::WriteResult result =
+      app.data.overwrite_start(name, &app.storage.record, sizeof app.storage.record);
+  if (result != DataDirectory::WriteResult::ok) {
+    show_write_failure(app, result);
+    return 1;
   }
-  return 1;
+  screen::clear_message(app);
+  return 0;
+}
+
+void show_write_failure(App& app, DataDirectory::WriteResult result) {
+  screen::show_message(
+      app, result == DataDirectory::WriteResult::cannot_open ? DISK_ERROR : NOT_WRITTEN);
 }
 
 bool save_at_quit(App& app) {

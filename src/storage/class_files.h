@@ -1,4 +1,5 @@
 #pragma once
+#include "storage/data_directory.h"
 
 struct App;
 
@@ -13,6 +14,9 @@ void load_current_class(App& app);
 // Write the record into the current class's file. 1 when the file cannot
 // be opened or the content could not be written whole (old file kept).
 int save_current_class(App& app);
+// The message of a failed write: "DISK ERROR, TRY AGAIN" when the file
+// could not be opened, "FILE NOT WRITTEN, DISK MAY BE FULL" otherwise.
+void show_write_failure(App& app, DataDirectory::WriteResult result);
 // Write clsdir, diskeq and the current class. False if any write failed.
 bool save_at_quit(App& app);
 // "class.1" .. "class.20"; out needs 9 characters.

@@ -5,7 +5,9 @@
 namespace storage {
 
 namespace {
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 }  // namespace
 
 int number_of_students(const ClassRecord& record) {
@@ -22,8 +24,8 @@ int number_of_assignments(const ClassRecord& record) {
   int count = 0;
   for (int a = 1; a <= MAX_ASSIGNMENTS; ++a) {
     const AssignmentHeader& h = record.headers[a];
-    const bool counts = is_digit(h.date[0]) || is_digit(h.date[1]) ||
-                        (h.title[0] != ' ' && h.title[0] != '\0');
+    const bool counts =
+        is_digit(h.date[0]) || is_digit(h.date[1]) || (h.title[0] != ' ' && h.title[0] != '\0');
     if (!counts) break;
     ++count;
   }

@@ -31,8 +31,8 @@ using GradeCell = char[4];  // up to 3 characters + NUL
 // codes of all 48 students are kept, so the record is 17,068 bytes; shorter
 // files (the older 17,051-byte form among them) still load.
 struct ClassRecord {
-  char student_numbers[49][3];  // slot 0 unused; "  " + NUL when empty
-  char names[49][21];           // slot 0 is the class name
+  char student_numbers[49][3];   // slot 0 unused; "  " + NUL when empty
+  char names[49][21];            // slot 0 is the class name
   AssignmentHeader headers[65];  // header 0 unused
   GradeCell cells[65][49];       // [assignment][student]
   Le16 class_percent_to_letter[EQUIVALENTS_COUNT];
@@ -68,6 +68,7 @@ int number_of_assignments(const ClassRecord& record);
 void set_new_record_defaults(ClassRecord& record);
 // All zero, student numbers "  ", the defaults, and both class tables from
 // the given letter-to-percent values.
-void clear_to_new_record(ClassRecord& record, const Le16 (&standard_letter_to_percent)[EQUIVALENTS_COUNT]);
+void clear_to_new_record(ClassRecord& record,
+                         const Le16 (&standard_letter_to_percent)[EQUIVALENTS_COUNT]);
 
 }  // namespace storage

@@ -31,9 +31,9 @@ class DataDirectory {
   // after them. A missing file is cannot_open and nothing is written.
   virtual WriteResult overwrite_start(const std::string& name, const void* data,
                                       std::size_t size) = 0;
-  // Make the file hold exactly these bytes, creating it when missing.
-  virtual WriteResult write_whole(const std::string& name, const void* data,
-                                  std::size_t size) = 0;
+  // Make the file hold exactly these bytes, creating it when missing. A file
+  // that is there but cannot be opened for writing is cannot_open and kept.
+  virtual WriteResult write_whole(const std::string& name, const void* data, std::size_t size) = 0;
 };
 
 }  // namespace storage

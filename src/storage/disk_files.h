@@ -29,11 +29,11 @@ static_assert(sizeof(EquivalentsTable) == 28);
 // The disk equivalents, 168 bytes: three sets of (letter-to-percent,
 // percent-to-letter) tables. Some trailing words carry settings.
 struct DiskEquivalents {
-  EquivalentsTable standard_letter_to_percent;   // trailing: disk-customised flag
-  EquivalentsTable standard_percent_to_letter;   // trailing: saved averaging mode
-  EquivalentsTable disk_letter_to_percent;       // trailing: unused
-  EquivalentsTable disk_percent_to_letter;       // trailing: unused
-  EquivalentsTable class_letter_to_percent;      // working copy of the class's tables
+  EquivalentsTable standard_letter_to_percent;  // trailing: disk-customised flag
+  EquivalentsTable standard_percent_to_letter;  // trailing: saved averaging mode
+  EquivalentsTable disk_letter_to_percent;      // trailing: unused
+  EquivalentsTable disk_percent_to_letter;      // trailing: unused
+  EquivalentsTable class_letter_to_percent;     // working copy of the class's tables
   EquivalentsTable class_percent_to_letter;
 
   Le16& disk_customised() { return standard_letter_to_percent.trailing; }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "storage/class_record.h"
 #include "storage/disk_files.h"
 
@@ -9,6 +11,10 @@ struct StorageState {
   ClassDirectory directory{};
   DiskEquivalents equivalents = built_in_disk_equivalents();
   int current_class = 1;
+  // The class list of F3 and the roster utilities: the highlighted class
+  // and the class on its first line (1 or 11), kept between uses.
+  std::int16_t list_cursor = 1;
+  std::int16_t list_window_start = 1;
 };
 
 }  // namespace storage

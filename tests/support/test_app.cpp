@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,10 +15,21 @@
 
 namespace testing_support {
 
-void MemoryTerminal::present(const screen::ScreenBuffer&) { ++presents; }
+void MemoryTerminal::present(const screen::ScreenBuffer& buffer) {
+  ++presents;
+  constexpr int MESSAGE_COLUMN = 4;
+  constexpr int MESSAGE_END = 48;
+  int end = MESSAGE_END;
+  while (end > MESSAGE_COLUMN && buffer.cells[0][end - 1].ch == ' ') --end;
+  if (end == MESSAGE_COLUMN) return;
+  std::string text;
+  for (int c = MESSAGE_COLUMN; c < end; ++c)
+    text.push_back(static_cast<char>(buffer.cells[0][c].ch));
+  messages.push_back(text);
+}
 
 RawKey MemoryTerminal::read_raw_key() {
-  if (keys_.empty()) throw screen::InputClosed(false);
+  if (keys_.empty()) throw screen::InputClosed(hangup_when_empty);
   const RawKey key = keys_.front();
   keys_.pop_front();
   return key;
@@ -40,7 +53,9 @@ bool MemoryPrinter::write(const void* data, std::size_t size) {
   return true;
 }
 
-bool MemoryPrinter::end_job() { return !fail; }
+bool MemoryPrinter::end_job() {
+  return !fail;
+}
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "korva-test-XXXXXX").string();
@@ -53,7 +68,9 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+bool TempDir::exists(const std::string& name) const {
+  return std::filesystem::exists(file(name));
+}
 
 std::string TempDir::read(const std::string& name) const {
   std::ifstream in(file(name), std::ios::binary);
@@ -70,7 +87,6 @@ storage::DataDirectory::WriteResult FaultyDataDirectory::overwrite_start(const s
                                                                          const void* data,
                                                                          std::size_t size) {
   ++writes;
-  if (disk_full) return exists(name) ? WriteResult::short_write : WriteResult::cannot_open;
   return PosixDataDirectory::overwrite_start(name, data, size);
 }
 
@@ -78,43 +94,99 @@ storage::DataDirectory::WriteResult FaultyDataDirectory::write_whole(const std::
                                                                      const void* data,
                                                                      std::size_t size) {
   ++writes;
-  if (disk_full) return WriteResult::short_write;
   return PosixDataDirectory::write_whole(name, data, size);
+}
+
+int FaultyDataDirectory::open_file(const std::string& path, int flags) {
+  if (fail_open) {
+    errno = EACCES;
+    return -1;
+  }
+  return PosixDataDirectory::open_file(path, flags);
+}
+
+ssize_t FaultyDataDirectory::write_bytes(int fd, const void* data, std::size_t size) {
+  std::size_t allowed = size;
+  if (disk_full) allowed = 0;
+  if (space_left) allowed = std::min(allowed, *space_left);
+  if (allowed == 0 && size > 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const ssize_t n = PosixDataDirectory::write_bytes(fd, data, allowed);
+  if (n > 0 && space_left) *space_left -= static_cast<std::size_t>(n);
+  return n;
+}
+
+int FaultyDataDirectory::rename_file(const std::string& from, const std::string& to) {
+  if (fail_rename) {
+    errno = EIO;
+    return -1;
+  }
+  return PosixDataDirectory::rename_file(from, to);
 }
 
 RawKey raw_key_of(KeyCode key) {
   switch (key) {
-    case KEY_UP: return {0, scan::UP};
-    case KEY_DOWN: return {0, scan::DOWN};
-    case KEY_LEFT: return {0, scan::LEFT};
-    case KEY_RIGHT: return {0, scan::RIGHT};
-    case KEY_HOME: return {0, scan::HOME};
-    case KEY_END: return {0, scan::END};
-    case KEY_PGUP: return {0, scan::PGUP};
-    case KEY_PGDN: return {0, scan::PGDN};
-    case KEY_CTRL_HOME: return {0, scan::CTRL_HOME};
-    case KEY_CTRL_END: return {0, scan::CTRL_END};
-    case KEY_INS: return {0, scan::INS};
-    case KEY_DEL: return {0, scan::DEL};
-    case KEY_CTRL_LEFT: return {0, scan::CTRL_LEFT};
-    case KEY_CTRL_RIGHT: return {0, scan::CTRL_RIGHT};
-    case KEY_F1: return {0, scan::F1};
-    case KEY_F2: return {0, scan::F2};
-    case KEY_F3: return {0, scan::F3};
-    case KEY_F4: return {0, scan::F4};
-    case KEY_F5: return {0, scan::F5};
-    case KEY_F6: return {0, scan::F6};
-    case KEY_F7: return {0, scan::F7};
-    case KEY_F8: return {0, scan::F8};
-    case KEY_F9: return {0, scan::F9};
-    case KEY_F10: return {0, scan::F10};
-    case KEY_UNKNOWN: return {0, 0x68};  // Alt-F1
-    default: return {key, 0};
+    case KEY_UP:
+      return {0, scan::UP};
+    case KEY_DOWN:
+      return {0, scan::DOWN};
+    case KEY_LEFT:
+      return {0, scan::LEFT};
+    case KEY_RIGHT:
+      return {0, scan::RIGHT};
+    case KEY_HOME:
+      return {0, scan::HOME};
+    case KEY_END:
+      return {0, scan::END};
+    case KEY_PGUP:
+      return {0, scan::PGUP};
+    case KEY_PGDN:
+      return {0, scan::PGDN};
+    case KEY_CTRL_HOME:
+      return {0, scan::CTRL_HOME};
+    case KEY_CTRL_END:
+      return {0, scan::CTRL_END};
+    case KEY_INS:
+      return {0, scan::INS};
+    case KEY_DEL:
+      return {0, scan::DEL};
+    case KEY_CTRL_LEFT:
+      return {0, scan::CTRL_LEFT};
+    case KEY_CTRL_RIGHT:
+      return {0, scan::CTRL_RIGHT};
+    case KEY_F1:
+      return {0, scan::F1};
+    case KEY_F2:
+      return {0, scan::F2};
+    case KEY_F3:
+      return {0, scan::F3};
+    case KEY_F4:
+      return {0, scan::F4};
+    case KEY_F5:
+      return {0, scan::F5};
+    case KEY_F6:
+      return {0, scan::F6};
+    case KEY_F7:
+      return {0, scan::F7};
+    case KEY_F8:
+      return {0, scan::F8};
+    case KEY_F9:
+      return {0, scan::F9};
+    case KEY_F10:
+      return {0, scan::F10};
+    case KEY_UNKNOWN:
+      return {0, 0x68};  // Alt-F1
+    default:
+      return {key, 0};
   }
 }
 
 namespace {
-std::unique_ptr<TempDir> fresh_dir() { return std::make_unique<TempDir>(); }
+std::unique_ptr<TempDir> fresh_dir() {
+  return std::make_unique<TempDir>();
+}
 }  // namespace
 
 TestApp::TestApp() : TestApp(std::string()) {}
@@ -130,7 +202,9 @@ void TestApp::start() {
   shell::start(app);
 }
 
-void TestApp::key(KeyCode k) { keys({k}); }
+void TestApp::key(KeyCode k) {
+  keys({k});
+}
 
 void TestApp::keys(std::initializer_list<Keys> items) {
   for (const Keys& item : items) {
@@ -152,7 +226,9 @@ void TestApp::keys(std::initializer_list<Keys> items) {
   }
 }
 
-std::string TestApp::row_text(int row) const { return text_at(row, 0, screen::COLS); }
+std::string TestApp::row_text(int row) const {
+  return text_at(row, 0, screen::COLS);
+}
 
 std::string TestApp::text_at(int row, int col, int length) const {
   std::string out;
@@ -162,7 +238,9 @@ std::string TestApp::text_at(int row, int col, int length) const {
   return out;
 }
 
-std::uint8_t TestApp::attr_at(int row, int col) const { return app.screen.buffer.cells[row][col].attr; }
+std::uint8_t TestApp::attr_at(int row, int col) const {
+  return app.screen.buffer.cells[row][col].attr;
+}
 
 std::string TestApp::screen_text() const {
   std::string out;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,13 +18,21 @@ namespace testing_support {
 // read throws InputClosed, so a test can never hang.
 class MemoryTerminal : public screen::Terminal {
  public:
+  screen::VideoState read_video_state() override { return video; }
   void present(const screen::ScreenBuffer& buffer) override;
   RawKey read_raw_key() override;
   std::optional<RawKey> poll_raw_key() override;
 
   void push(RawKey key) { keys_.push_back(key); }
   bool empty() const { return keys_.empty(); }
+  screen::VideoState video;
+  // The end of the script reads as a hang-up (the terminal went away)
+  // rather than as the end of a test.
+  bool hangup_when_empty = false;
   int presents = 0;
+  // The message line text (from column 4, trailing blanks dropped) of every
+  // present that showed one, oldest first.
+  std::vector<std::string> messages;
   // Keys handed out by poll_raw_key only (the print abort check).
   std::deque<RawKey> polled_keys;
 
@@ -64,15 +73,29 @@ class TempDir {
   std::string path_;
 };
 
-// The POSIX data directory with faults that a test can switch on.
+// The POSIX data directory with faults that a test can switch on. The
+// faults sit below the atomic save, so a test sees what the real code does
+// with them (the temporary file removed, the old file kept).
 class FaultyDataDirectory : public platform::PosixDataDirectory {
  public:
   using PosixDataDirectory::PosixDataDirectory;
   WriteResult overwrite_start(const std::string& name, const void* data, std::size_t size) override;
   WriteResult write_whole(const std::string& name, const void* data, std::size_t size) override;
-  // Every write reports a full disk and leaves the files as they are.
+  // The disk is full: no byte can be written (ENOSPC).
   bool disk_full = false;
-  int writes = 0;
+  // Bytes that can still be written before the disk is full; unset means no
+  // limit. A write that crosses the limit is short, the next one fails.
+  std::optional<std::size_t> space_left;
+  // Every open fails (EACCES), as if the files could not be reached.
+  bool fail_open = false;
+  // Renaming the temporary file over the target fails (EIO).
+  bool fail_rename = false;
+  int writes = 0;  // overwrite_start and write_whole calls
+
+ protected:
+  int open_file(const std::string& path, int flags) override;
+  ssize_t write_bytes(int fd, const void* data, std::size_t size) override;
+  int rename_file(const std::string& from, const std::string& to) override;
 };
 
 // One typed item of a script: a key code, or a text typed key by key.

@@ -1,0 +1,60 @@
+// The cost of averages: computing a full class, and F7 from the key to the
+// drawn averages display.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "averaging/average_computation.h"
+#include "shell/main_loop.h"
+#include "support/test_app.h"
+
+using testing_support::TestApp;
+
+namespace {
+
+// 48 students by 64 assignments with every kind of grade: scores, points
+// missed, letters, makeup marks, excused marks and blanks, over mixed
+// weights and possible points.
+void fill_class(App& app) {
+  static const char* const GRADES[] = {"85", "-5", "B+", "*90", "X", "100", "a-", "", "7", "-12", "C", "93"};
+  storage::ClassRecord& r = app.storage.record;
+  for (int s = 1; s <= 48; ++s) std::snprintf(r.names[s], sizeof r.names[s], "Student %02d", s);
+  for (int a = 1; a <= 64; ++a) {
+    std::snprintf(r.headers[a].title, sizeof r.headers[a].title, "Assignment %02d", a);
+    r.headers[a].weight.set(static_cast<std::int16_t>(5 + a % 20));
+    std::snprintf(r.headers[a].points, sizeof r.headers[a].points, "%d", 20 + a % 5 * 20);
+    for (int s = 1; s <= 48; ++s) std::strcpy(r.cells[a][s], GRADES[(a * 7 + s) % 12]);
+  }
+}
+
+struct FullClass {
+  FullClass() {
+    t.start();
+    fill_class(t.app);
+  }
+  TestApp t;
+};
+
+void BM_ComputeAverages(benchmark::State& state) {
+  FullClass c;
+  for (auto _ : state) {
+    averaging::set_averaging_range(c.t.app);
+    averaging::compute_averages(c.t.app);
+    benchmark::DoNotOptimize(c.t.app.averaging.averages);
+  }
+}
+BENCHMARK(BM_ComputeAverages)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// F7 through the main loop: grade cells and status line redrawn, averages
+// computed, the display drawn.
+void BM_F7ToDrawnDisplay(benchmark::State& state) {
+  FullClass c;
+  for (auto _ : state) {
+    shell::handle_key(c.t.app, KEY_F7);
+    benchmark::DoNotOptimize(c.t.app.screen.buffer);
+  }
+}
+BENCHMARK(BM_F7ToDrawnDisplay)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include "averaging/averages_display.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "app.h"
+#include "averaging/average_computation.h"
+#include "averaging/averaging_settings.h"
+#include "averaging/grade_values.h"
+#include "grid/grid_drawing.h"
+#include "screen/message_line.h"
+#include "screen/number_text.h"
+#include "screen/screen_services.h"
+#include "screen/window.h"
+#include "shell/handler_stack.h"
+
+namespace averaging {
+
+namespace {
+
+constexpr int STUDENTS_SHOWN = 9;
+constexpr int FIRST_STUDENT_ROW = 5;
+constexpr int ROW_STEP = 2;
+constexpr int CLEAR_TOP = 1;
+constexpr int CLEAR_BOTTOM = 23;
+constexpr int CLEAR_LEFT = 24;
+constexpr int BOX_TOP = 2;
+constexpr int BOX_LEFT = 25;
+constexpr int BOX_HEIGHT = 23;
+constexpr int RIGHT_PERCENTAGE = 50;
+constexpr int RIGHT_POINTS = 75;
+constexpr int HEADING_ROW = 3;
+constexpr int NAME_COLUMN = 4;
+constexpr int NAME_WIDTH = 20;
+constexpr int AVERAGE_COLUMN = 29;
+constexpr int LETTER_COLUMN = 39;
+constexpr int POINTS_HEADING_COLUMN = 49;
+constexpr int POSSIBLE_COLUMN = 54;
+constexpr int SCORE_COLUMN = 64;
+constexpr int CLASS_AVERAGE_ROW = 1;
+constexpr int CLASS_GRADE_ROW = 2;
+constexpr int HINT_COLUMN = 3;
+constexpr int HINT_ROW = 21;
+
+constexpr const char* AVERAGE_HEADING = "AVERAGE    GRADE";
+constexpr const char* POINTS_HEADING = "POSSIBLE PTS  SCORE PTS";
+constexpr const char* NUMBER_END = ") ";
+constexpr const char* PERCENT_SIGN = " %";
+constexpr const char* CLASS_AVERAGE_IS = " CLASS AVERAGE IS ";
+constexpr const char* CLASS_PERCENT_SIGN = " % ";
+constexpr const char* AVERAGE_GRADE_IS = " AVERAGE GRADE IS ";
+constexpr const char* GRADE_END = "  ";
+constexpr const char* USE_PGUP_AND_PGDN = " USE PGUP AND PGDN KEYS ";
+constexpr const char* TO_SCROLL_AVERAGES = " TO SCROLL AVERAGES     ";
+
+// Writes at most `width` characters of a fixed slot that may lack its NUL.
+void put_slot(App& app, const char* slot, int width) {
+  for (int i = 0; i < width && slot[i] != '\0'; ++i) {
+    screen::put_char(app, static_cast<std::uint8_t>(slot[i]));
+  }
+}
+
+void put_average(App& app, std::int16_t average) {
+  char text[8];
+  screen::format_number(average, text, 4, 1);
+  screen::put_text(app, text);
+}
+
+void put_points_total(App& app, int row, int column, std::int32_t total) {
+  char text[8];
+  screen::format_points_total(total, text);
+  screen::set_cursor(app, row, column);
+  screen::put_text(app, text);
+}
+
+void draw_student(App& app, int s, int row, bool points) {
+  const storage::ClassRecord& record = app.storage.record;
+  const AveragingState& av = app.averaging;
+  screen::set_cursor(app, row, 0);
+  for (int i = 0; i < 2; ++i) {
+    const char c = record.student_numbers[s][i];
+    screen::put_char(app, static_cast<std::uint8_t>(c == '\0' ? ' ' : c));
+  }
+  screen::put_text(app, NUMBER_END);
+  // The name always, whatever the grid shows in its names column.
+  screen::set_cursor(app, row, NAME_COLUMN);
+  for (int i = 0; i < NAME_WIDTH; ++i) screen::put_char(app, ' ');
+  screen::set_cursor(app, row, NAME_COLUMN);
+  put_slot(app, record.names[s], NAME_WIDTH);
+  screen::set_cursor(app, row, AVERAGE_COLUMN);
+  put_average(app, av.averages[s]);
+  screen::put_text(app, PERCENT_SIGN);
+  screen::set_cursor(app, row, LETTER_COLUMN);
+  screen::put_text(app, letter_label(app, av.averages[s]));
+  if (points) {
+    put_points_total(app, row, POSSIBLE_COLUMN, av.possible_points_totals[s]);
+    put_points_total(app, row, SCORE_COLUMN, av.score_points_totals[s]);
+  }
+}
+
+void draw_class_lines(App& app) {
+  const std::int16_t class_average = app.averaging.averages[0];
+  screen::set_cursor(app, CLASS_AVERAGE_ROW, 0);
+  screen::put_text_attr(app, screen::ATTR_REVERSE, CLASS_AVERAGE_IS);
+  char text[8];
+  screen::format_number(class_average, text, 4, 1);
+  screen::put_text_attr(app, screen::ATTR_REVERSE, text);
+  screen::put_text_attr(app, screen::ATTR_REVERSE, CLASS_PERCENT_SIGN);
+  screen::set_cursor(app, CLASS_GRADE_ROW, 0);
+  screen::put_text_attr(app, screen::ATTR_REVERSE, AVERAGE_GRADE_IS);
+  screen::put_text_attr(app, screen::ATTR_REVERSE, letter_label(app, class_average));
+  screen::put_text_attr(app, screen::ATTR_REVERSE, GRADE_END);
+}
+
+// The box beside the names for the students from the grid's first visible one.
+void draw_averages(App& app) {
+  const bool points = app.averaging.mode == MODE_POINTS;
+  const int right = points ? RIGHT_POINTS : RIGHT_PERCENTAGE;
+  screen::clear_rect(app, CLEAR_TOP, CLEAR_LEFT, CLEAR_BOTTOM, right);
+  screen::draw_box(app, BOX_TOP, BOX_LEFT, BOX_HEIGHT, right - BOX_LEFT);
+  screen::set_cursor(app, HEADING_ROW, AVERAGE_COLUMN);
+  screen::put_text(app, AVERAGE_HEADING);
+  if (points) {
+    screen::set_cursor(app, HEADING_ROW, POINTS_HEADING_COLUMN);
+    screen::put_text(app, POINTS_HEADING);
+  }
+  const int first = app.grid.first_visible_student;
+  const int last = std::min(first + STUDENTS_SHOWN - 1, storage::number_of_students(app.storage.record));
+  for (int s = first; s <= last; ++s) {
+    draw_student(app, s, FIRST_STUDENT_ROW + (s - first) * ROW_STEP, points);
+  }
+  draw_class_lines(app);
+}
+
+}  // namespace
+
+void averages_display_opener(App& app, KeyCode) {
+  if (storage::number_of_assignments(app.storage.record) == 0) {
+    leave_to_grid(app);
+    return;
+  }
+  if (set_averaging_range(app) != 0) {
+    grid::redraw_grid_screen(app);
+    screen::show_message(app, TOO_MANY_TERMS_SELECTED);
+    shell::return_to_grid(app);
+    return;
+  }
+  if (compute_averages(app) != 0) return;
+  draw_averages(app);
+  screen::set_cursor(app, HINT_ROW, HINT_COLUMN);
+  screen::put_text_attr(app, screen::ATTR_REVERSE, USE_PGUP_AND_PGDN);
+  screen::set_cursor(app, HINT_ROW + 1, HINT_COLUMN);
+  screen::put_text_attr(app, screen::ATTR_REVERSE, TO_SCROLL_AVERAGES);
+  --app.shell.handler_level;
+}
+
+void averages_display_handler(App& app, KeyCode key) {
+  if (key != KEY_PGUP && key != KEY_PGDN) return;
+  const int students = storage::number_of_students(app.storage.record);
+  int first = app.grid.first_visible_student;
+  if (key == KEY_PGDN) {
+    first += STUDENTS_SHOWN;
+    if (first > students - (STUDENTS_SHOWN - 1)) first = students - (STUDENTS_SHOWN - 1);
+  } else {
+    first = first > STUDENTS_SHOWN ? first - STUDENTS_SHOWN : 1;
+  }
+  app.grid.first_visible_student = static_cast<std::int16_t>(std::max(first, 1));
+  draw_averages(app);
+}
+
+}  // namespace averaging

@@ -1,0 +1,92 @@
+#include "averaging/grade_values.h"
+
+#include <cstring>
+
+#include "app.h"
+#include "averaging/clamped_arithmetic.h"
+#include "screen/message_line.h"
+#include "screen/number_text.h"
+
+namespace averaging {
+
+namespace {
+
+constexpr const char* LETTER_WITH_POINTS = "Can't use letter with points";
+constexpr int CELL_CHARACTERS = 3;
+constexpr char MAKEUP_MARK = '*';
+// Digits beyond this cannot come from a cell; the limit keeps the number
+// and its percentage within 32 bits on longer texts.
+constexpr std::int32_t DIGITS_LIMIT = 1000000;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+const char* skip_blanks(const char* p) {
+  while (*p == ' ') ++p;
+  return p;
+}
+
+std::int32_t read_digits(const char*& p) {
+  std::int32_t value = 0;
+  for (; is_digit(*p); ++p) {
+    if (value < DIGITS_LIMIT) value = value * 10 + (*p - '0');
+  }
+  return value;
+}
+
+// points under points averaging, else their percentage of the possible.
+std::int16_t scored(const App& app, std::int32_t points, std::int32_t possible) {
+  if (app.averaging.mode == MODE_POINTS) return clamp_to_16_bits(points);
+  if (possible == 0) return GRADE_ERROR;
+  return clamp_to_16_bits(rounded_quotient(points * 100, possible));
+}
+
+}  // namespace
+
+std::int16_t possible_points(const App& app, int a) {
+  char text[sizeof(storage::AssignmentHeader::points) + 1] = {};
+  std::memcpy(text, app.storage.record.headers[a].points, sizeof app.storage.record.headers[a].points);
+  return screen::read_number(text);
+}
+
+std::int16_t grade_value(App& app, int a, int s) {
+  char text[CELL_CHARACTERS + 1] = {};
+  std::memcpy(text, app.storage.record.cells[a][s], CELL_CHARACTERS);
+  for (char c : text) {
+    if (c == 'x' || c == 'X') return GRADE_EXCUSED;
+  }
+  return value_of_grade_text(app, a, text[0] == MAKEUP_MARK ? text + 1 : text);
+}
+
+std::int16_t value_of_grade_text(App& app, int a, const char* text) {
+  const char* p = skip_blanks(text);
+  if (*p == '\0') return GRADE_BLANK;
+  const char* letter = nullptr;
+  bool missed = false;
+  std::int32_t number = 0;
+  if (*p == '-') {
+    ++p;
+    missed = true;
+    number = read_digits(p);
+  } else if (is_letter(*p)) {
+    if (app.averaging.mode == MODE_POINTS) {
+      screen::show_message(app, LETTER_WITH_POINTS);
+      return GRADE_LETTER_UNDER_POINTS;
+    }
+    letter = p++;
+    if (*p == '-' || *p == '+' || *p == ' ') {
+      ++p;
+    } else if (*p != '\0') {
+      return GRADE_ERROR;
+    }
+  } else if (is_digit(*p)) {
+    number = read_digits(p);
+  } else {
+    return GRADE_ERROR;
+  }
+  if (*skip_blanks(p) != '\0') return GRADE_ERROR;
+  if (letter != nullptr) return letter_value(app, letter);
+  const std::int32_t possible = possible_points(app, a);
+  return scored(app, missed ? possible - number : number, possible);
+}
+
+}  // namespace averaging

@@ -1,0 +1,32 @@
+#include "cli/backups_listing.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "storage/backups.h"
+
+namespace cli {
+
+int run_list_backups(const std::string& dir, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    err << "korva: data directory '" << dir << "' does not exist\n";
+    return 1;
+  }
+  const std::string folder = (std::filesystem::path(dir) / storage::BACKUPS_FOLDER).string();
+  const std::vector<storage::Snapshot> snapshots = storage::list_backups(dir);
+  if (snapshots.empty()) {
+    out << "No backups in " << folder << "\n";
+    return 0;
+  }
+  out << "Backups in " << folder << ", oldest first:\n";
+  for (const storage::Snapshot& snapshot : snapshots) {
+    out << "  " << snapshot.name << "  " << snapshot.files
+        << (snapshot.files == 1 ? " file" : " files") << "\n";
+  }
+  out << "To restore one, quit korva and copy the files of its folder back into " << dir
+      << "\n";
+  return 0;
+}
+
+}  // namespace cli

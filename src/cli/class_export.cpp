@@ -1,0 +1,163 @@
+#include "cli/class_export.h"
+
+#include <cstdint>
+#include <sstream>
+#include <vector>
+
+#include "averaging/average_computation.h"
+#include "averaging/grade_values.h"
+#include "cli/csv_writer.h"
+#include "cli/field_text.h"
+#include "cli/headless_session.h"
+#include "screen/number_text.h"
+#include "storage/class_record.h"
+#include "storage/disk_files.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* LEAD = "korva export: ";
+
+using Row = std::vector<std::string>;
+
+std::string number_text(std::int16_t value, int width, int decimals) {
+  char text[8];
+  screen::format_number(value, text, width, decimals);
+  return trimmed(text);
+}
+
+// An average as the averages display shows it: "87.6", "ERR", or nothing
+// for 0 and for nothing to grade.
+std::string average_text(std::int16_t average) {
+  const std::string shown = number_text(average, 4, 1);
+  if (shown == ".") return "";
+  if (shown == "ERR.") return "ERR";
+  return shown;
+}
+
+// The letter of an average; none for an average that could not be computed,
+// which the screen shows as the lowest letter.
+std::string letter_text(const App& app, std::int16_t average) {
+  if (average == averaging::GRADE_ERROR) return "";
+  return trimmed(averaging::letter_label(app, average));
+}
+
+std::string term_text(int term) {
+  return term == 0 ? "all grades" : "term " + std::to_string(term);
+}
+
+// Runs the averaging for the loaded class. False, with a warning on err,
+// when the class's grades give no averages; the columns are then empty.
+bool compute_class_averages(App& app, int class_number, std::ostream& err) {
+  const storage::ClassRecord& record = app.storage.record;
+  if (storage::number_of_assignments(record) == 0) return false;
+  const std::string where = LEAD + std::string("class ") + std::to_string(class_number) + ": ";
+  if (averaging::compute_averages(app) != 0) {
+    err << where << "letter grades cannot be averaged by points; averages left empty\n";
+    return false;
+  }
+  for (int a = app.averaging.averaging_range[0]; a <= app.averaging.averaging_range[1]; ++a) {
+    if (averaging::possible_points(app, a) == 0) {
+      err << where << "assignment " << a << " has no possible points; averages left empty\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+void write_class(App& app, int class_number, bool with_averages, std::ostream& out) {
+  const storage::ClassRecord& record = app.storage.record;
+  const int assignments = storage::number_of_assignments(record);
+  const int students = storage::number_of_students(record);
+  const std::size_t width = 3 + static_cast<std::size_t>(assignments) + 2;
+  CsvWriter csv(out);
+  const auto write = [&](Row row) {
+    row.resize(width);
+    csv.row(row);
+  };
+
+  write({"Class", std::to_string(class_number), slot_utf8(record.names[0])});
+  write({"Averaging", app.averaging.mode == averaging::MODE_POINTS ? "points" : "percentage",
+         term_text(app.averaging.selected_term)});
+  Row dates = {"Date", "", ""};
+  Row titles = {"Title", "", ""};
+  Row weights = {"Weight", "", ""};
+  Row points = {"Possible points", "", ""};
+  Row columns = {"Number", "Name", "Code"};
+  for (int a = 1; a <= assignments; ++a) {
+    const storage::AssignmentHeader& header = record.headers[a];
+    dates.push_back(slot_utf8(header.date));
+    titles.push_back(slot_utf8(header.title));
+    weights.push_back(number_text(header.weight.get(), 3, 1));
+    points.push_back(trimmed(slot_utf8(header.points)));
+    columns.push_back(std::to_string(a));
+  }
+  columns.insert(columns.end(), {"Average", "Grade"});
+  for (Row* row : {&dates, &titles, &weights, &points, &columns}) write(*row);
+
+  const auto average_fields = [&](int s) -> Row {
+    if (!with_averages) return {"", ""};
+    const std::int16_t average = app.averaging.averages[s];
+    return {average_text(average), letter_text(app, average)};
+  };
+  for (int s = 1; s <= students; ++s) {
+    Row row = {trimmed(slot_utf8(record.student_numbers[s])), slot_utf8(record.names[s]),
+               slot_utf8(record.secret_codes[s])};
+    for (int a = 1; a <= assignments; ++a) row.push_back(slot_utf8(record.cells[a][s]));
+    const Row averages = average_fields(s);
+    row.insert(row.end(), averages.begin(), averages.end());
+    write(row);
+  }
+  Row class_row(3 + static_cast<std::size_t>(assignments));
+  class_row[1] = "Class average";
+  const Row averages = average_fields(0);
+  class_row.insert(class_row.end(), averages.begin(), averages.end());
+  write(class_row);
+}
+
+}  // namespace
+
+int run_export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.class_number < 0 || options.class_number > storage::MAX_CLASSES) {
+    err << LEAD << "the class must be 1 to 20 or all\n";
+    return 1;
+  }
+  DiscardingPrinter printer;
+  UnusedClock clock;
+  HeadlessSession session(options.dir, printer, clock);
+  App& app = session.app;
+  read_disk_files(app);
+  app.averaging.selected_term = static_cast<std::int16_t>(options.term);
+
+  std::vector<int> classes;
+  for (int n = 1; n <= storage::MAX_CLASSES; ++n) {
+    const bool wanted = options.class_number == 0 || options.class_number == n;
+    if (wanted && class_has_file(app, n)) classes.push_back(n);
+  }
+  if (classes.empty()) {
+    if (options.class_number == 0) {
+      err << LEAD << "no class has a file in '" << options.dir << "'\n";
+    } else {
+      err << LEAD << "class " << options.class_number << " has no file in '" << options.dir
+          << "'\n";
+    }
+    return 1;
+  }
+
+  // Everything is composed first, so a refusal writes nothing.
+  std::ostringstream csv;
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    make_current(app, classes[i]);
+    if (averaging::set_averaging_range(app) != 0) {
+      err << LEAD << "class " << classes[i] << " has no term " << options.term << "\n";
+      return 1;
+    }
+    if (i > 0) CsvWriter(csv).blank_line();
+    write_class(app, classes[i], compute_class_averages(app, classes[i], err), csv);
+  }
+  out << csv.str();
+  return 0;
+}
+
+}  // namespace cli

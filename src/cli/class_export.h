@@ -1,0 +1,18 @@
+#pragma once
+#include <ostream>
+#include <string>
+
+namespace cli {
+
+struct ExportOptions {
+  std::string dir = ".";
+  int class_number = 0;  // 1..20, or 0 for every class that has a file
+  int term = 0;          // 0 all grades, 1..9
+};
+
+// korva export: the classes as CSV on out. Reads the files and changes none.
+// Exit code 0, or 1 with a one-line message on err (a class without a file,
+// a term the class does not have).
+int run_export(const ExportOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace cli

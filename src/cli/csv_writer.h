@@ -1,0 +1,24 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// Writes CSV as RFC 4180 has it: a field is quoted when it holds a comma, a
+// double quote, CR or LF, with its quotes doubled; every line ends in CRLF.
+class CsvWriter {
+ public:
+  static constexpr const char* LINE_END = "\r\n";
+
+  explicit CsvWriter(std::ostream& out) : out_(out) {}
+  void row(const std::vector<std::string>& fields);
+  void blank_line();
+
+ private:
+  std::ostream& out_;
+};
+
+std::string csv_field(const std::string& text);
+
+}  // namespace cli

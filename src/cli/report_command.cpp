@@ -1,0 +1,142 @@
+#include "cli/report_command.h"
+
+#include <memory>
+
+#include "cli/field_text.h"
+#include "cli/headless_session.h"
+#include "grid/grid_navigation.h"
+#include "platform/printer_destination.h"
+#include "print/print_entries.h"
+#include "print/print_request.h"
+#include "screen/screen_buffer.h"
+#include "storage/class_record.h"
+#include "storage/disk_files.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* LEAD = "korva report: ";
+constexpr int MESSAGE_COLUMN = 4;
+constexpr int MESSAGE_END = 48;
+
+// Hands the report's bytes to the real printer and counts them.
+class CountingPrinter : public print::Printer {
+ public:
+  explicit CountingPrinter(print::Printer& to) : to_(to) {}
+  bool begin_job() override { return to_.begin_job(); }
+  bool write(const void* data, std::size_t size) override {
+    bytes += size;
+    return to_.write(data, size);
+  }
+  bool end_job() override { return to_.end_job(); }
+  std::size_t bytes = 0;
+
+ private:
+  print::Printer& to_;
+};
+
+class StreamPrinter : public print::Printer {
+ public:
+  explicit StreamPrinter(std::ostream& out) : out_(out) {}
+  bool write(const void* data, std::size_t size) override {
+    out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return out_.good();
+  }
+  bool end_job() override { return out_.flush().good(); }
+
+ private:
+  std::ostream& out_;
+};
+
+// What a report left on the message line (a refusal such as "TOO MANY TERMS
+// SELECTED"), or nothing. Messages blink; other texts on row 0 do not.
+std::string message_left(const App& app) {
+  const screen::Cell* row = app.screen.buffer.cells[0];
+  bool blinking = false;
+  std::string text;
+  for (int c = MESSAGE_COLUMN; c < MESSAGE_END; ++c) {
+    blinking = blinking || row[c].attr == screen::ATTR_BLINK;
+    text += static_cast<char>(row[c].ch);
+  }
+  return blinking ? trimmed(text) : "";
+}
+
+bool needs_student(int entry) {
+  return entry == print::ENTRY_ONE_STUDENT || entry == print::ENTRY_REPORT_CARD;
+}
+
+}  // namespace
+
+std::optional<int> report_entry_of(const std::string& text) {
+  for (int i = 0; i < print::PRINT_ENTRY_COUNT; ++i) {
+    if (text == REPORT_ENTRY_NAMES[i] || text == std::to_string(i)) return i;
+  }
+  return std::nullopt;
+}
+
+int run_report(const ReportOptions& options, platform::Clock& clock, std::ostream& out,
+               std::ostream& err) {
+  const std::optional<int> entry = report_entry_of(options.entry);
+  if (!entry) {
+    err << LEAD << "unknown report '" << options.entry << "' (0 to 12, or a name in --help)\n";
+    return 1;
+  }
+  if (needs_student(*entry) && options.student == 0) {
+    err << LEAD << "report " << options.entry << " needs --student S\n";
+    return 1;
+  }
+
+  StreamPrinter standard_output(out);
+  std::unique_ptr<print::Printer> destination;
+  if (!options.printer.empty()) destination = platform::make_printer(options.printer, options.dir);
+  CountingPrinter printer(destination ? *destination : standard_output);
+  HeadlessSession session(options.dir, printer, clock);
+  App& app = session.app;
+  read_disk_files(app);
+
+  int class_number = options.class_number;
+  for (int n = 1; class_number == 0 && n <= storage::MAX_CLASSES; ++n) {
+    if (class_has_file(app, n)) class_number = n;
+  }
+  if (class_number == 0) {
+    err << LEAD << "no class has a file in '" << options.dir << "'\n";
+    return 1;
+  }
+  if (!class_has_file(app, class_number)) {
+    err << LEAD << "class " << class_number << " has no file in '" << options.dir << "'\n";
+    return 1;
+  }
+  // As at start-up: the grid is the screen below every other.
+  app.shell.slots[0] = grid::grid_handler;
+  app.shell.handler_level = 0;
+  make_current(app, class_number);
+  const int students = storage::number_of_students(app.storage.record);
+  if (needs_student(*entry) && options.student > students) {
+    err << LEAD << "class " << class_number << " has no student " << options.student << "\n";
+    return 1;
+  }
+
+  print::PrintRequest request;
+  request.entry = *entry;
+  request.term = options.term;
+  request.student = options.student;
+  request.first_assignment = options.first_assignment;
+  request.low_average = options.low_average;
+  switch (print::print_request(app, request)) {
+    case print::RequestResult::done:
+      break;
+    case print::RequestResult::printer_failed:
+      err << LEAD << "the printer did not take the report\n";
+      return 1;
+    case print::RequestResult::class_not_saved:
+    case print::RequestResult::bad_option:
+      err << LEAD << "an option is out of its range (see korva --help)\n";
+      return 1;
+  }
+  const std::string message = message_left(app);
+  if (!message.empty()) err << LEAD << message << "\n";
+  return message.empty() || printer.bytes > 0 ? 0 : 1;
+}
+
+}  // namespace cli

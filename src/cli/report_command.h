@@ -1,0 +1,39 @@
+#pragma once
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/clock.h"
+
+namespace cli {
+
+struct ReportOptions {
+  std::string dir = ".";
+  std::string printer;       // a --printer destination; empty: standard output
+  std::string entry;         // a print-menu entry: 0..12 or its short name
+  int class_number = 0;      // 1..20; 0: the lowest class that has a file
+  int term = 0;              // 0 all grades, 1..9
+  int student = 0;           // entries 5 and 9: 1..48
+  int first_assignment = 1;  // entries 2 and 3
+  int low_average = 700;     // entries 7 and 8, tenths of a percent
+};
+
+// The short names of the print-menu entries, in menu order.
+inline constexpr const char* REPORT_ENTRY_NAMES[] = {
+    "class-averages",     "all-class-averages",     "grade-sheet",  "grade-posting",
+    "auto-grade-posting", "student-grades",         "all-students", "low-students",
+    "low-all-classes",    "report-card",            "report-cards", "roster-and-codes",
+    "blank-page",
+};
+
+// The entry a number or short name stands for.
+std::optional<int> report_entry_of(const std::string& text);
+
+// korva report: runs one print-menu entry as if it were chosen on screen
+// and its prompts answered with the options, and sends what it prints to
+// out (or the --printer destination). Exit code 0, or 1 with a message on
+// err when the entry cannot run or printed nothing because of a refusal.
+int run_report(const ReportOptions& options, platform::Clock& clock, std::ostream& out,
+               std::ostream& err);
+
+}  // namespace cli

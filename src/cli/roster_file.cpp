@@ -1,0 +1,124 @@
+#include "cli/roster_file.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "cli/csv_reader.h"
+#include "cli/field_text.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::size_t NAME_LENGTH = 20;
+constexpr std::size_t CODE_LENGTH = 12;
+constexpr const char* UTF8_BOM = "\xEF\xBB\xBF";
+
+std::string lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// The characters the name and code fields of the grid take.
+bool is_typeable(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c <= 126; });
+}
+
+bool all_blank(const std::vector<std::string>& fields) {
+  return std::all_of(fields.begin(), fields.end(),
+                     [](const std::string& f) { return trimmed(f).empty(); });
+}
+
+struct Columns {
+  std::size_t name;
+  std::optional<std::size_t> number;
+  std::optional<std::size_t> code;
+};
+
+std::optional<std::size_t> column_named(const std::vector<std::string>& header, const char* name) {
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    if (lower(trimmed(header[i])) == name) return i;
+  }
+  return std::nullopt;
+}
+
+std::string field_at(const CsvRecord& record, std::optional<std::size_t> column) {
+  if (!column || *column >= record.fields.size()) return "";
+  return trimmed(record.fields[*column]);
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Checks one student and adds it, or adds its problems.
+void add_entry(Roster& roster, int line, const std::string& name, const std::string& number,
+               const std::string& code) {
+  const std::string where = "line " + std::to_string(line) + ": ";
+  const std::size_t problems_before = roster.problems.size();
+  ++roster.names;
+  if (name.empty()) {
+    roster.problems.push_back(where + "no name");
+  } else if (!is_typeable(name)) {
+    roster.problems.push_back(where + "name holds characters the name field cannot take: " +
+                              quoted(name));
+  } else if (name.size() > NAME_LENGTH) {
+    roster.problems.push_back(where + "name longer than 20 characters: " + quoted(name));
+  }
+  const bool number_ok =
+      number.size() <= 2 && std::all_of(number.begin(), number.end(),
+                                         [](char c) { return c >= '0' && c <= '9'; });
+  if (!number_ok) {
+    roster.problems.push_back(where + "number is not one or two digits: " + quoted(number));
+  }
+  if (!is_typeable(code)) {
+    roster.problems.push_back(where + "code holds characters the code field cannot take: " +
+                              quoted(code));
+  } else if (code.size() > CODE_LENGTH) {
+    roster.problems.push_back(where + "code longer than 12 characters: " + quoted(code));
+  }
+  if (roster.problems.size() != problems_before) return;
+  const std::string shown_number = number.size() == 1 ? " " + number : number;
+  roster.entries.push_back({line, name, shown_number, code});
+}
+
+}  // namespace
+
+Roster read_roster(const std::string& file_text) {
+  const std::string text =
+      file_text.starts_with(UTF8_BOM) ? file_text.substr(std::string(UTF8_BOM).size()) : file_text;
+  Roster roster;
+  const std::vector<CsvRecord> records = read_csv(text);
+  const auto first = std::find_if(records.begin(), records.end(),
+                                  [](const CsvRecord& r) { return !all_blank(r.fields); });
+  if (first == records.end()) return roster;
+
+  const std::optional<std::size_t> name_column = column_named(first->fields, "name");
+  if (!name_column) {
+    // Plain text: each line is one name, commas and quotes included.
+    std::size_t start = 0;
+    int line = 1;
+    while (start <= text.size()) {
+      std::size_t end = text.find_first_of("\r\n", start);
+      if (end == std::string::npos) end = text.size();
+      const std::string name = trimmed(text.substr(start, end - start));
+      if (!name.empty()) add_entry(roster, line, name, "", "");
+      if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
+        ++end;
+      }
+      start = end + 1;
+      ++line;
+    }
+    return roster;
+  }
+  const Columns columns{*name_column, column_named(first->fields, "number"),
+                        column_named(first->fields, "code")};
+  for (auto it = first + 1; it != records.end(); ++it) {
+    if (all_blank(it->fields)) continue;
+    add_entry(roster, it->line, field_at(*it, columns.name), field_at(*it, columns.number),
+              field_at(*it, columns.code));
+  }
+  return roster;
+}
+
+}  // namespace cli

@@ -1,0 +1,132 @@
+#include "cli/roster_import.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "cli/headless_session.h"
+#include "cli/roster_file.h"
+#include "storage/class_files.h"
+#include "storage/disk_files.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* LEAD = "korva import-roster: ";
+
+bool read_whole_file(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  text = content.str();
+  return !in.bad();
+}
+
+bool has_name(const storage::ClassRecord& record, int s) {
+  return record.names[s][0] != '\0' && record.names[s][0] != ' ';
+}
+
+// Any student slot holding a name, also one hidden behind an empty slot.
+bool has_students(const storage::ClassRecord& record) {
+  for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
+    if (has_name(record, s)) return true;
+  }
+  return false;
+}
+
+template <std::size_t N>
+void set_slot(char (&slot)[N], const std::string& text) {
+  std::memset(slot, 0, N);
+  std::memcpy(slot, text.data(), text.size());
+}
+
+// Makes the entries students 1..k and empties slots k+1..48. A student of the
+// old roster whose name comes again keeps its grades, and its number and
+// code unless the file gives new ones; everyone else starts without grades,
+// so no grade ever moves to another student.
+void write_roster(storage::ClassRecord& record, const std::vector<RosterEntry>& entries) {
+  const storage::ClassRecord old = record;
+  std::vector<bool> taken(storage::MAX_STUDENTS + 1, false);
+  for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
+    const RosterEntry* entry =
+        s <= static_cast<int>(entries.size()) ? &entries[static_cast<std::size_t>(s - 1)] : nullptr;
+    int from = 0;
+    for (int o = 1; entry && o <= storage::MAX_STUDENTS && from == 0; ++o) {
+      if (!taken[o] && has_name(old, o) && entry->name == old.names[o]) from = o;
+    }
+    if (from != 0) taken[from] = true;
+    set_slot(record.names[s], entry ? entry->name : "");
+    std::memcpy(record.student_numbers[s], "  ", 3);
+    set_slot(record.secret_codes[s], "");
+    if (from != 0) {
+      std::memcpy(record.student_numbers[s], old.student_numbers[from], 3);
+      std::memcpy(record.secret_codes[s], old.secret_codes[from], sizeof record.secret_codes[s]);
+    }
+    if (entry && !entry->number.empty()) set_slot(record.student_numbers[s], entry->number);
+    if (entry && !entry->code.empty()) set_slot(record.secret_codes[s], entry->code);
+    for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
+      if (from != 0) {
+        std::memcpy(record.cells[a][s], old.cells[a][from], sizeof record.cells[a][s]);
+      } else {
+        std::memset(record.cells[a][s], 0, sizeof record.cells[a][s]);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int run_import_roster(const RosterImportOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.class_number < 1 || options.class_number > storage::MAX_CLASSES) {
+    err << LEAD << "the class must be 1 to 20\n";
+    return 1;
+  }
+  std::string text;
+  if (!read_whole_file(options.file, text)) {
+    err << LEAD << "cannot read '" << options.file << "'\n";
+    return 1;
+  }
+  const Roster roster = read_roster(text);
+
+  DiscardingPrinter printer;
+  UnusedClock clock;
+  HeadlessSession session(options.dir, printer, clock);
+  App& app = session.app;
+  read_disk_files(app);
+  const bool existing = class_has_file(app, options.class_number);
+  if (existing) make_current(app, options.class_number);
+
+  std::vector<std::string> refusals = roster.problems;
+  const std::size_t names = static_cast<std::size_t>(roster.names);
+  if (names == 0) refusals.push_back("the file holds no names");
+  if (names > static_cast<std::size_t>(storage::MAX_STUDENTS)) {
+    refusals.push_back("the file holds " + std::to_string(names) +
+                       " names; a class holds at most 48");
+  }
+  if (existing && !options.replace && has_students(app.storage.record)) {
+    refusals.push_back("class " + std::to_string(options.class_number) +
+                       " already has students (--replace replaces them)");
+  }
+  if (!refusals.empty()) {
+    err << LEAD << "nothing written; '" << options.file << "' cannot be imported:\n";
+    for (const std::string& refusal : refusals) err << "  " << refusal << "\n";
+    return 1;
+  }
+
+  // A class without a file starts as a new record, and its file is made.
+  if (!existing) make_current(app, options.class_number);
+  write_roster(app.storage.record, roster.entries);
+  if (storage::save_current_class(app) != 0) {
+    err << LEAD << "could not write " << class_file(options.class_number) << " in '"
+        << options.dir << "'\n";
+    return 1;
+  }
+  out << "Imported " << roster.entries.size() << " students into class "
+      << options.class_number << ".\n";
+  return 0;
+}
+
+}  // namespace cli

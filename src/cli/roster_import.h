@@ -1,0 +1,20 @@
+#pragma once
+#include <ostream>
+#include <string>
+
+namespace cli {
+
+struct RosterImportOptions {
+  std::string dir = ".";
+  int class_number = 0;  // 1..20
+  bool replace = false;  // replace a roster the class already has
+  std::string file;      // the roster file
+};
+
+// korva import-roster: writes the names of the file as the roster of the
+// class, in file order. Refuses, writing nothing, when the file has a line
+// the roster cannot take, more than 48 names, or when the class already has
+// students and replace is not set. Exit code 0 or 1.
+int run_import_roster(const RosterImportOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace cli

@@ -1,0 +1,139 @@
+#include "grid/grid_search.h"
+
+#include <algorithm>
+
+#include "app.h"
+#include "averaging/average_computation.h"
+#include "averaging/grade_values.h"
+#include "grid/grid_drawing.h"
+#include "grid/grid_navigation.h"
+#include "screen/message_line.h"
+#include "storage/class_record.h"
+
+namespace grid {
+
+namespace {
+
+constexpr const char* CURSOR_AT_SELECTED_GRADE = "Cursor at selected grade";
+constexpr const char* ERROR_IN_GRADE_ENTRY = "Error in grade entry";
+constexpr const char* FOUND_ERROR = "Found error";
+constexpr const char* CANNOT_FIND_AN_ERROR = "Can't find an error";
+
+constexpr std::int16_t NO_BOTTOM_YET = 10000;
+constexpr char MAKEUP_MARK = '*';
+
+// A score or points-missed grade in an assignment of 0 possible points has
+// no percentage. Its grade value is an error, which the error search finds;
+// the top and bottom searches pass over it instead.
+bool has_no_percentage(const App& app, int a, int s) {
+  if (averaging::possible_points(app, a) != 0) return false;
+  const char* cell = app.storage.record.cells[a][s];
+  int i = cell[0] == MAKEUP_MARK ? 1 : 0;
+  while (i < 3 && cell[i] == ' ') ++i;
+  return i < 3 && ((cell[i] >= '0' && cell[i] <= '9') || cell[i] == '-');
+}
+
+void show_position(App& app, const char* message) {
+  redraw_grid_screen(app);
+  screen::show_message(app, message);
+}
+
+// A grade the error search stops on: a text that cannot be valued (a score
+// without a percentage included) or a letter under points averaging.
+bool is_grade_error(App& app, int a, int s) {
+  const std::int16_t v = averaging::grade_value(app, a, s);
+  return v == averaging::GRADE_ERROR || v == averaging::GRADE_LETTER_UNDER_POINTS;
+}
+
+bool current_cell_is_makeup(const App& app) {
+  const GridState& g = app.grid;
+  return app.storage.record.cells[g.current_assignment][g.current_student][0] == MAKEUP_MARK;
+}
+
+}  // namespace
+
+void find_top_bottom(App& app, int top) {
+  if (storage::number_of_assignments(app.storage.record) == 0) return;
+  GridState& g = app.grid;
+  std::int16_t best = top != 0 ? 0 : NO_BOTTOM_YET;
+  int found = 0;
+  const std::int16_t saved_mode = app.averaging.mode;
+  // Every grade, letters included, is compared as a whole percentage.
+  app.averaging.mode = averaging::MODE_PERCENTAGE;
+  // A term the class does not have leaves the range as it was; the search
+  // goes on over that range.
+  averaging::set_averaging_range(app);
+  app.shell.handler_level = 0;
+  const int students = storage::number_of_students(app.storage.record);
+  if (g.current_student == 0) g.current_student = 1;
+  if (g.current_student > students) g.current_student = static_cast<std::int16_t>(students);
+  const int first = std::max<int>(app.averaging.averaging_range[0], 1);
+  const int last = std::min<int>(app.averaging.averaging_range[1], storage::MAX_ASSIGNMENTS);
+  for (int a = first; a <= last; ++a) {
+    if (has_no_percentage(app, a, g.current_student)) continue;
+    const std::int16_t v = averaging::grade_value(app, a, g.current_student);
+    if (v == averaging::GRADE_EXCUSED) continue;
+    if (v == averaging::GRADE_ERROR) {
+      g.current_assignment = static_cast<std::int16_t>(a);
+      show_position(app, ERROR_IN_GRADE_ENTRY);
+      app.averaging.mode = saved_mode;
+      return;
+    }
+    if (top != 0 ? v > best : v < best) {
+      best = v;
+      found = a;
+    }
+  }
+  if (found != 0) g.current_assignment = static_cast<std::int16_t>(found);
+  show_position(app, CURSOR_AT_SELECTED_GRADE);
+  app.averaging.mode = saved_mode;
+}
+
+void find_error(App& app) {
+  app.shell.handler_level = 0;
+  GridState& g = app.grid;
+  const int students = storage::number_of_students(app.storage.record);
+  const int assignments = storage::number_of_assignments(app.storage.record);
+  for (int s = 1; s <= students; ++s) {
+    for (int a = 1; a <= assignments; ++a) {
+      if (is_grade_error(app, a, s)) {
+        g.current_student = static_cast<std::int16_t>(s);
+        g.current_assignment = static_cast<std::int16_t>(a);
+        show_position(app, FOUND_ERROR);
+        return;
+      }
+    }
+  }
+  g.current_student = 1;
+  g.current_assignment = 1;
+  show_position(app, CANNOT_FIND_AN_ERROR);
+}
+
+void find_makeup(App& app) {
+  place_grade_cursor(app);
+  GridState& g = app.grid;
+  const int students = storage::number_of_students(app.storage.record);
+  const int assignments = storage::number_of_assignments(app.storage.record);
+  if (g.current_student == students && g.current_assignment == assignments) return;
+  if (current_cell_is_makeup(app)) ++g.current_student;
+  for (;;) {
+    if (g.current_student > students) {
+      g.current_student = 1;
+      ++g.current_assignment;
+    }
+    if (g.current_assignment > assignments) {
+      g.current_student = static_cast<std::int16_t>(students);
+      g.current_assignment = static_cast<std::int16_t>(assignments);
+    }
+    if (current_cell_is_makeup(app) ||
+        (g.current_assignment >= assignments && g.current_student >= students)) {
+      make_visible(app, false);
+      app.screen.edit_position = 0;
+      place_grade_cursor(app);
+      return;
+    }
+    ++g.current_student;
+  }
+}
+
+}  // namespace grid

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// What the command line asks the program to do.
+struct CommandLine {
+  enum class Action { run, help, version };
+  Action action = Action::run;
+  std::string data_directory = ".";
+  // A file or device path, or "|command"; empty for the default printer.
+  std::string printer;
+  // Set when the command line cannot be used; the program says it and exits 2.
+  std::string error;
+};
+
+// argv[0] is the program's name and is skipped.
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+// Empty when the program can keep its files in the directory; otherwise why
+// it cannot.
+std::string data_directory_problem(const std::string& directory);
+
+extern const char* const HELP_TEXT;
+extern const char* const VERSION_TEXT;
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/cp437.h"
+
+// The curses calls of the real terminal. They live apart because curses
+// declares a global `struct screen`, which clashes with namespace screen:
+// ncurses_display.cpp is the one file that includes curses, and it sees no
+// screen types. Rows and columns count from 0.
+namespace platform::display {
+
+// Take the terminal over: raw mode, no echo, no line-end translation. False
+// when the terminal type cannot be used.
+bool start();
+// Give the terminal back in the modes it had.
+void finish();
+
+int rows();
+int columns();
+// Follow a new terminal size.
+void resize(int rows, int columns);
+
+// Blank everything and send the whole screen on the next refresh.
+void clear_all();
+void put_cell(int row, int column, char32_t character, AttributeRole role);
+// Plain text, cut at the right edge.
+void put_text(int row, int column, const char* text);
+void set_cursor_visible(bool visible);
+// Send what changed and leave the cursor at the position.
+void refresh_with_cursor_at(int row, int column);
+
+// A capability string of the terminal (terminfo name), or nullptr.
+const char* capability(const char* name);
+
+}  // namespace platform::display

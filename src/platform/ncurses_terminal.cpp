@@ -1,0 +1,302 @@
+#include "platform/ncurses_terminal.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/key_sequences.h"
+#include "platform/ncurses_display.h"
+
+namespace platform {
+
+namespace {
+
+using screen::Cell;
+
+// How long the rest of an escape sequence may take to arrive. A lone Esc is
+// a key after this pause; terminals send a sequence's bytes together.
+constexpr int SEQUENCE_GAP_MS = 25;
+
+constexpr const char* NOTICE_TOO_SMALL = "The Korva Gradebook needs a terminal of at least 80x25.";
+constexpr const char* NOTICE_SIZE = "This one is %dx%d: please make it larger.";
+
+// Signal handlers reach only static storage: these flags are all they share
+// with the key read, which looks at them between waits.
+volatile std::sig_atomic_t stop_requested = 0;
+volatile std::sig_atomic_t resize_requested = 0;
+
+// What the crash handler needs to give the terminal back without curses,
+// which must not run in a signal handler. Set while the terminal is taken.
+volatile std::sig_atomic_t terminal_taken = 0;
+termios shell_modes;
+char leave_sequence[128];
+std::size_t leave_length = 0;
+
+constexpr int STOP_SIGNALS[] = {SIGHUP, SIGTERM, SIGINT};
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+
+void on_stop_signal(int) {
+  stop_requested = 1;
+}
+void on_resize_signal(int) {
+  resize_requested = 1;
+}
+
+void on_crash_signal(int signal_number) {
+  if (terminal_taken) {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
+    [[maybe_unused]] const ssize_t ignored = ::write(STDOUT_FILENO, leave_sequence, leave_length);
+  }
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+void install_handler(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal_number, &action, nullptr);
+}
+
+// The stop and resize signals are held back except while waiting for input,
+// so one can never slip in between a look at the flags and the wait.
+sigset_t held_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int s : STOP_SIGNALS) sigaddset(&set, s);
+  sigaddset(&set, SIGWINCH);
+  return set;
+}
+
+// Installed before curses starts, so that curses keeps its own handlers off
+// these signals.
+void install_signal_handlers() {
+  for (const int s : STOP_SIGNALS) install_handler(s, on_stop_signal);
+  install_handler(SIGWINCH, on_resize_signal);
+  for (const int s : CRASH_SIGNALS) install_handler(s, on_crash_signal);
+  const sigset_t held = held_signals();
+  ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
+}
+
+// Code page 437 characters reach the terminal as UTF-8; where the user's
+// locale is not UTF-8, the C.UTF-8 locale is used for the characters alone.
+void use_utf8_locale() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+void append_capability(const char* name) {
+  const char* value = display::capability(name);
+  if (value == nullptr) return;
+  const std::size_t length = std::strlen(value);
+  if (leave_length + length > sizeof leave_sequence) return;
+  std::memcpy(leave_sequence + leave_length, value, length);
+  leave_length += length;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool is_blank(const Cell& cell) {
+  return cell.ch == ' ' || cell.ch == 0 || cell.ch == 0xFF;
+}
+
+}  // namespace
+
+NcursesTerminal::NcursesTerminal() {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    throw std::runtime_error("standard input and output must be a terminal");
+  }
+  use_utf8_locale();
+  ::tcgetattr(STDIN_FILENO, &shell_modes);
+  install_signal_handlers();
+  if (!display::start()) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use the terminal type '") +
+                             (term != nullptr ? term : "") + "'");
+  }
+  active_ = true;
+  alternate_screen_ = display::capability("rmcup") != nullptr;
+  append_capability("rmcup");
+  append_capability("cnorm");
+  append_capability("sgr0");
+  terminal_taken = 1;
+}
+
+NcursesTerminal::~NcursesTerminal() {
+  leave();
+}
+
+void NcursesTerminal::present(const screen::ScreenBuffer& buffer) {
+  wanted_ = buffer;
+  show();
+}
+
+void NcursesTerminal::show() {
+  if (!active_) return;
+  too_small_ = display::rows() < screen::ROWS || display::columns() < screen::COLS;
+  if (too_small_) {
+    draw_size_notice();
+    return;
+  }
+  draw_changed_cells();
+  place_cursor();
+}
+
+void NcursesTerminal::draw_changed_cells() {
+  if (!shown_valid_) display::clear_all();
+  for (int r = 0; r < screen::ROWS; ++r) {
+    for (int c = 0; c < screen::COLS; ++c) {
+      const Cell& cell = wanted_.cells[r][c];
+      if (shown_valid_ && cell == shown_.cells[r][c]) continue;
+      display::put_cell(r, c, cp437_to_unicode(cell.ch), role_of(cell.attr));
+      shown_.cells[r][c] = cell;
+    }
+  }
+  shown_valid_ = true;
+}
+
+void NcursesTerminal::place_cursor() {
+  const bool visible = !wanted_.cursor_shape.hidden();
+  // Hidden before drawing, shown after, so it never flickers across the screen.
+  if (!visible) set_cursor_visible(false);
+  display::refresh_with_cursor_at(std::clamp(wanted_.cursor_row, 0, screen::ROWS - 1),
+                                  std::clamp(wanted_.cursor_col, 0, screen::COLS - 1));
+  if (visible) set_cursor_visible(true);
+}
+
+void NcursesTerminal::set_cursor_visible(bool visible) {
+  if (cursor_visible_ == (visible ? 1 : 0)) return;
+  display::set_cursor_visible(visible);
+  cursor_visible_ = visible ? 1 : 0;
+}
+
+void NcursesTerminal::draw_size_notice() {
+  char size_line[80];
+  std::snprintf(size_line, sizeof size_line, NOTICE_SIZE, display::columns(), display::rows());
+  display::clear_all();
+  display::put_text(0, 0, NOTICE_TOO_SMALL);
+  display::put_text(1, 0, size_line);
+  set_cursor_visible(false);
+  display::refresh_with_cursor_at(0, 0);
+  shown_valid_ = false;
+}
+
+void NcursesTerminal::follow_resize() {
+  if (!resize_requested) return;
+  resize_requested = 0;
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    display::resize(size.ws_row, size.ws_col);
+  }
+  shown_valid_ = false;
+  show();
+}
+
+NcursesTerminal::Wait NcursesTerminal::wait_for_input(int timeout_ms) {
+  sigset_t open_mask;
+  ::pthread_sigmask(SIG_BLOCK, nullptr, &open_mask);
+  for (const int s : STOP_SIGNALS) sigdelset(&open_mask, s);
+  sigdelset(&open_mask, SIGWINCH);
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  const timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+  const int result = ::ppoll(&input, 1, timeout_ms < 0 ? nullptr : &timeout, &open_mask);
+  if (result > 0) return Wait::ready;
+  if (result == 0) return Wait::timed_out;
+  if (errno != EINTR) input_closed_ = true;
+  return Wait::interrupted;
+}
+
+void NcursesTerminal::read_available_bytes() {
+  char bytes[256];
+  const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+  if (count > 0) {
+    pending_.append(bytes, static_cast<std::size_t>(count));
+  } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+    input_closed_ = true;  // the terminal hung up
+  }
+}
+
+std::optional<RawKey> NcursesTerminal::take_key(int timeout_ms) {
+  for (;;) {
+    if (!pending_.empty()) {
+      std::optional<DecodedKey> decoded = decode_key(pending_, false);
+      if (!decoded) {
+        const Wait wait = wait_for_input(SEQUENCE_GAP_MS);
+        if (wait == Wait::interrupted) return std::nullopt;
+        if (wait == Wait::timed_out) decoded = decode_key(pending_, true);
+      }
+      if (decoded) {
+        pending_.erase(0, decoded->length);
+        return decoded->key;
+      }
+    } else if (wait_for_input(timeout_ms) != Wait::ready) {
+      return std::nullopt;
+    }
+    read_available_bytes();
+    if (input_closed_) return std::nullopt;
+  }
+}
+
+RawKey NcursesTerminal::read_raw_key() {
+  for (;;) {
+    if (stop_requested || input_closed_) throw screen::InputClosed(true);
+    follow_resize();
+    const std::optional<RawKey> key = take_key(-1);
+    if (key && !too_small_) return *key;
+  }
+}
+
+std::optional<RawKey> NcursesTerminal::poll_raw_key() {
+  follow_resize();
+  if (stop_requested || input_closed_) return std::nullopt;
+  const std::optional<RawKey> key = take_key(0);
+  if (too_small_) return std::nullopt;
+  return key;
+}
+
+void NcursesTerminal::leave() {
+  if (!active_) return;
+  active_ = false;
+  terminal_taken = 0;
+  display::finish();
+  if (!alternate_screen_) return;
+  int last_row = screen::ROWS - 1;
+  const auto blank_row = [&](int r) {
+    return std::all_of(std::begin(wanted_.cells[r]), std::end(wanted_.cells[r]), is_blank);
+  };
+  while (last_row >= 0 && blank_row(last_row)) --last_row;
+  std::string text;
+  for (int r = 0; r <= last_row; ++r) {
+    int end = screen::COLS;
+    while (end > 0 && is_blank(wanted_.cells[r][end - 1])) --end;
+    for (int c = 0; c < end; ++c) append_utf8(text, cp437_to_unicode(wanted_.cells[r][c].ch));
+    text += '\n';
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "screen/terminal.h"
+
+namespace platform {
+
+// The real terminal, through ncursesw (the calls are in ncurses_display). Construction takes the
+// terminal over (raw mode: Ctrl-C, Ctrl-S, Ctrl-Z... arrive as keys); destruction gives it back as
+// it was. Only present() sends anything to the terminal, and only the cells that changed. A
+// terminal smaller than 80x25 shows a notice, and its keys are ignored, until it is made large
+// enough.
+//
+// Hang-up and termination (SIGHUP, SIGTERM, SIGINT) make the key read throw
+// InputClosed(true) so the program saves as at quit; a crash restores the
+// terminal before the program dies.
+class NcursesTerminal : public screen::Terminal {
+ public:
+  // Throws std::runtime_error when standard input and output are not a
+  // usable terminal.
+  NcursesTerminal();
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  void present(const screen::ScreenBuffer& buffer) override;
+  RawKey read_raw_key() override;
+  std::optional<RawKey> poll_raw_key() override;
+
+ private:
+  enum class Wait { ready, timed_out, interrupted };
+
+  // Wait up to timeout_ms (negative: without limit) for input or a signal.
+  Wait wait_for_input(int timeout_ms);
+  void read_available_bytes();
+  // The next key from the bytes read, reading more while a sequence is
+  // incomplete; nothing when none came within timeout_ms or a signal came.
+  std::optional<RawKey> take_key(int timeout_ms);
+  // Follow a size change and a pending stop; true when keys count.
+  bool handle_signals();
+  // Redraw everything after the terminal changed size.
+  void follow_resize();
+  // Bring the terminal in line with wanted_.
+  void show();
+  void draw_changed_cells();
+  void draw_size_notice();
+  void place_cursor();
+  void set_cursor_visible(bool visible);
+  // Give the terminal back; the last frame stays readable on the normal
+  // screen when the program ran on the alternate one.
+  void leave();
+
+  screen::ScreenBuffer wanted_;  // the buffer last given to present()
+  screen::ScreenBuffer shown_;   // what the curses screen holds
+  bool shown_valid_ = false;     // false: redraw every cell
+  bool too_small_ = false;
+  int cursor_visible_ = -1;  // as last set; -1 not yet
+  bool input_closed_ = false;
+  bool active_ = false;
+  bool alternate_screen_ = false;  // the terminal switches screens for the program
+  unsigned blink_attribute_ = 0;   // blink, or bold where the terminal cannot blink
+  std::string pending_;            // bytes read but not yet decoded
+};
+
+}  // namespace platform

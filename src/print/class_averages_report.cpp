@@ -1,0 +1,123 @@
+#include "print/class_averages_report.h"
+
+#include "app.h"
+#include "averaging/average_computation.h"
+#include "averaging/grade_values.h"
+#include "print/class_sweep.h"
+#include "print/print_control.h"
+#include "print/print_line.h"
+#include "print/report_blocks.h"
+#include "screen/message_line.h"
+#include "shell/handler_stack.h"
+#include "storage/class_record.h"
+
+namespace print {
+
+namespace {
+
+constexpr const char* TOO_MANY_TERMS = "TOO MANY TERMS SELECTED";
+constexpr const char* CLASS_NAME_LABEL = "CLASS NAME:";
+constexpr const char* PRINTED = "PRINTED ";
+constexpr const char* CLASS_AVERAGE_IS = "CLASS AVERAGE IS    %";
+constexpr const char* AVERAGE_GRADE_IS = "AVERAGE GRADE IS      ";
+constexpr const char* COLUMN_TITLES = "STUDENT             AVERAGE        GRADE ";
+constexpr const char* POINTS_TITLES = "POSSIBLE PTS  SCORE PTS";
+
+constexpr int CLASS_AVERAGE_COL = 18;
+constexpr int STUDENT_AVERAGE_COL = 26;
+// Last character of an average text (4 digits, one decimal) from a column.
+constexpr int AVERAGE_LAST = 4;
+
+void print_student_line(App& app, PrintLine& line, int s, bool points) {
+  const storage::ClassRecord& record = app.storage.record;
+  if (app.grid.codes_shown) {
+    line.place_field(4, record.secret_codes[s], CODE_LENGTH);
+  } else {
+    line.place_field(0, record.student_numbers[s], NUMBER_LENGTH);
+    line.place(2, ")");
+    line.place_field(4, record.names[s], NAME_LENGTH);
+  }
+  const std::int16_t average = app.averaging.averages[s];
+  line.put_number_cut(STUDENT_AVERAGE_COL, average, 4, 1);
+  if (line.digit_at(STUDENT_AVERAGE_COL + AVERAGE_LAST)) {
+    line.place(31, "%");
+    line.place(40, averaging::letter_label(app, average));
+    if (points) {
+      line.place_points_total(52, app.averaging.possible_points_totals[s]);
+      line.place_points_total(64, app.averaging.score_points_totals[s]);
+    }
+  }
+  send_line(app, line, 1);
+}
+
+// Work of the all-classes sweep for one class.
+SweepStep class_averages_of_visited_class(App& app) {
+  draw_wait_box(app);
+  if (averaging::set_averaging_range(app) != 0) {
+    screen::show_message(app, TOO_MANY_TERMS);
+    return SweepStep::next_class;
+  }
+  if (averaging::compute_averages(app) != 0) return SweepStep::restore;
+  print_class_averages(app);
+  return SweepStep::next_class;
+}
+
+}  // namespace
+
+void print_class_averages(App& app) {
+  const bool points = points_averaging(app);
+  const std::int16_t class_average = app.averaging.averages[0];
+  PrintLine line;
+  line_ends(app, 2);
+  place_term_line(app, line, 0);
+  send_line(app, line, 1);
+
+  line.place(0, CLASS_NAME_LABEL);
+  place_class_name(app, line, 12);
+  line.place(40, PRINTED);
+  place_date(app, line, 49);
+  send_line(app, line, 2);
+
+  line.place(0, CLASS_AVERAGE_IS);
+  line.put_number_cut(CLASS_AVERAGE_COL, class_average, 4, 1);
+  // The percent sign follows a real class average directly.
+  if (line.digit_at(CLASS_AVERAGE_COL + AVERAGE_LAST)) line.place(CLASS_AVERAGE_COL + 5, "%");
+  send_line(app, line, 1);
+
+  line.place(0, AVERAGE_GRADE_IS);
+  line.place(18, averaging::letter_label(app, class_average));
+  send_line(app, line, 2);
+
+  line.place(5, COLUMN_TITLES);
+  if (points) line.place(50, POINTS_TITLES);
+  send_line(app, line, 1);
+
+  line.fill(3, 21, '-');
+  line.fill(25, 32, '-');
+  line.fill(40, 44, '-');
+  if (points) {
+    line.fill(50, 61, '-');
+    line.fill(65, 72, '-');
+  }
+  send_line(app, line, 1);
+
+  const int students = storage::number_of_students(app.storage.record);
+  for (int s = 1; s <= students; ++s) print_student_line(app, line, s, points);
+  form_feed(app);
+}
+
+bool print_current_class_averages(App& app) {
+  draw_wait_box(app);
+  if (averaging::set_averaging_range(app) != 0) {
+    screen::show_message(app, TOO_MANY_TERMS);
+    return true;
+  }
+  if (averaging::compute_averages(app) != 0) return false;
+  print_class_averages(app);
+  shell::reopen_current(app);
+  return true;
+}
+
+void print_all_class_averages(App& app) { sweep_classes(app, class_averages_of_visited_class); }
+
+}  // namespace print

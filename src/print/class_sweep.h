@@ -1,0 +1,33 @@
+#pragma once
+
+struct App;
+
+namespace print {
+
+// What a report's work for one class of a sweep asks for next.
+enum class SweepStep {
+  next_class,
+  // Load the class that was current and go back to the grid, as on abort.
+  restore,
+  // Leave the sweep as after its last class.
+  finish,
+  // End at once: the class just visited stays current.
+  stop_here,
+};
+
+using ClassWork = SweepStep (*)(App& app);
+// Run just before the class that was current is loaded again.
+using SweepEnding = void (*)(App& app);
+
+// Save the current class, then make every class 1..20 that has a class file
+// current in turn and run the work for it; Esc between classes stops.
+// Classes without a file are skipped and no file is created for them. The
+// class that was current is loaded again at the end. False, with nothing
+// visited, when the current class could not be saved first (its edits would
+// be lost); the save's message is then on the message line.
+bool sweep_classes(App& app, ClassWork work, SweepEnding ending = nullptr);
+
+// Whether class n has a class file, found without creating one.
+bool class_file_exists(App& app, int class_number);
+
+}  // namespace print

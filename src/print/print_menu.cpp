@@ -1,0 +1,126 @@
+#include "print/print_menu.h"
+
+#include "app.h"
+#include "print/class_averages_report.h"
+#include "print/grade_sheet_report.h"
+#include "print/print_entries.h"
+#include "print/printer_channel.h"
+#include "print/report_cards.h"
+#include "print/report_prompts.h"
+#include "print/roster_report.h"
+#include "print/student_report.h"
+#include "screen/menu_list.h"
+#include "screen/message_line.h"
+#include "screen/screen_services.h"
+#include "screen/window.h"
+#include "shell/handler_stack.h"
+
+namespace print {
+
+namespace {
+
+constexpr const char* NO_LETTER_GRADES_WITH_POINTS = "NO LETTER GRADES WITH POINTS!!";
+
+constexpr int WINDOW_TOP = 5;
+constexpr int WINDOW_LEFT = 27;
+constexpr int WINDOW_BOTTOM = 22;
+constexpr int WINDOW_RIGHT = 60;
+constexpr int LIST_ROW = 8;
+constexpr int LIST_COL = 28;
+constexpr int WORK_CURSOR_ROW = 24;
+constexpr int WORK_CURSOR_COL = 3;
+// The limit that lets every student with an average through.
+constexpr std::int16_t NO_LOW_LIMIT = 10000;
+constexpr std::int16_t DEFAULT_LOW_LIMIT = 700;
+
+void draw_entry(App& app, std::uint8_t attr) {
+  const int selected = app.print.selected_report;
+  screen::set_cursor(app, LIST_ROW + selected, LIST_COL);
+  screen::put_text_attr(app, attr, PRINT_ENTRY_TEXTS[selected]);
+}
+
+// Start the selected entry: print it, or push the prompt that asks for its
+// option. False when compute averages refused: the grid already shows its
+// message and nothing more is to be done.
+bool start_entry(App& app) {
+  PrintState& p = app.print;
+  switch (p.selected_report) {
+    case ENTRY_CLASS_AVERAGES:
+      return print_current_class_averages(app);
+    case ENTRY_ALL_CLASS_AVERAGES:
+      print_all_class_averages(app);
+      return true;
+    case ENTRY_GRADE_SHEET:
+    case ENTRY_GRADE_POSTING:
+      shell::push_handler_pair(app, start_assignment_handler, start_assignment_opener);
+      return true;
+    case ENTRY_AUTO_GRADE_POSTING:
+      print_auto_grade_posting(app);
+      return true;
+    case ENTRY_ONE_STUDENT:
+      p.low_average_limit = NO_LOW_LIMIT;
+      shell::push_handler_pair(app, one_student_handler, student_selection_opener);
+      return true;
+    case ENTRY_ALL_STUDENTS:
+      p.low_average_limit = NO_LOW_LIMIT;
+      return print_students_grades(app);
+    case ENTRY_LOW_STUDENTS:
+    case ENTRY_LOW_ALL_CLASSES:
+      p.low_average_limit = DEFAULT_LOW_LIMIT;
+      shell::push_handler_pair(app, low_average_handler, low_average_opener);
+      return true;
+    case ENTRY_REPORT_CARD:
+      switch (gather_report_card_data(app)) {
+        case GatherResult::refused:
+          return false;
+        case GatherResult::not_saved:
+          return true;
+        case GatherResult::gathered:
+          shell::push_handler_pair(app, report_card_handler, student_selection_opener);
+          return true;
+      }
+      return true;
+    case ENTRY_ALL_REPORT_CARDS:
+      switch (gather_report_card_data(app)) {
+        case GatherResult::refused:
+          screen::show_message(app, NO_LETTER_GRADES_WITH_POINTS);
+          return false;
+        case GatherResult::not_saved:
+          return true;
+        case GatherResult::gathered:
+          print_all_report_cards(app);
+          return true;
+      }
+      return true;
+    case ENTRY_ROSTER_AND_CODES:
+      print_roster_and_codes(app);
+      return true;
+    case ENTRY_BLANK_PAGE:
+      feed_blank_page(app);
+      return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+void print_menu_opener(App& app, KeyCode key) {
+  shell::open_window(app, key, WINDOW_TOP, WINDOW_LEFT, WINDOW_BOTTOM, WINDOW_RIGHT,
+                     screen::TITLE_PRINT_REPORTS);
+  screen::draw_menu_list(app, PRINT_ENTRY_TEXTS, PRINT_ENTRY_COUNT, app.print.selected_report);
+}
+
+void print_menu_handler(App& app, KeyCode key) {
+  std::int16_t& selected = app.print.selected_report;
+  draw_entry(app, screen::ATTR_NORMAL);
+  if (key == KEY_DOWN) selected = static_cast<std::int16_t>(selected == PRINT_ENTRY_COUNT - 1 ? 0 : selected + 1);
+  if (key == KEY_UP) selected = static_cast<std::int16_t>(selected == 0 ? PRINT_ENTRY_COUNT - 1 : selected - 1);
+  draw_entry(app, screen::ATTR_REVERSE);
+  if (key != KEY_ENTER) return;
+  screen::set_cursor(app, WORK_CURSOR_ROW, WORK_CURSOR_COL);
+  start_print_job(app);
+  if (start_entry(app)) shell::dispatch(app, KEY_REFRESH);
+  finish_print_job(app);
+}
+
+}  // namespace print

@@ -1,0 +1,81 @@
+#include "print/report_blocks.h"
+
+#include "app.h"
+#include "print/print_date.h"
+#include "print/print_line.h"
+
+namespace print {
+
+namespace {
+
+constexpr const char* AVERAGE_FOR_TERM = "AVERAGE FOR TERM";
+constexpr const char* AVERAGE_ALL_GRADES = "AVERAGE ALL GRADES";
+constexpr const char* CLASS_NAME_LABEL = "CLASS NAME: ";
+constexpr const char* PRINTED = "PRINTED ";
+constexpr const char* PAGE = "PAGE ";
+constexpr const char* WEIGHT_LABEL = "wt";
+constexpr const char* POINTS_LABEL = "pts";
+
+constexpr int TERM_TEXT_OFFSET = 3;
+constexpr int TERM_DIGIT_OFFSET = 20;
+
+}  // namespace
+
+void place_term_line(App& app, PrintLine& line, int start_column) {
+  const int term = app.averaging.selected_term;
+  if (term >= 1 && term <= 9) {
+    line.place(start_column + TERM_TEXT_OFFSET, AVERAGE_FOR_TERM);
+    const char digit[] = {static_cast<char>('0' + term), '\0'};
+    line.place(start_column + TERM_DIGIT_OFFSET, digit);
+  } else {
+    line.place(start_column + TERM_TEXT_OFFSET, AVERAGE_ALL_GRADES);
+  }
+}
+
+void place_class_name(App& app, PrintLine& line, int column) {
+  const auto& name = app.storage.record.names[0];
+  line.place_field(column, name, NAME_LENGTH);
+}
+
+bool points_averaging(const App& app) { return app.averaging.mode == 1; }
+
+void place_date(App& app, PrintLine& line, int column) {
+  char date[DATE_TEXT_SIZE];
+  date_text(app, date);
+  line.place(column, date);
+}
+
+void print_page_header(App& app, int page) {
+  PrintLine line;
+  line.place(0, CLASS_NAME_LABEL);
+  place_class_name(app, line, 12);
+  line.place(40, PRINTED);
+  place_date(app, line, 49);
+  line.place(65, PAGE);
+  line.put_number_cut(71, static_cast<std::int16_t>(page), 2, 0);
+  send_line(app, line, 2);
+}
+
+void print_assignment_headers(App& app, int count, int first, int start_column, int step) {
+  PrintLine numbers;
+  PrintLine titles;
+  PrintLine weights;
+  for (int k = 0; k < count; ++k) {
+    const int a = first + k;
+    const int x = start_column + step * k;
+    const storage::AssignmentHeader& h = app.storage.record.headers[a];
+    numbers.place_number(x, static_cast<std::int16_t>(a), 2, 0);
+    numbers.place(x + 3, ")");
+    numbers.place_field(x + 7, h.date, sizeof h.date - 1);
+    titles.place_field(x, h.title, sizeof h.title - 1);
+    weights.place(x, WEIGHT_LABEL);
+    weights.place_number(x + 3, h.weight.get(), 3, 1);
+    weights.place(x + 9, POINTS_LABEL);
+    weights.place_field(x + 13, h.points, sizeof h.points - 1);
+  }
+  send_line(app, numbers, 1);
+  send_line(app, titles, 1);
+  send_line(app, weights, 1);
+}
+
+}  // namespace print

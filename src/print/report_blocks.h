@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+
+struct App;
+
+namespace print {
+
+// Longest texts of the class record's slots; a slot read from a damaged
+// file may lack its terminating zero, so no text is read beyond these.
+inline constexpr std::size_t NUMBER_LENGTH = 2;
+inline constexpr std::size_t NAME_LENGTH = 20;
+inline constexpr std::size_t CODE_LENGTH = 12;
+inline constexpr std::size_t CELL_LENGTH = 3;
+
+struct PrintLine;
+
+// "AVERAGE FOR TERM" and the term's digit, or "AVERAGE ALL GRADES", from
+// start column + 3. The caller sends the line.
+void place_term_line(App& app, PrintLine& line, int start_column);
+// Class name, print date and page number (page 0 shows none); sent with
+// 2 line ends.
+void print_page_header(App& app, int page);
+// Three whole lines describing `count` (1..4) assignments from `first`:
+// number and date, title, weight and possible points; the groups start at
+// `start_column`, `step` columns apart.
+void print_assignment_headers(App& app, int count, int first, int start_column, int step);
+// The class name (names slot 0) placed at the column.
+void place_class_name(App& app, PrintLine& line, int column);
+// Points averaging is on (the class averages show points totals).
+bool points_averaging(const App& app);
+// The print date placed at the column.
+void place_date(App& app, PrintLine& line, int column);
+
+}  // namespace print

@@ -1,0 +1,149 @@
+#include "print/student_report.h"
+
+#include "app.h"
+#include "averaging/average_computation.h"
+#include "averaging/averaging_settings.h"
+#include "averaging/grade_values.h"
+#include "print/class_sweep.h"
+#include "print/print_control.h"
+#include "print/print_line.h"
+#include "print/report_blocks.h"
+#include "print/report_prompts.h"
+#include "screen/message_line.h"
+#include "shell/handler_stack.h"
+#include "storage/class_record.h"
+
+namespace print {
+
+namespace {
+
+constexpr const char* TOO_MANY_TERMS = "TOO MANY TERMS SELECTED";
+constexpr const char* PRINTED = "PRINTED ";
+constexpr const char* CLASS_NAME_LABEL = "CLASS NAME:";
+constexpr const char* STUDENT_LABEL = "STUDENT:";
+constexpr const char* POSSIBLE_PTS = "POSSIBLE PTS:";
+constexpr const char* SCORE_PTS = "SCORE PTS:";
+constexpr const char* AVERAGE_LABEL = "AVERAGE:";
+constexpr const char* GRADE_LABEL = "GRADE:";
+
+constexpr int GROUP = 4;
+constexpr int GROUP_STEP = 20;
+constexpr int GRADE_COL = 10;
+// The page breaks after the group that begins with this assignment.
+constexpr int PAGE_BREAK_AFTER = 29;
+constexpr int GROUP_RULE = 78;
+
+void print_assignment_groups(App& app, int s) {
+  const int first = app.averaging.averaging_range[0];
+  const int last = app.averaging.averaging_range[1];
+  PrintLine grades;
+  for (int k = first; k <= last; k += GROUP) {
+    const int count = k + GROUP - 1 <= last ? GROUP : (last - first + 1) % GROUP;
+    print_assignment_headers(app, count, k, 0, GROUP_STEP);
+    line_ends(app, 1);
+    for (int i = 0; i < count; ++i) {
+      grades.place_field(GRADE_COL + GROUP_STEP * i, app.storage.record.cells[k + i][s], CELL_LENGTH);
+    }
+    send_line(app, grades, 1);
+    if (k == PAGE_BREAK_AFTER) {
+      form_feed(app);
+      line_ends(app, 3);
+    }
+    repeat(app, '-', GROUP_RULE);
+    line_ends(app, 1);
+  }
+}
+
+void print_result_lines(App& app, int s) {
+  PrintLine line;
+  line.place_field(0, app.storage.record.names[s], NAME_LENGTH);
+  if (points_averaging(app)) {
+    line.place(20, POSSIBLE_PTS);
+    line.place_points_total(34, app.averaging.possible_points_totals[s]);
+    line.place(45, SCORE_PTS);
+    line.place_points_total(56, app.averaging.score_points_totals[s]);
+    send_line(app, line, 1);
+  }
+  const std::int16_t average = app.averaging.averages[s];
+  line.place(20, AVERAGE_LABEL);
+  line.place_number(29, average, 4, 1);
+  line.place(35, "%");
+  line.place(45, GRADE_LABEL);
+  line.place(53, averaging::letter_label(app, average));
+  send_line(app, line, 1);
+}
+
+// Work of the low-grades sweep for one class.
+SweepStep low_grades_of_visited_class(App& app) {
+  return print_students_grades(app) ? SweepStep::next_class : SweepStep::finish;
+}
+
+}  // namespace
+
+bool print_student_grades_page(App& app, bool compute_first) {
+  if (compute_first && averaging::compute_averages(app) != 0) return false;
+  const int s = app.grid.current_student;
+  PrintLine line;
+  place_term_line(app, line, 0);
+  line.place(40, PRINTED);
+  place_date(app, line, 49);
+  send_line(app, line, 2);
+
+  line.place(3, CLASS_NAME_LABEL);
+  place_class_name(app, line, 16);
+  line.place(40, STUDENT_LABEL);
+  line.place_field(50, app.storage.record.names[s], NAME_LENGTH);
+  send_line(app, line, 1);
+
+  line.fill(4, 67, '-');
+  send_line(app, line, 2);
+
+  print_assignment_groups(app, s);
+  line_ends(app, 1);
+  print_result_lines(app, s);
+  form_feed(app);
+  return true;
+}
+
+void print_one_student(App& app) {
+  if (averaging::set_averaging_range(app) != 0) {
+    screen::show_message(app, TOO_MANY_TERMS);
+    return;
+  }
+  draw_wait_box(app);
+  line_ends(app, 3);
+  if (!print_student_grades_page(app, true)) return;
+  shell::reopen_current(app);
+}
+
+bool print_students_grades(App& app) {
+  if (averaging::set_averaging_range(app) != 0) {
+    averaging::leave_to_grid(app);
+    screen::show_message(app, TOO_MANY_TERMS);
+    return true;
+  }
+  if (averaging::compute_averages(app) != 0) return false;
+  std::int16_t& current = app.grid.current_student;
+  const std::int16_t remembered = current;
+  const int students = storage::number_of_students(app.storage.record);
+  for (int s = 1; s <= students; ++s) {
+    if (abort_requested(app)) {
+      current = remembered;
+      shell::return_to_grid(app);
+      return true;
+    }
+    const std::int16_t average = app.averaging.averages[s];
+    if (average == 0 || average > app.print.low_average_limit) continue;
+    current = static_cast<std::int16_t>(s);
+    draw_name_box(app);
+    // The averages were computed above and nothing has changed since.
+    print_student_grades_page(app, false);
+  }
+  current = remembered;
+  averaging::leave_to_grid(app);
+  return true;
+}
+
+void print_low_grades_all_classes(App& app) { sweep_classes(app, low_grades_of_visited_class); }
+
+}  // namespace print

@@ -1,0 +1,100 @@
+#include "storage/class_selection.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "app.h"
+#include "screen/number_text.h"
+#include "screen/screen_services.h"
+#include "screen/window.h"
+#include "shell/handler_stack.h"
+#include "storage/class_files.h"
+
+namespace storage {
+
+namespace {
+
+constexpr int WINDOW_TOP = 7;
+constexpr int WINDOW_LEFT = 50;
+constexpr int WINDOW_BOTTOM = 22;
+constexpr int WINDOW_RIGHT = 78;
+constexpr int FIRST_LIST_ROW = 10;
+constexpr int LIST_COLUMN = 53;
+constexpr int CLASSES_PER_PAGE = 10;
+constexpr int CLEARED_LEFT = 51;
+constexpr int CLEARED_RIGHT = 77;
+
+int page_start_of(int class_number) {
+  return class_number <= CLASSES_PER_PAGE ? 1 : 11;
+}
+
+// Class k's line: its number in two characters, ") " and its directory
+// entry.
+void draw_list_line(App& app, int class_number, std::uint8_t attr) {
+  StorageState& st = app.storage;
+  char number[8];
+  screen::format_number(static_cast<std::int16_t>(class_number), number, 2, 0);
+  char line[32];
+  std::snprintf(line, sizeof line, "%s) %.20s", number, st.directory.entry(class_number));
+  screen::set_cursor(app, FIRST_LIST_ROW + class_number - st.list_window_start, LIST_COLUMN);
+  screen::put_text_attr(app, attr, line);
+}
+
+// Opened by F3 itself rather than by a utility sitting below the list.
+bool opened_for_class_selection(const App& app) {
+  const int level = app.shell.handler_level;
+  return level >= 1 && app.shell.slots[level - 1] == class_selection_handler;
+}
+
+}  // namespace
+
+void draw_class_list(App& app) {
+  StorageState& st = app.storage;
+  screen::clear_rect(app, FIRST_LIST_ROW, CLEARED_LEFT, FIRST_LIST_ROW + CLASSES_PER_PAGE - 1,
+                     CLEARED_RIGHT);
+  for (int k = st.list_window_start; k < st.list_window_start + CLASSES_PER_PAGE; ++k) {
+    draw_list_line(app, k, k == st.list_cursor ? screen::ATTR_REVERSE : screen::ATTR_NORMAL);
+  }
+}
+
+void move_list_cursor(App& app, KeyCode key) {
+  StorageState& st = app.storage;
+  draw_list_line(app, st.list_cursor, screen::ATTR_NORMAL);
+  int cursor = st.list_cursor;
+  if (key == KEY_DOWN) cursor = cursor == MAX_CLASSES ? 1 : cursor + 1;
+  if (key == KEY_UP) cursor = cursor == 1 ? MAX_CLASSES : cursor - 1;
+  st.list_cursor = static_cast<std::int16_t>(cursor);
+  if (page_start_of(cursor) != st.list_window_start) {
+    st.list_window_start = static_cast<std::int16_t>(page_start_of(cursor));
+    draw_class_list(app);
+  }
+  draw_list_line(app, cursor, screen::ATTR_REVERSE);
+}
+
+void class_selection_opener(App& app, KeyCode key) {
+  StorageState& st = app.storage;
+  if (opened_for_class_selection(app)) {
+    st.list_cursor = static_cast<std::int16_t>(st.current_class);
+    st.list_window_start = static_cast<std::int16_t>(page_start_of(st.list_cursor));
+  }
+  shell::open_window(app, key, WINDOW_TOP, WINDOW_LEFT, WINDOW_BOTTOM, WINDOW_RIGHT,
+                     screen::TITLE_SELECT_CLASS);
+  app.grid.current_student = 1;
+  app.grid.current_assignment = 1;
+  app.screen.edit_position = 0;
+  draw_class_list(app);
+}
+
+void class_selection_handler(App& app, KeyCode key) {
+  if (key == KEY_NONE) return;
+  if (key != KEY_ENTER) {
+    move_list_cursor(app, key);
+    return;
+  }
+  if (save_current_class(app) != 0) return;
+  app.storage.current_class = app.storage.list_cursor;
+  load_current_class(app);
+  shell::return_to_previous(app);
+}
+
+}  // namespace storage

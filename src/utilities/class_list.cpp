@@ -1,0 +1,33 @@
+#include "utilities/class_list.h"
+
+#include "app.h"
+#include "grid/grid_drawing.h"
+#include "screen/screen_services.h"
+#include "storage/class_selection.h"
+#include "utilities/utilities_menu.h"
+
+namespace utilities {
+
+namespace {
+// The utilities menu's opener, the utility's handler and the class list's
+// opener lie in these slots.
+constexpr int MENU_OPENER_SLOT = 2;
+constexpr int UTILITY_HANDLER_SLOT = 3;
+}  // namespace
+
+void return_to_class_list(App& app) {
+  storage::StorageState& st = app.storage;
+  screen::hide_cursor(app);
+  st.list_window_start = static_cast<std::int16_t>(st.list_cursor > 10 ? 11 : 1);
+  grid::draw_frame(app);
+  grid::make_visible(app, true);
+  // Entered at the utility's level: the menu opener pops down to the menu's
+  // handler, drawing the menu on the way.
+  app.shell.handler_level = UTILITY_HANDLER_SLOT;
+  utilities_menu_opener(app, KEY_NONE);
+  app.shell.handler_level = MENU_OPENER_SLOT;
+  storage::class_selection_opener(app, KEY_NONE);
+  app.shell.handler_level = UTILITY_HANDLER_SLOT;
+}
+
+}  // namespace utilities

@@ -1,0 +1,106 @@
+#include "utilities/combine_averages.h"
+
+#include <cstring>
+
+#include "app.h"
+#include "screen/message_line.h"
+#include "screen/number_text.h"
+#include "screen/screen_services.h"
+#include "storage/class_files.h"
+#include "storage/class_selection.h"
+#include "utilities/class_list.h"
+#include "utilities/current_averages.h"
+#include "utilities/grid_return.h"
+
+namespace utilities {
+
+namespace {
+
+constexpr const char* IMPORT_PROMPT = " CHOOSE CLASS TO IMPORT AVERAGES ";
+constexpr int PROMPT_ROW = 6;
+constexpr int PROMPT_COLUMN = 40;
+constexpr const char* ROSTER_MISSING = "ROSTER IS MISSING FROM THIS CLASS";
+constexpr const char* NO_FREE_ASSIGNMENT = "ALL 64 ASSIGNMENTS ARE IN USE";
+// The longest class name a title takes.
+constexpr int TITLE_NAME_LENGTH = 20;
+
+void write_prompt(App& app) {
+  screen::set_cursor(app, PROMPT_ROW, PROMPT_COLUMN);
+  screen::put_text_attr(app, screen::ATTR_REVERSE, IMPORT_PROMPT);
+}
+
+void make_current(App& app, int class_number) {
+  app.storage.current_class = class_number;
+  storage::load_current_class(app);
+}
+
+// Tenths of a percent to a whole percent, halves up; errors and "nothing
+// graded" (-1, -2) give 0, a blank cell.
+std::int16_t whole_percent(std::int16_t average) {
+  const int q = average / 10;
+  return static_cast<std::int16_t>(average - 10 * q >= 5 ? q + 1 : q);
+}
+
+// Column c of the home class takes the averages of the other class's
+// students 1..m and the other class's name as its title.
+void write_column(App& app, int c, int m, int other) {
+  storage::ClassRecord& record = app.storage.record;
+  for (int i = 1; i <= m; ++i) {
+    char text[8];
+    screen::format_number(whole_percent(app.averaging.averages[i]), text, 3, 0);
+    std::memcpy(record.cells[c][i], text, sizeof(storage::GradeCell));
+  }
+  char* title = record.headers[c].title;
+  std::memcpy(title, app.storage.directory.entry(other), TITLE_NAME_LENGTH);
+  title[TITLE_NAME_LENGTH] = '\0';
+}
+
+}  // namespace
+
+void combine_handler(App& app, KeyCode key) {
+  write_prompt(app);
+  const int home = app.storage.current_class;
+  if (key != KEY_ENTER) {
+    storage::move_list_cursor(app, key);
+    write_prompt(app);
+    return;
+  }
+  const storage::ClassRecord& record = app.storage.record;
+  if (storage::number_of_students(record) == 0) {
+    return_to_grid_with_message(app, ROSTER_MISSING);
+    return;
+  }
+  const int c = storage::number_of_assignments(record) + 1;
+  if (c > storage::MAX_ASSIGNMENTS) {
+    return_to_grid_with_message(app, NO_FREE_ASSIGNMENT);
+    return;
+  }
+  // Loading the other class replaces the record: nothing goes on unless the
+  // home class is safely on disk.
+  if (storage::save_current_class(app) != 0) return;
+  const int other = app.storage.list_cursor;
+  make_current(app, other);
+  switch (compute_current_averages(app)) {
+    case AveragesResult::computed:
+      break;
+    case AveragesResult::too_many_terms:
+      make_current(app, home);
+      return_to_class_list(app);
+      write_prompt(app);
+      screen::show_message(app, TOO_MANY_TERMS);
+      return;
+    case AveragesResult::refused:
+      // Back at the grid with the other class current; the home class was
+      // saved above.
+      return;
+  }
+  const int m = storage::number_of_students(app.storage.record);
+  make_current(app, home);
+  write_column(app, c, m, other);
+  return_to_class_list(app);
+  // Saved after the redraw, so that a failed save's message stays on screen.
+  storage::save_current_class(app);
+  write_prompt(app);
+}
+
+}  // namespace utilities

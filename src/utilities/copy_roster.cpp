@@ -1,0 +1,87 @@
+#include "utilities/copy_roster.h"
+
+#include <cstring>
+
+#include "app.h"
+#include "screen/message_line.h"
+#include "screen/screen_services.h"
+#include "shell/quit_dialogue.h"
+#include "storage/class_files.h"
+#include "storage/class_selection.h"
+#include "utilities/class_list.h"
+
+namespace utilities {
+
+namespace {
+
+constexpr const char* EXPORT_PROMPT = " CHOOSE CLASS TO EXPORT NAMES AND CODES ";
+constexpr int PROMPT_ROW = 6;
+constexpr int PROMPT_COLUMN = 35;
+constexpr const char* TRANSFER_QUESTION = "CLASS NOT EMPTY, TRANSFER NAMES?(Y/N)";
+constexpr const char* WRITING_ROSTER = "Writing roster";
+
+void write_prompt(App& app) {
+  screen::set_cursor(app, PROMPT_ROW, PROMPT_COLUMN);
+  screen::put_text_attr(app, screen::ATTR_REVERSE, EXPORT_PROMPT);
+}
+
+void keep_roster(App& app) {
+  std::memcpy(app.utilities.roster_names, app.storage.record.names,
+              sizeof app.utilities.roster_names);
+  std::memcpy(app.utilities.roster_codes, app.storage.record.secret_codes,
+              sizeof app.utilities.roster_codes);
+}
+
+// The kept names and codes of students 1..48 go into the loaded target; its
+// class name (slot 0), numbers and grades stay.
+void put_roster_into_record(App& app) {
+  storage::ClassRecord& record = app.storage.record;
+  for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
+    std::memcpy(record.names[s], app.utilities.roster_names[s], sizeof record.names[s]);
+    std::memcpy(record.secret_codes[s], app.utilities.roster_codes[s],
+                sizeof record.secret_codes[s]);
+  }
+}
+
+void make_current(App& app, int class_number) {
+  app.storage.current_class = class_number;
+  storage::load_current_class(app);
+}
+
+}  // namespace
+
+void copy_roster_handler(App& app, KeyCode key) {
+  write_prompt(app);
+  const int home = app.storage.current_class;
+  if (key != KEY_ENTER) {
+    storage::move_list_cursor(app, key);
+    write_prompt(app);
+    return;
+  }
+  // Loading the target replaces the record: nothing goes on unless the home
+  // class is safely on disk.
+  if (storage::save_current_class(app) != 0) return;
+  keep_roster(app);
+  const int target = app.storage.list_cursor;
+  make_current(app, target);
+  if (storage::number_of_assignments(app.storage.record) >= 1 &&
+      !shell::ask_yes_no(app, TRANSFER_QUESTION)) {
+    make_current(app, home);
+    return_to_class_list(app);
+    return;
+  }
+  screen::show_message(app, WRITING_ROSTER);
+  put_roster_into_record(app);
+  char name[16];
+  storage::class_file_name(target, name);
+  // The whole patched record replaces the target's file in one safe write
+  // (a longer file keeps its tail); on failure the file stays as it was.
+  const storage::DataDirectory::WriteResult written =
+      app.data.overwrite_start(name, &app.storage.record, sizeof app.storage.record);
+  make_current(app, home);
+  return_to_class_list(app);
+  write_prompt(app);
+  if (written != storage::DataDirectory::WriteResult::ok) storage::show_write_failure(app, written);
+}
+
+}  // namespace utilities

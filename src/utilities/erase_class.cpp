@@ -1,0 +1,60 @@
+#include "utilities/erase_class.h"
+
+#include <cstring>
+
+#include "app.h"
+#include "grid/grid_drawing.h"
+#include "screen/message_line.h"
+#include "shell/handler_stack.h"
+#include "storage/class_files.h"
+
+namespace utilities {
+
+namespace {
+
+constexpr const char* ERASE_QUESTION = "DO YOU WANT TO ERASE THIS CLASS? (y,n)";
+constexpr const char* BLANK_NAME = "                    ";  // 20 blanks
+constexpr const char* BLANK_DATE = "  /  /  ";
+constexpr const char* BLANK_POINTS = "   ";
+constexpr const char* BLANK_GRADE = "   ";
+
+}  // namespace
+
+void erase_class(App& app) {
+  storage::ClassRecord& record = app.storage.record;
+  std::memcpy(record.names[0], BLANK_NAME, sizeof record.names[0]);
+  std::memcpy(app.storage.directory.entry(app.storage.current_class), BLANK_NAME,
+              sizeof record.names[0]);
+  for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
+    storage::AssignmentHeader& header = record.headers[a];
+    std::memcpy(header.date, BLANK_DATE, sizeof header.date);
+    std::memcpy(header.title, BLANK_NAME, sizeof header.title);
+    std::memcpy(header.points, BLANK_POINTS, sizeof header.points);
+    for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
+      std::memcpy(record.cells[a][s], BLANK_GRADE, sizeof(storage::GradeCell));
+    }
+  }
+  storage::set_new_record_defaults(record);
+  // Drawn before the save, so that a failed save's message stays on screen.
+  grid::redraw_grid_screen(app);
+  storage::save_current_class(app);
+}
+
+void erase_prompt(App& app, KeyCode key) {
+  screen::show_message(app, ERASE_QUESTION);
+  if (key >= 'A' && key <= 'Z') key = static_cast<KeyCode>(key - 'A' + 'a');
+  if (key == 'y') {
+    erase_class(app);
+  } else if (key == 'n') {
+    grid::redraw_grid_screen(app);
+  } else {
+    return;
+  }
+  shell::return_to_grid(app);
+}
+
+void erase_step_back_handler(App& app, KeyCode) {
+  --app.shell.handler_level;
+}
+
+}  // namespace utilities

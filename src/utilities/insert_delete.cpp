@@ -1,0 +1,106 @@
+#include "utilities/insert_delete.h"
+
+#include "app.h"
+#include "grid/grid_drawing.h"
+#include "grid/grid_layout.h"
+#include "grid/grid_navigation.h"
+#include "grid/grid_regions.h"
+#include "screen/message_line.h"
+#include "screen/screen_services.h"
+#include "utilities/student_move.h"
+#include "utilities/utilities_menu.h"
+
+namespace utilities {
+
+namespace {
+
+constexpr const char* POSITION_PROMPT = " MOVE CURSOR TO NAME POSITION ";
+constexpr const char* RETURN_PROMPT = " THEN PRESS <RETURN> ";
+constexpr int POSITION_PROMPT_ROW = 16;
+constexpr int RETURN_PROMPT_ROW = 18;
+constexpr int PROMPT_COLUMN = 30;
+constexpr const char* LIST_FULL = "STUDENT LIST IS FULL";
+constexpr const char* INSERTED_NUMBER = "99";
+constexpr const char* FREED_NUMBER = "  ";
+// Where the compressed layout shows the class name.
+constexpr int COMPRESSED_CLASS_NAME_ROW = 1;
+constexpr int COMPRESSED_CLASS_NAME_COLUMN = 8;
+
+void write_prompt(App& app) {
+  screen::set_cursor(app, POSITION_PROMPT_ROW, PROMPT_COLUMN);
+  screen::put_text_attr(app, screen::ATTR_REVERSE, POSITION_PROMPT);
+  screen::set_cursor(app, RETURN_PROMPT_ROW, PROMPT_COLUMN);
+  screen::put_text_attr(app, screen::ATTR_REVERSE, RETURN_PROMPT);
+}
+
+// The cursor at the start of the current student's line, which is also where
+// the grid goes on from (its student number field). In the compressed
+// layout the line is that layout's student row, and the class name line is
+// where that layout shows the class name.
+void put_name_line_cursor(App& app) {
+  const int student = app.grid.current_student;
+  int row = grid::student_row(app, student);
+  int column = app.screen.edit_position;
+  if (grid::is_compressed(app) && student == 0) {
+    row = COMPRESSED_CLASS_NAME_ROW;
+    column = COMPRESSED_CLASS_NAME_COLUMN;
+  }
+  screen::set_origin(app, row, column);
+  screen::move_to_origin(app);
+  screen::show_cursor(app);
+}
+
+}  // namespace
+
+int insert_student(App& app) {
+  const int n = storage::number_of_students(app.storage.record);
+  if (n >= storage::MAX_STUDENTS) return 1;
+  const int r = app.grid.current_student;
+  if (r == 0) return 0;
+  for (int s = n; s >= r; --s) move_student(app, s, s + 1);
+  clear_student(app, r, INSERTED_NUMBER);
+  return 0;
+}
+
+void delete_student(App& app) {
+  const int n = storage::number_of_students(app.storage.record);
+  const int r = app.grid.current_student;
+  if (r == 0 || r > n) return;
+  for (int s = r; s <= n - 1; ++s) move_student(app, s + 1, s);
+  clear_student(app, n, FREED_NUMBER);
+}
+
+void insert_delete_opener(App& app, KeyCode) {
+  write_prompt(app);
+  app.screen.edit_position = 0;
+  app.grid.current_assignment = 0;
+  put_name_line_cursor(app);
+  --app.shell.handler_level;
+}
+
+void insert_delete_handler(App& app, KeyCode key) {
+  put_name_line_cursor(app);
+  if (key != KEY_ENTER) {
+    grid::move_vertical(app, key, grid::Region::number);
+    write_prompt(app);
+    put_name_line_cursor(app);
+    return;
+  }
+  app.shell.handler_level = 0;
+  if (app.utilities.menu_selection == MENU_INSERT_STUDENT) {
+    if (insert_student(app) == 1) {
+      app.grid.current_student = 1;
+      app.grid.current_assignment = 1;
+      grid::redraw_grid_screen(app);
+      screen::show_message(app, LIST_FULL);
+      grid::place_grade_cursor(app);
+      return;
+    }
+  } else {
+    delete_student(app);
+  }
+  grid::redraw_grid_screen(app);
+  put_name_line_cursor(app);
+}
+
+}  // namespace utilities

@@ -1,0 +1,43 @@
+#include <cstring>
+
+#include "app.h"
+#include "utilities/student_sort.h"
+
+namespace utilities {
+
+namespace {
+
+// Only the first 19 characters of a name make its key.
+constexpr int KEY_LENGTH = 19;
+
+bool is_upper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool is_lower(char c) {
+  return c >= 'a' && c <= 'z';
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+void build_name_keys(App& app, int table) {
+  const storage::ClassRecord& record = app.storage.record;
+  const int n = storage::number_of_students(record);
+  for (int s = 1; s <= n; ++s) {
+    char key[20] = {};
+    int length = 0;
+    for (int j = 0; j < KEY_LENGTH && record.names[s][j] != '\0'; ++j) {
+      const char c = record.names[s][j];
+      if (is_upper(c)) {
+        key[length++] = static_cast<char>(c - 'A' + 'a');
+      } else if (is_lower(c) || is_digit(c) || c == ',') {
+        key[length++] = c;
+      }
+    }
+    std::memcpy(app.utilities.name_keys[table][s], key, KEY_LENGTH);
+  }
+}
+
+}  // namespace utilities

@@ -1,0 +1,124 @@
+#include "utilities/utilities_menu.h"
+
+#include "app.h"
+#include "grid/grid_drawing.h"
+#include "screen/menu_list.h"
+#include "screen/screen_services.h"
+#include "screen/window.h"
+#include "shell/handler_stack.h"
+#include "storage/class_files.h"
+#include "storage/class_selection.h"
+#include "utilities/combine_averages.h"
+#include "utilities/copy_roster.h"
+#include "utilities/current_averages.h"
+#include "utilities/erase_class.h"
+#include "utilities/grid_return.h"
+#include "utilities/insert_delete.h"
+#include "utilities/secret_codes.h"
+#include "utilities/student_numbers.h"
+#include "utilities/student_sort.h"
+
+namespace utilities {
+
+namespace {
+
+constexpr const char* MENU_TEXTS[] = {
+    " FILL IN STUDENT NUMBERS ",
+    " AUTOMATICALLY ASSIGN SECRET CODES ",
+    " COPY STUDENT ROSTER TO ANOTHER CLASS ",
+    " INSERT NEW STUDENT ",
+    " DELETE STUDENT ",
+    " SORT STUDENTS IN ALPHABETICAL ORDER ",
+    " SORT STUDENTS BY GRADE RANK ORDER ",
+    " ERASE ASSIGNMENTS & GRADES, SAVE ROSTER ",
+    " COMBINE CLASS AVERAGES IN THIS CLASS FILE ",
+};
+constexpr int MENU_ENTRIES = 9;
+constexpr int FIRST_ENTRY_ROW = 8;
+constexpr int ENTRY_COLUMN = 28;
+constexpr int WINDOW_TOP = 5;
+constexpr int WINDOW_LEFT = 27;
+constexpr int WINDOW_BOTTOM = 22;
+constexpr int WINDOW_RIGHT = 78;
+
+void write_entry(App& app, int entry, std::uint8_t attr) {
+  screen::set_cursor(app, FIRST_ENTRY_ROW + entry, ENTRY_COLUMN);
+  screen::put_text_attr(app, attr, MENU_TEXTS[entry]);
+}
+
+// The sorts run at once and end at the grid. False when the averages for
+// the rank sort could not be had (the grid then shows why).
+bool sort_from_menu(App& app, SortKind kind) {
+  if (kind == SORT_BY_RANK) {
+    switch (compute_current_averages(app)) {
+      case AveragesResult::computed:
+        break;
+      case AveragesResult::too_many_terms:
+        return_to_grid_with_message(app, TOO_MANY_TERMS);
+        return false;
+      case AveragesResult::refused:
+        return false;
+    }
+  }
+  sort_students(app, kind);
+  --app.shell.handler_level;
+  return true;
+}
+
+// Enter: start the selected command. False when it stopped at a refusal
+// that has already returned to the grid.
+bool start_command(App& app) {
+  switch (app.utilities.menu_selection) {
+    case MENU_FILL_NUMBERS:
+      shell::push_handler_pair(app, fill_numbers_handler, fill_numbers_opener);
+      break;
+    case MENU_ASSIGN_CODES:
+      assign_secret_codes(app);
+      break;
+    case MENU_COPY_ROSTER:
+      // A failed save is on the message line; the copy itself saves again
+      // before it loads another class and stops there if that fails.
+      storage::save_current_class(app);
+      shell::push_handler_pair(app, copy_roster_handler, storage::class_selection_opener);
+      break;
+    case MENU_INSERT_STUDENT:
+    case MENU_DELETE_STUDENT:
+      grid::redraw_grid_screen(app);
+      shell::push_handler_pair(app, insert_delete_handler, insert_delete_opener);
+      break;
+    case MENU_SORT_ALPHABETICAL:
+      return sort_from_menu(app, SORT_ALPHABETICAL);
+    case MENU_SORT_BY_RANK:
+      return sort_from_menu(app, SORT_BY_RANK);
+    case MENU_ERASE_CLASS:
+      shell::push_handler_pair(app, erase_step_back_handler, erase_prompt);
+      break;
+    case MENU_COMBINE_AVERAGES:
+      shell::push_handler_pair(app, combine_handler, storage::class_selection_opener);
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
+void utilities_menu_opener(App& app, KeyCode key) {
+  shell::open_window(app, key, WINDOW_TOP, WINDOW_LEFT, WINDOW_BOTTOM, WINDOW_RIGHT,
+                     screen::TITLE_UTILITIES);
+  screen::draw_menu_list(app, MENU_TEXTS, MENU_ENTRIES, app.utilities.menu_selection);
+}
+
+void utilities_menu_handler(App& app, KeyCode key) {
+  std::int16_t& selection = app.utilities.menu_selection;
+  write_entry(app, selection, screen::ATTR_NORMAL);
+  if (key == KEY_UP)
+    selection = static_cast<std::int16_t>(selection == 0 ? MENU_ENTRIES - 1 : selection - 1);
+  if (key == KEY_DOWN)
+    selection = static_cast<std::int16_t>(selection == MENU_ENTRIES - 1 ? 0 : selection + 1);
+  write_entry(app, selection, screen::ATTR_REVERSE);
+  if (key != KEY_ENTER) return;
+  if (!start_command(app)) return;
+  shell::dispatch(app, KEY_REFRESH);
+}
+
+}  // namespace utilities

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "averaging/averages_display.h"
+#include "averaging/grade_values.h"
+#include "averaging_test_class.h"
+#include "support/test_app.h"
+
+using namespace averaging;
+using testing_support::Column;
+using testing_support::make_class;
+using testing_support::set_grade;
+using testing_support::TestApp;
+
+namespace {
+
+constexpr std::uint8_t TOP_LEFT = 0xDA, TOP_RIGHT = 0xBF, BOTTOM_LEFT = 0xC0, BOTTOM_RIGHT = 0xD9;
+
+std::uint8_t char_at(const TestApp& t, int row, int col) { return t.app.screen.buffer.cells[row][col].ch; }
+
+void number_students(App& app, int n) {
+  for (int s = 1; s <= n; ++s) {
+    app.storage.record.student_numbers[s][0] = s > 9 ? static_cast<char>('0' + s / 10) : ' ';
+    app.storage.record.student_numbers[s][1] = static_cast<char>('0' + s % 10);
+  }
+}
+
+// A class of n numbered students whose averages are 50 + s percent.
+void class_of(TestApp& t, int n) {
+  t.start();
+  std::vector<std::string> grades;
+  for (int s = 1; s <= n; ++s) grades.push_back(std::to_string(50 + s));
+  make_class(t.app, {Column{"100", 10, grades}});
+  number_students(t.app, n);
+}
+
+std::string shown_name(const TestApp& t, int row) { return t.text_at(row, 4, 20); }
+
+}  // namespace
+
+TEST(AveragesDisplay, PercentageLayout) {
+  TestApp t;
+  t.start();
+  make_class(t.app, {Column{"100", 10, {"85", "9A", "X", "100"}}, Column{"100", 10, {"90", "90", "x", "A"}}});
+  number_students(t.app, 4);
+  std::memcpy(t.app.storage.record.names[1], "Abernathy-Whitcombe1", 20);  // all 20 characters
+  t.key(KEY_F7);
+
+  EXPECT_EQ(t.app.shell.slots[t.app.shell.handler_level], &averages_display_handler);
+  EXPECT_EQ(t.text_at(0, 4, 22), "AVERAGE FOR ALL GRADES");
+  EXPECT_EQ(t.text_at(3, 29, 16), "AVERAGE    GRADE");
+  EXPECT_EQ(char_at(t, 2, 25), TOP_LEFT);
+  EXPECT_EQ(char_at(t, 2, 50), TOP_RIGHT);
+  EXPECT_EQ(char_at(t, 24, 25), BOTTOM_LEFT);
+  EXPECT_EQ(char_at(t, 24, 50), BOTTOM_RIGHT);
+  EXPECT_EQ(char_at(t, 3, 50), 0xB3);  // the right edge, no points heading
+
+  // Number, name (always 20 columns), average with " %", letter.
+  EXPECT_EQ(t.text_at(5, 0, 4), " 1) ");
+  EXPECT_EQ(shown_name(t, 5), "Abernathy-Whitcombe1");
+  EXPECT_EQ(t.text_at(5, 24, 20), " \xB3    87.5 %     B+ ");
+  EXPECT_EQ(t.text_at(7, 0, 4), " 2) ");
+  EXPECT_EQ(shown_name(t, 7), "Student 2           ");
+  EXPECT_EQ(t.text_at(7, 29, 14), "ERR. %      F ");  // error: "ERR." and the lowest letter
+  EXPECT_EQ(t.text_at(9, 29, 14), "   . %      X ");  // all excused
+  EXPECT_EQ(t.text_at(11, 29, 14), " 98.0 %     A+");
+
+  // Class lines: (875 + 980) / 4 students.
+  EXPECT_EQ(t.text_at(1, 0, 26), " CLASS AVERAGE IS  46.4 % ");
+  EXPECT_EQ(t.text_at(2, 0, 23), " AVERAGE GRADE IS   F  ");
+  for (int col : {0, 25}) EXPECT_EQ(t.attr_at(1, col), 112);
+  EXPECT_EQ(t.attr_at(2, 22), 112);
+  EXPECT_EQ(t.attr_at(5, 29), 7);
+
+  EXPECT_EQ(t.text_at(21, 3, 24), " USE PGUP AND PGDN KEYS ");
+  EXPECT_EQ(t.text_at(22, 3, 24), " TO SCROLL AVERAGES     ");
+  EXPECT_EQ(t.attr_at(21, 3), 112);
+  EXPECT_EQ(t.attr_at(22, 26), 112);
+}
+
+TEST(AveragesDisplay, PointsLayoutWithTotals) {
+  TestApp t;
+  t.start();
+  // 64 assignments of 999 points at weight 1.0: 63,936 possible points.
+  std::vector<Column> columns(64, Column{"999", 10, {"999", "500"}});
+  make_class(t.app, columns);
+  t.app.averaging.mode = MODE_POINTS;
+  t.key(KEY_F7);
+  EXPECT_EQ(char_at(t, 2, 75), TOP_RIGHT);
+  EXPECT_EQ(char_at(t, 24, 75), BOTTOM_RIGHT);
+  EXPECT_EQ(t.text_at(3, 29, 43), "AVERAGE    GRADE    POSSIBLE PTS  SCORE PTS");
+  EXPECT_EQ(t.text_at(5, 29, 40), "100.0 %     A+" + std::string(11, ' ') + "63936     63936");
+  EXPECT_EQ(t.text_at(7, 29, 40), " 50.1 %     F" + std::string(12, ' ') + "63936     32000");
+
+  // Beyond 99,999 a total shows as an error.
+  Column large{"999", 999, {"999"}};
+  make_class(t.app, std::vector<Column>(64, large));
+  t.key(KEY_F7);
+  EXPECT_EQ(t.text_at(5, 54, 15), "ERR       ERR  ");
+}
+
+TEST(AveragesDisplay, NamesEvenWhenTheGridShowsCodes) {
+  TestApp t;
+  class_of(t, 2);
+  std::strcpy(t.app.storage.record.secret_codes[1], "SECRET");
+  t.keys({KEY_F8, KEY_F7});
+  EXPECT_EQ(shown_name(t, 5), "Student 1           ");
+}
+
+TEST(AveragesDisplay, PagingNineAtATime) {
+  const struct {
+    int students;
+    std::vector<KeyCode> keys;
+    std::vector<int> firsts;
+  } cases[] = {
+      {5, {KEY_PGDN, KEY_PGUP}, {1, 1}},
+      {30, {KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGDN}, {10, 19, 22, 22}},
+      {30, {KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGUP, KEY_PGUP, KEY_PGUP}, {10, 19, 22, 13, 4, 1}},
+      {48, {KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGDN}, {10, 19, 28, 37, 40}},
+  };
+  for (const auto& c : cases) {
+    TestApp t;
+    class_of(t, c.students);
+    t.key(KEY_F7);
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      t.key(c.keys[i]);
+      const int first = c.firsts[i];
+      EXPECT_EQ(t.app.grid.first_visible_student, first) << c.students << " students, key " << i;
+      EXPECT_EQ(shown_name(t, 5), testing_support::padded_name(first)) << c.students;
+      const int last = std::min(first + 8, c.students);
+      EXPECT_EQ(t.text_at(5 + 2 * (last - first), 29, 5), " " + std::to_string(50 + last) + ".0");
+      if (last - first < 8) {
+        EXPECT_EQ(t.text_at(7 + 2 * (last - first), 29, 5), "     ");
+      }
+    }
+  }
+}
+
+TEST(AveragesDisplay, PagingShowsWhatWasComputed) {
+  TestApp t;
+  class_of(t, 12);
+  t.key(KEY_F7);
+  set_grade(t.app, 1, 1, "100");
+  t.keys({KEY_PGDN, KEY_PGUP});
+  EXPECT_EQ(t.text_at(5, 29, 5), " 51.0");
+}
+
+TEST(AveragesDisplay, EscapeAndFunctionKeysLeaveIt) {
+  for (KeyCode leave : {KEY_ESC, KEY_F8, KEY_F5}) {
+    TestApp t;
+    class_of(t, 12);
+    t.keys({KEY_F7, KEY_PGDN, leave});
+    EXPECT_EQ(t.app.shell.handler_level, 0) << int(leave);
+    EXPECT_NE(char_at(t, 2, 25), TOP_LEFT) << int(leave);
+    EXPECT_EQ(t.text_at(1, 0, 7), "CLASS: ") << int(leave);  // the grid is drawn again
+  }
+}
+
+TEST(AveragesDisplay, ComputedAgainOnEveryF7InTheNormalLayout) {
+  TestApp t;
+  class_of(t, 3);
+  t.keys({KEY_F5, KEY_F7});
+  EXPECT_EQ(t.text_at(5, 29, 5), " 51.0");
+  set_grade(t.app, 1, 1, "70");
+  t.key(KEY_F7);
+  EXPECT_EQ(t.text_at(5, 29, 5), " 70.0");
+  t.key(KEY_ESC);
+  EXPECT_EQ(t.app.grid.layout, grid::LayoutKind::normal);
+}
+
+TEST(AveragesDisplay, NothingShownWhenItCannotCompute) {
+  struct Case {
+    const char* what;
+    void (*prepare)(TestApp&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no assignments", [](TestApp& t) { make_class(t.app, {}, 3); }, ""},
+      {"too many terms",
+       [](TestApp& t) {
+         make_class(t.app, {Column{"100", 10, {"90"}}});
+         t.app.averaging.selected_term = 2;
+       },
+       "TOO MANY TERMS SELECTED"},
+      {"letter under points",
+       [](TestApp& t) {
+         make_class(t.app, {Column{"100", 10, {"A"}}});
+         t.app.averaging.mode = MODE_POINTS;
+       },
+       "Can't use letter grades with points."},
+  };
+  for (const Case& c : cases) {
+    TestApp t;
+    t.start();
+    c.prepare(t);
+    t.key(KEY_F7);
+    EXPECT_EQ(t.app.shell.handler_level, 0) << c.what;
+    EXPECT_NE(char_at(t, 2, 25), TOP_LEFT) << c.what;
+    const std::string message(c.message);
+    EXPECT_EQ(t.text_at(0, 4, 44), message + std::string(44 - message.size(), ' ')) << c.what;
+  }
+}
+
+TEST(AveragesDisplay, ZeroPointsShowsBlankAveragesWithTheMessage) {
+  TestApp t;
+  t.start();
+  make_class(t.app, {Column{"100", 10, {"90"}}, Column{"   ", 10, {"80"}}});
+  t.key(KEY_F7);
+  EXPECT_EQ(t.text_at(0, 4, 32), "Error: Zero pts in assignment  2");
+  EXPECT_EQ(t.text_at(5, 29, 14), "   . %      F ");
+  EXPECT_EQ(t.text_at(1, 18, 8), "   . %  ");
+}
+
+TEST(AveragesDisplay, HelpOverTheDisplayComesBackToIt) {
+  TestApp t;
+  class_of(t, 3);
+  t.keys({KEY_F7, KEY_F1, KEY_ESC});
+  EXPECT_EQ(t.app.shell.slots[t.app.shell.handler_level], &averages_display_handler);
+  EXPECT_EQ(char_at(t, 2, 25), TOP_LEFT);
+  EXPECT_EQ(t.text_at(5, 29, 5), " 51.0");
+}

@@ -1,0 +1,98 @@
+#include "platform/command_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_app.h"
+
+namespace {
+
+using platform::CommandLine;
+
+CommandLine parse(std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "korva");
+  return platform::parse_command_line(static_cast<int>(arguments.size()), arguments.data());
+}
+
+TEST(CommandLine, OptionsAndTheirValues) {
+  const struct {
+    std::vector<const char*> arguments;
+    CommandLine::Action action;
+    std::string data_directory;
+    std::string printer;
+  } cases[] = {
+      {{}, CommandLine::Action::run, ".", ""},
+      {{"--dir", "/srv/grades"}, CommandLine::Action::run, "/srv/grades", ""},
+      {{"--dir=/srv/grades"}, CommandLine::Action::run, "/srv/grades", ""},
+      {{"--printer", "/dev/usb/lp0"}, CommandLine::Action::run, ".", "/dev/usb/lp0"},
+      {{"--printer=|lp -d office", "--dir", "d"}, CommandLine::Action::run, "d", "|lp -d office"},
+      {{"--dir", "a", "--dir", "b"}, CommandLine::Action::run, "b", ""},
+      {{"--help"}, CommandLine::Action::help, ".", ""},
+      {{"--dir", "x", "--version"}, CommandLine::Action::version, "x", ""},
+  };
+  for (const auto& c : cases) {
+    const CommandLine parsed = parse(c.arguments);
+    const std::string shown = testing::PrintToString(c.arguments);
+    EXPECT_EQ(parsed.error, "") << shown;
+    EXPECT_EQ(parsed.action, c.action) << shown;
+    EXPECT_EQ(parsed.data_directory, c.data_directory) << shown;
+    EXPECT_EQ(parsed.printer, c.printer) << shown;
+  }
+}
+
+TEST(CommandLine, MistakesAreOneLineErrors) {
+  const struct {
+    std::vector<const char*> arguments;
+    std::string error;
+  } cases[] = {
+      {{"--frobnicate"}, "unknown option '--frobnicate' (try 'korva --help')"},
+      {{"-x"}, "unknown option '-x' (try 'korva --help')"},
+      {{"--help", "--bogus"}, "unknown option '--bogus' (try 'korva --help')"},
+      {{"grades"}, "unexpected argument 'grades' (try 'korva --help')"},
+      {{"--dir"}, "option '--dir' needs a value"},
+      {{"--dir="}, "option '--dir' needs a value"},
+      {{"--printer", ""}, "option '--printer' needs a value"},
+      {{"--printer", "| "}, "option '--printer' needs a command after '|'"},
+      {{"--help=yes"}, "option '--help' takes no value"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse(c.arguments).error, c.error) << testing::PrintToString(c.arguments);
+  }
+}
+
+TEST(CommandLine, DataDirectoryMustExistAndBeWritable) {
+  testing_support::TempDir dir;
+  dir.write("plain", "x");
+  EXPECT_EQ(platform::data_directory_problem(dir.path()), "");
+  EXPECT_EQ(platform::data_directory_problem(dir.file("missing")),
+            "data directory '" + dir.file("missing") + "' does not exist");
+  EXPECT_EQ(platform::data_directory_problem(dir.file("plain")),
+            "'" + dir.file("plain") + "' is not a directory");
+  // Permission bits do not bind root, who runs the CI.
+  if (::geteuid() != 0) {
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
+    EXPECT_EQ(platform::data_directory_problem(dir.path()),
+              "data directory '" + dir.path() + "' is not writable");
+    ::chmod(dir.path().c_str(), 0700);
+  }
+}
+
+TEST(CommandLine, HelpNamesTheOptionsAndPrinterForms) {
+  const std::string help = platform::HELP_TEXT;
+  for (const char* item : {"--dir DIR", "--printer DEST", "--help", "--version", "|COMMAND",
+                           "printout.txt", "clsdir", "diskeq", "class.1", "F1 help"}) {
+    EXPECT_NE(help.find(item), std::string::npos) << item;
+  }
+  std::size_t start = 0;
+  while (start < help.size()) {
+    const std::size_t end = help.find('\n', start);
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+    start = end + 1;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "class_files_fixture.h"
+#include "cli/class_export.h"
+
+using namespace testing_support;
+
+namespace {
+
+// Class 2: two assignments (weights 1.0 and 2.5), three students: one with
+// grades, one with an invalid grade, one excused throughout.
+storage::ClassRecord quiz_class() {
+  storage::ClassRecord r = new_class_record();
+  put(r.headers[1].date, "09/01/26");
+  put(r.headers[1].title, "Quiz 1");
+  put(r.headers[2].date, "09/08/26");
+  put(r.headers[2].title, "Test, ch. 2");
+  r.headers[2].weight.set(25);
+  put(r.student_numbers[1], " 1");
+  put(r.names[1], "Smith, \"Ann\"");
+  put(r.secret_codes[1], "K1");
+  put(r.cells[1][1], "90");
+  put(r.cells[2][1], "80");
+  put(r.student_numbers[2], "12");
+  put(r.names[2], "Jones");
+  put(r.cells[1][2], "9A");
+  put(r.cells[2][2], "85");
+  put(r.names[3], "Lee");
+  put(r.cells[1][3], "X");
+  put(r.cells[2][3], "x");
+  return r;
+}
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Outcome run_export(const TempDir& dir, int class_number, int term = 0) {
+  std::ostringstream out, err;
+  const int code = cli::run_export({dir.path(), class_number, term}, out, err);
+  return {code, out.str(), err.str()};
+}
+
+}  // namespace
+
+TEST(CsvExport, WritesHeaderBlockStudentsAndAveragesAsTheDisplayShowsThem) {
+  TempDir dir;
+  write_class_directory(dir, {{2, "Math, 7A"}});
+  write_class_file(dir, 2, quiz_class());
+  const auto before = all_files(dir);
+
+  const Outcome run = run_export(dir, 2);
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.err, "");
+  // Smith: (90 + 2.5 * 80) / 3.5 = 82.86; Jones has an error; Lee is excused.
+  // Class average (829 + nothing + nothing) / 3 = 27.6.
+  EXPECT_EQ(run.out,
+            "Class,2,\"Math, 7A\",,,,\r\n"
+            "Averaging,percentage,all grades,,,,\r\n"
+            "Date,,,09/01/26,09/08/26,,\r\n"
+            "Title,,,Quiz 1,\"Test, ch. 2\",,\r\n"
+            "Weight,,,1.0,2.5,,\r\n"
+            "Possible points,,,100,100,,\r\n"
+            "Number,Name,Code,1,2,Average,Grade\r\n"
+            "1,\"Smith, \"\"Ann\"\"\",K1,90,80,82.9,B-\r\n"
+            "12,Jones,,9A,85,ERR,\r\n"
+            ",Lee,,X,x,,X\r\n"
+            ",Class average,,,,27.6,F\r\n");
+  EXPECT_EQ(all_files(dir), before);
+}
+
+TEST(CsvExport, TermAndPointsModeComeFromTheOptionsAndDiskeq) {
+  TempDir dir;
+  write_averaging_mode(dir, 1);
+  storage::ClassRecord r = new_class_record();
+  put(r.headers[1].title, "Quiz");
+  put(r.headers[1].points, "50");
+  put(r.headers[2].title, "*Term 2");
+  put(r.headers[3].title, "Final");
+  put(r.headers[3].points, " 20");
+  put(r.names[1], "Ann");
+  put(r.cells[1][1], "45");
+  put(r.cells[2][1], "X");
+  put(r.cells[3][1], "15");
+  write_class_file(dir, 1, r);
+
+  // Term 2 is assignments 2..3: 15 of 20 points.
+  const Outcome run = run_export(dir, 1, 2);
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("Averaging,points,term 2,,,,,\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Possible points,,,50,100,20,,\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(",Ann,,45,X,15,75.0,C\r\n"), std::string::npos) << run.out;
+
+  const Outcome no_term = run_export(dir, 1, 3);
+  EXPECT_EQ(no_term.code, 1);
+  EXPECT_EQ(no_term.out, "");
+  EXPECT_EQ(no_term.err, "korva export: class 1 has no term 3\n");
+}
+
+TEST(CsvExport, AllClassesOneAfterTheOtherAndAMissingClassIsAnError) {
+  TempDir dir;
+  storage::ClassRecord r = new_class_record();
+  put(r.names[1], "Ann");
+  write_class_file(dir, 3, r);
+  write_class_file(dir, 7, r);
+  const auto before = all_files(dir);
+
+  const Outcome all = run_export(dir, 0);
+  ASSERT_EQ(all.code, 0) << all.err;
+  const std::string class_3 = all.out.substr(0, all.out.find("\r\n\r\n") + 2);
+  EXPECT_EQ(class_3.rfind("Class,3,,,\r\n", 0), 0u) << all.out;
+  EXPECT_EQ(all.out.substr(class_3.size()), "\r\n" + std::string("Class,7") +
+                                                class_3.substr(std::string("Class,3").size()));
+
+  const Outcome missing = run_export(dir, 5);
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "korva export: class 5 has no file in '" + dir.path() + "'\n");
+  EXPECT_EQ(all_files(dir), before);  // no class.5 made, nothing rewritten
+}
+
+TEST(CsvExport, GradesThatGiveNoAveragesLeaveTheColumnsEmptyWithAWarning) {
+  TempDir dir;
+  write_averaging_mode(dir, 1);
+  storage::ClassRecord r = new_class_record();
+  put(r.headers[1].title, "Essay");
+  put(r.names[1], "Ann");
+  put(r.cells[1][1], "B+");
+  write_class_file(dir, 1, r);
+  put(r.cells[1][1], "8");
+  put(r.headers[1].points, "0");
+  write_class_file(dir, 2, r);
+
+  const Outcome letters = run_export(dir, 1);
+  EXPECT_EQ(letters.code, 0);
+  EXPECT_NE(letters.out.find(",Ann,,B+,,\r\n"), std::string::npos) << letters.out;
+  EXPECT_EQ(letters.err,
+            "korva export: class 1: letter grades cannot be averaged by points; averages left "
+            "empty\n");
+
+  const Outcome zero = run_export(dir, 2);
+  EXPECT_EQ(zero.code, 0);
+  EXPECT_NE(zero.out.find(",Ann,,8,,\r\n"), std::string::npos) << zero.out;
+  EXPECT_EQ(zero.err,
+            "korva export: class 2: assignment 1 has no possible points; averages left empty\n");
+}

@@ -1,0 +1,314 @@
+#include "shell/handler_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "averaging/averages_display.h"
+#include "averaging/averaging_settings.h"
+#include "grid/grid_navigation.h"
+#include "print/print_menu.h"
+#include "screen/message_line.h"
+#include "screen/screen_services.h"
+#include "screen/window.h"
+#include "shell/help.h"
+#include "storage/class_selection.h"
+#include "support/test_app.h"
+#include "utilities/utilities_menu.h"
+
+using testing_support::TestApp;
+
+namespace {
+
+// What the test screens received, in order: (which function, key).
+std::vector<std::pair<char, int>> calls;
+
+void grid_stand_in(App&, KeyCode key) {
+  calls.emplace_back('g', key);
+}
+void handler_a(App&, KeyCode key) {
+  calls.emplace_back('a', key);
+}
+void handler_b(App&, KeyCode key) {
+  calls.emplace_back('b', key);
+}
+// An opener that pops itself, as every opener must.
+void opener_a(App& app, KeyCode key) {
+  calls.emplace_back('A', key);
+  --app.shell.handler_level;
+}
+void window_opener(App& app, KeyCode key) {
+  calls.emplace_back('W', key);
+  shell::open_window(app, key, 9, 25, 22, 78, screen::TITLE_HELP);
+}
+
+// The bare stack with stand-in screens, below the main loop.
+struct HandlerStack : ::testing::Test {
+  TestApp t;
+  App& app = t.app;
+  shell::ShellState& s = app.shell;
+
+  void SetUp() override {
+    calls.clear();
+    s.slots[0] = grid_stand_in;
+    s.slots[1] = grid_stand_in;
+  }
+};
+
+TEST_F(HandlerStack, PushPutsThePairAboveTheActiveScreen) {
+  const struct {
+    int from;
+    int handler_slot;  // the opener lands one above; -1: nothing is pushed
+    int level_after;
+  } cases[] = {{0, 1, 2}, {1, 3, 4}, {3, 5, 6}, {13, 15, 16}, {15, -1, 0}, {17, -1, 0}};
+  for (const auto& c : cases) {
+    for (auto& slot : s.slots) slot = grid_stand_in;
+    s.handler_level = static_cast<std::int16_t>(c.from);
+    shell::push_handler_pair(app, handler_a, opener_a);
+    EXPECT_EQ(s.handler_level, c.level_after) << "from " << c.from;
+    for (int i = 0; i < shell::HANDLER_SLOTS; ++i) {
+      Handler expected = grid_stand_in;
+      if (i == c.handler_slot) expected = handler_a;
+      if (c.handler_slot >= 0 && i == c.handler_slot + 1) expected = opener_a;
+      EXPECT_EQ(s.slots[i], expected) << "from " << c.from << " slot " << i;
+    }
+  }
+}
+
+TEST_F(HandlerStack, OpenWindowPopsTheOpenerAndLetsTheHandlerDraw) {
+  shell::push_handler_pair(app, handler_a, window_opener);
+  shell::dispatch(app, 'k');
+  EXPECT_EQ(s.handler_level, 1);
+  EXPECT_EQ(calls, (std::vector<std::pair<char, int>>{{'W', 'k'}, {'a', KEY_NONE}}));
+  EXPECT_EQ(t.text_at(10, 26, 24), "                    HELP");
+  EXPECT_EQ(t.text_at(9, 25, 1), "\xDA");
+}
+
+TEST_F(HandlerStack, WaysBackRedrawTheScreenThatBecomesActive) {
+  s.slots[1] = handler_a;
+  s.slots[2] = opener_a;
+  s.slots[3] = handler_b;
+  s.slots[4] = opener_a;
+  const struct {
+    const char* name;
+    void (*move)(App&);
+    int from;
+    int level_after;
+    std::vector<std::pair<char, int>> calls;
+  } cases[] = {
+      // the opener of the screen below redraws it and pops itself
+      {"return_to_previous", shell::return_to_previous, 3, 1, {{'A', KEY_REFRESH}}},
+      {"return_to_previous", shell::return_to_previous, 1, 0, {{'g', KEY_REFRESH}}},
+      {"reopen_current", shell::reopen_current, 3, 3, {{'A', KEY_REFRESH}}},
+      {"reopen_current", shell::reopen_current, 1, 1, {{'A', KEY_REFRESH}}},
+      {"return_to_grid", shell::return_to_grid, 3, 0, {{'g', KEY_REFRESH}}},
+      {"return_to_grid", shell::return_to_grid, 0, 0, {{'g', KEY_REFRESH}}},
+  };
+  for (const auto& c : cases) {
+    calls.clear();
+    s.handler_level = static_cast<std::int16_t>(c.from);
+    c.move(app);
+    EXPECT_EQ(s.handler_level, c.level_after) << c.name << " from " << c.from;
+    EXPECT_EQ(calls, c.calls) << c.name << " from " << c.from;
+  }
+}
+
+TEST_F(HandlerStack, ALevelOutsideTheSlotsFallsBackToTheGrid) {
+  for (const int level : {-1, 19, 200}) {
+    calls.clear();
+    s.handler_level = static_cast<std::int16_t>(level);
+    shell::dispatch(app, 'x');
+    EXPECT_EQ(s.handler_level, 0) << level;
+    EXPECT_EQ(calls, (std::vector<std::pair<char, int>>{{'g', 'x'}})) << level;
+  }
+}
+
+TEST_F(HandlerStack, NinthScreenDropsAllAndTheKeyGoesToTheGrid) {
+  for (int i = 0; i < 8; ++i) {
+    shell::push_handler_pair(app, handler_a, opener_a);
+    shell::dispatch(app, KEY_F6);
+  }
+  EXPECT_EQ(s.handler_level, 15);
+  calls.clear();
+  shell::push_handler_pair(app, handler_b, opener_a);
+  shell::dispatch(app, KEY_F6);
+  EXPECT_EQ(s.handler_level, 0);
+  EXPECT_EQ(calls, (std::vector<std::pair<char, int>>{{'g', KEY_F6}}));
+}
+
+// One student with one grade in one assignment: enough for the averages.
+void give_class_one_grade(App& app) {
+  std::strcpy(app.storage.record.names[1], "Ann");
+  std::strcpy(app.storage.record.headers[1].title, "Quiz");
+  std::strcpy(app.storage.record.cells[1][1], "90");
+}
+
+// The global keys of the main loop, seen from the stack. The screens are
+// the program's own; only what the shell owns is checked.
+struct GlobalKeys : ::testing::Test {
+  TestApp t;
+  App& app = t.app;
+  void SetUp() override { t.start(); }
+  Handler active() const { return shell::active_handler(app); }
+  int level() const { return app.shell.handler_level; }
+  // Mark the banner cells so that a rewrite shows.
+  void blank_banner() { screen::clear_rect(app, 0, 60, 0, 79); }
+  void expect_banner(bool shown) {
+    if (!shown) {
+      EXPECT_EQ(t.text_at(0, 60, 20), std::string(20, ' '));
+      return;
+    }
+    EXPECT_EQ(t.text_at(0, 60, 20), " USE ESCAPE TO QUIT ");
+    for (int c = 60; c < 80; ++c) EXPECT_EQ(t.attr_at(0, c), 112) << "column " << c;
+  }
+};
+
+TEST_F(GlobalKeys, EscUnwindsTwoWindowsOneAtATime) {
+  t.keys({KEY_F6});
+  EXPECT_EQ(level(), 1);
+  EXPECT_EQ(active(), averaging::averaging_menu_handler);
+  t.keys({KEY_F1});
+  EXPECT_EQ(level(), 3);
+  EXPECT_EQ(active(), shell::help_handler);
+
+  blank_banner();
+  t.keys({KEY_ESC});
+  EXPECT_EQ(level(), 1);  // the settings window was re-opened by its opener
+  EXPECT_EQ(active(), averaging::averaging_menu_handler);
+  expect_banner(false);
+  EXPECT_EQ(t.text_at(6, 28, 28), "                   AVERAGING");
+
+  t.keys({KEY_ESC});
+  EXPECT_EQ(level(), 0);
+  EXPECT_EQ(active(), grid::grid_handler);
+  expect_banner(true);
+  EXPECT_NE(t.text_at(6, 28, 28), "                   AVERAGING");  // covered cells repainted
+  EXPECT_EQ(t.text_at(0, 4, 10), std::string(10, ' '));             // no quit question yet
+}
+
+TEST_F(GlobalKeys, F1InTheHelpRestartsItAtTheFirstPage) {
+  t.keys({KEY_F1, ' '});
+  EXPECT_EQ(t.text_at(10, 27, 26), "              CONTROL KEYS");
+  t.keys({KEY_F1});
+  EXPECT_EQ(level(), 1);  // replaced, not stacked
+  EXPECT_EQ(active(), shell::help_handler);
+  EXPECT_EQ(t.text_at(10, 27, 27), "              FUNCTION KEYS");
+}
+
+TEST_F(GlobalKeys, F2F3F4ReplaceTheHelpInsteadOfOpeningOverIt) {
+  const struct {
+    KeyCode key;
+    Handler handler;
+  } cases[] = {
+      {KEY_F2, utilities::utilities_menu_handler},
+      {KEY_F3, storage::class_selection_handler},
+      {KEY_F4, print::print_menu_handler},
+  };
+  for (const auto& c : cases) {
+    t.keys({KEY_F1, c.key});
+    EXPECT_EQ(level(), 1) << int(c.key);
+    EXPECT_EQ(active(), c.handler) << int(c.key);
+    t.keys({KEY_ESC});
+    EXPECT_EQ(level(), 0) << int(c.key);
+  }
+}
+
+TEST_F(GlobalKeys, F3TogglesTheClassSelection) {
+  t.keys({KEY_F3});
+  EXPECT_EQ(level(), 1);
+  EXPECT_EQ(active(), storage::class_selection_handler);
+  t.keys({KEY_F3});
+  EXPECT_EQ(level(), 0);
+  EXPECT_EQ(active(), grid::grid_handler);
+  t.keys({KEY_F3});
+  EXPECT_EQ(level(), 1);
+  EXPECT_EQ(active(), storage::class_selection_handler);
+}
+
+TEST_F(GlobalKeys, F3InsideAnotherWindowClosesOnlyTheClassSelection) {
+  t.keys({KEY_F6, KEY_F3});
+  EXPECT_EQ(level(), 3);
+  t.keys({KEY_F3});
+  EXPECT_EQ(level(), 1);
+  EXPECT_EQ(active(), averaging::averaging_menu_handler);
+}
+
+TEST_F(GlobalKeys, EightScreensStackedThenOneMoreDropsThemAll) {
+  for (int i = 0; i < 8; ++i) t.keys({KEY_F6});
+  EXPECT_EQ(level(), 15);
+  EXPECT_EQ(active(), averaging::averaging_menu_handler);
+  t.keys({KEY_F6});
+  EXPECT_EQ(level(), 0);
+  EXPECT_EQ(active(), grid::grid_handler);
+}
+
+TEST(GlobalKeysDrop, F2F4F5F8CloseEveryOpenWindow) {
+  const struct {
+    KeyCode key;
+    int level;
+    Handler handler;
+  } cases[] = {
+      {KEY_F5, 0, grid::grid_handler},
+      {KEY_F8, 0, grid::grid_handler},
+      {KEY_F2, 1, utilities::utilities_menu_handler},
+      {KEY_F4, 1, print::print_menu_handler},
+      {KEY_F7, 1, averaging::averages_display_handler},
+  };
+  for (const auto& c : cases) {
+    TestApp t;
+    t.start();
+    give_class_one_grade(t.app);
+    t.keys({KEY_F6, KEY_F1});
+    ASSERT_EQ(t.app.shell.handler_level, 3);
+    t.keys({c.key});
+    EXPECT_EQ(t.app.shell.handler_level, c.level) << int(c.key);
+    EXPECT_EQ(shell::active_handler(t.app), c.handler) << int(c.key);
+  }
+}
+
+TEST_F(GlobalKeys, EscFromTheAveragesDisplayGoesBackWithoutAskingToQuit) {
+  give_class_one_grade(app);
+  t.keys({KEY_F7});
+  ASSERT_EQ(active(), averaging::averages_display_handler);
+  t.keys({KEY_ESC});
+  EXPECT_EQ(level(), 0);
+  EXPECT_EQ(active(), grid::grid_handler);
+  EXPECT_EQ(t.text_at(0, 4, 33), std::string(33, ' '));
+  EXPECT_FALSE(app.shell.quit_confirmed);
+}
+
+TEST_F(GlobalKeys, FunctionKeysOnAHeaderLineFirstMoveToTheFirstGrade) {
+  app.grid.current_student = 0;  // on a header line
+  app.grid.current_assignment = 10;
+  t.keys({KEY_F1});
+  EXPECT_EQ(app.grid.current_student, 1);
+  EXPECT_EQ(app.grid.current_assignment, 1);
+  EXPECT_EQ(level(), 1);
+  EXPECT_EQ(active(), shell::help_handler);
+}
+
+TEST_F(GlobalKeys, CtrlLAndCtrlFGoToTheLastAndFirstAssignment) {
+  std::memcpy(app.storage.record.headers[1].title, "Quiz", 5);
+  std::memcpy(app.storage.record.headers[2].date, "01/05/27", 9);
+  std::memcpy(app.storage.record.headers[3].title, "Test", 5);
+  t.keys({KEY_CTRL_L});
+  EXPECT_EQ(app.grid.current_assignment, 3);
+  t.keys({KEY_CTRL_F});
+  EXPECT_EQ(app.grid.current_assignment, 1);
+}
+
+TEST_F(GlobalKeys, CtrlLWithoutAssignmentsStaysPut) {
+  t.keys({KEY_CTRL_L});
+  EXPECT_EQ(app.grid.current_assignment, 1);
+}
+
+TEST_F(GlobalKeys, EveryKeyStartsWithAClearedMessageLine) {
+  screen::show_message(app, "SOMETHING EARLIER");
+  t.keys({KEY_F1});
+  EXPECT_EQ(t.text_at(0, 0, 48), std::string(48, ' '));
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "platform/key_sequences.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/key_codes.h"
+#include "shell/key_reader.h"
+
+namespace {
+
+struct SequenceCase {
+  const char* bytes;
+  KeyCode key;
+};
+
+// What a whole byte string decodes to, as the key code the program sees.
+KeyCode key_of(std::string_view bytes, bool input_paused = true) {
+  const std::optional<platform::DecodedKey> decoded = platform::decode_key(bytes, input_paused);
+  EXPECT_TRUE(decoded.has_value()) << "bytes: " << testing::PrintToString(std::string(bytes));
+  if (!decoded) return KEY_NONE;
+  EXPECT_EQ(decoded->length, bytes.size())
+      << "bytes: " << testing::PrintToString(std::string(bytes));
+  return shell::key_code_of(decoded->key);
+}
+
+void expect_keys(std::initializer_list<SequenceCase> cases) {
+  for (const SequenceCase& c : cases) {
+    EXPECT_EQ(key_of(c.bytes), c.key) << "bytes: " << testing::PrintToString(std::string(c.bytes));
+  }
+}
+
+TEST(KeySequences, CursorAndEditingKeysOfXtermTmuxAndTheConsole) {
+  expect_keys({
+      {"\x1b[A", KEY_UP},    {"\x1b[B", KEY_DOWN},  {"\x1b[C", KEY_RIGHT}, {"\x1b[D", KEY_LEFT},
+      {"\x1bOA", KEY_UP},    {"\x1bOB", KEY_DOWN},  {"\x1bOC", KEY_RIGHT}, {"\x1bOD", KEY_LEFT},
+      {"\x1b[H", KEY_HOME},  {"\x1b[F", KEY_END},   {"\x1b[1~", KEY_HOME}, {"\x1b[4~", KEY_END},
+      {"\x1b[7~", KEY_HOME}, {"\x1b[8~", KEY_END},  {"\x1bOH", KEY_HOME},  {"\x1bOF", KEY_END},
+      {"\x1b[5~", KEY_PGUP}, {"\x1b[6~", KEY_PGDN}, {"\x1b[2~", KEY_INS},  {"\x1b[3~", KEY_DEL},
+  });
+}
+
+TEST(KeySequences, CtrlKeysAsThePcKeyboardReportsThem) {
+  expect_keys({
+      {"\x1b[1;5C", KEY_CTRL_RIGHT},
+      {"\x1b[1;5D", KEY_CTRL_LEFT},
+      {"\x1b[1;5H", KEY_CTRL_HOME},
+      {"\x1b[1;5F", KEY_CTRL_END},
+      {"\x1b[1;6D", KEY_CTRL_LEFT},
+      {"\x1bO5C", KEY_CTRL_RIGHT},
+      {"\x1bOd", KEY_CTRL_LEFT},
+      {"\x1b[7^", KEY_CTRL_HOME},
+      {"\x1b[8^", KEY_CTRL_END},
+      {"\x1b[1;5A", KEY_UNKNOWN},
+      {"\x1b[5;5~", KEY_UNKNOWN},
+      {"\x1b[3;5~", KEY_UNKNOWN},
+      // Shift keeps cursor keys as they are.
+      {"\x1b[1;2A", KEY_UP},
+      {"\x1b[1;2H", KEY_HOME},
+      {"\x1b[c", KEY_RIGHT},
+  });
+}
+
+TEST(KeySequences, FunctionKeys) {
+  expect_keys({
+      {"\x1bOP", KEY_F1},
+      {"\x1bOQ", KEY_F2},
+      {"\x1bOR", KEY_F3},
+      {"\x1bOS", KEY_F4},
+      {"\x1b[11~", KEY_F1},
+      {"\x1b[12~", KEY_F2},
+      {"\x1b[13~", KEY_F3},
+      {"\x1b[14~", KEY_F4},
+      {"\x1b[15~", KEY_F5},
+      {"\x1b[17~", KEY_F6},
+      {"\x1b[18~", KEY_F7},
+      {"\x1b[19~", KEY_F8},
+      {"\x1b[20~", KEY_F9},
+      {"\x1b[21~", KEY_F10},
+      {"\x1b[[A", KEY_F1},
+      {"\x1b[[B", KEY_F2},
+      {"\x1b[[C", KEY_F3},
+      {"\x1b[[D", KEY_F4},
+      {"\x1b[[E", KEY_F5},
+      // F11, F12 and modified function keys are not on the map.
+      {"\x1b[23~", KEY_UNKNOWN},
+      {"\x1b[24~", KEY_UNKNOWN},
+      {"\x1b[1;2P", KEY_UNKNOWN},
+      {"\x1b[15;5~", KEY_UNKNOWN},
+  });
+}
+
+TEST(KeySequences, AltCombinationsAndUnknownSequencesAreTheUnlistedKey) {
+  expect_keys({
+      {"\x1bx", KEY_UNKNOWN},
+      {"\x1b[", KEY_UNKNOWN},
+      {"\x1bO", KEY_UNKNOWN},
+      {"\x1b[1;3C", KEY_UNKNOWN},
+      {"\x1b\x1b[A", KEY_UNKNOWN},
+      {"\x1b[Z", KEY_UNKNOWN},
+      {"\x1b[99~", KEY_UNKNOWN},
+      {"\x1b[200~", KEY_UNKNOWN},
+      {"\x1b[<0;3;4M", KEY_UNKNOWN},
+      {"\x1b[1;5", KEY_UNKNOWN},
+      {"\x1b\xc3\xa9", KEY_UNKNOWN},
+  });
+}
+
+TEST(KeySequences, PlainBytes) {
+  expect_keys({
+      {"\x1b", KEY_ESC},
+      {"\r", KEY_ENTER},
+      {"\n", KEY_ENTER},
+      {"\x7f", KEY_BACKSPACE},
+      {"\b", KEY_BACKSPACE},
+      {"a", 'a'},
+      {"\x03", 3},
+      {"\x1c", KEY_RIGHT},
+      {"\x13", 19},
+      {"\x11", 17},
+      {"\x1a", 26},
+      {"\t", 9},
+      // Typed in UTF-8: the code page 437 character, or unlisted.
+      {"\xc3\xa9", 0x82},
+      {"\xc3\xbc", 0x81},
+      {"\xe2\x94\x80", 0xC4},
+      {"\xe2\x82\xac", KEY_UNKNOWN},
+      {"\xff", KEY_UNKNOWN},
+  });
+}
+
+TEST(KeySequences, WaitsForTheRestOfASequenceUntilInputPauses) {
+  for (const char* prefix :
+       {"\x1b", "\x1b[", "\x1bO", "\x1b[1;5", "\x1b[[", "\x1b\x1b", "\xe2\x94"}) {
+    EXPECT_FALSE(platform::decode_key(prefix, false).has_value())
+        << testing::PrintToString(std::string(prefix));
+  }
+  EXPECT_EQ(key_of("\x1b", true), KEY_ESC);
+}
+
+TEST(KeySequences, DecodesOneKeyAtATime) {
+  struct Split {
+    std::string bytes;
+    std::size_t first_length;
+    KeyCode first;
+  };
+  const Split cases[] = {
+      {"\x1b[Aab", 3, KEY_UP},
+      {"\x1b\x1b", 1, KEY_ESC},  // Esc pressed twice
+      {"\x1b\x1bx", 1, KEY_ESC},
+      {"\x1b[\x1b[B", 2, KEY_UNKNOWN},  // a control byte cuts a sequence short
+      {"ab", 1, 'a'},
+      {"\xc3\xa9x", 2, 0x82},
+  };
+  for (const Split& c : cases) {
+    const std::optional<platform::DecodedKey> decoded = platform::decode_key(c.bytes, true);
+    ASSERT_TRUE(decoded.has_value()) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(decoded->length, c.first_length) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(shell::key_code_of(decoded->key), c.first) << testing::PrintToString(c.bytes);
+  }
+}
+
+}  // namespace

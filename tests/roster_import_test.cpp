@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "class_files_fixture.h"
+#include "cli/class_export.h"
+#include "cli/roster_import.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Outcome import(const TempDir& dir, int class_number, const std::string& file_text,
+           bool replace = false) {
+  dir.write("roster.csv", file_text);
+  std::ostringstream out, err;
+  const int code =
+      cli::run_import_roster({dir.path(), class_number, replace, dir.file("roster.csv")}, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::string exported(const TempDir& dir, int class_number) {
+  std::ostringstream out, err;
+  EXPECT_EQ(cli::run_export({dir.path(), class_number, 0}, out, err), 0) << err.str();
+  return out.str();
+}
+
+}  // namespace
+
+TEST(RosterImport, CsvRoundTripsThroughExportIntoANewClass) {
+  TempDir dir;
+  write_class_directory(dir, {{4, "Biology"}});
+  const Outcome run = import(dir, 4,
+                         "\xEF\xBB\xBF"
+                         "Code,Name,Number,Homeroom\r\n"
+                         "K-17,\"Smith, \"\"Ann\"\"\",7,12B\r\n"
+                         "\r\n"
+                         "  , Lee , 21\r\n"
+                         "ZZ9,O'Brien,,\r\n");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "Imported 3 students into class 4.\n");
+  EXPECT_EQ(dir.read("class.4").size(), sizeof(storage::ClassRecord));
+  const storage::ClassRecord r = read_class_file(dir, 4);
+  EXPECT_EQ(std::string(r.student_numbers[1]), " 7");
+  EXPECT_EQ(std::string(r.names[0]), "Biology");
+
+  EXPECT_EQ(exported(dir, 4),
+            "Class,4,Biology,,\r\n"
+            "Averaging,percentage,all grades,,\r\n"
+            "Date,,,,\r\n"
+            "Title,,,,\r\n"
+            "Weight,,,,\r\n"
+            "Possible points,,,,\r\n"
+            "Number,Name,Code,Average,Grade\r\n"
+            "7,\"Smith, \"\"Ann\"\"\",K-17,,\r\n"
+            "21,Lee,,,\r\n"
+            ",O'Brien,ZZ9,,\r\n"
+            ",Class average,,,\r\n");
+}
+
+TEST(RosterImport, PlainTextTakesOneNamePerLineCommasIncluded) {
+  TempDir dir;
+  const Outcome run = import(dir, 1, "Smith, Ann\r\n\r\n  Jones\nO\"Neil");
+  ASSERT_EQ(run.code, 0) << run.err;
+  const storage::ClassRecord r = read_class_file(dir, 1);
+  EXPECT_EQ(storage::number_of_students(r), 3);
+  EXPECT_EQ(std::string(r.names[1]), "Smith, Ann");
+  EXPECT_EQ(std::string(r.names[2]), "Jones");
+  EXPECT_EQ(std::string(r.names[3]), "O\"Neil");
+  EXPECT_EQ(std::string(r.student_numbers[3]), "  ");
+}
+
+TEST(RosterImport, EveryRefusalLeavesTheFilesByteIdenticalAndNamesEveryBadLine) {
+  std::string many;
+  for (int i = 1; i <= 49; ++i) many += "Student " + std::to_string(i) + "\n";
+  struct Case {
+    const char* what;
+    bool class_has_students;
+    std::string file;
+    std::vector<std::string> expected;  // parts of the message
+  };
+  const std::vector<Case> cases = {
+      {"class has students", true, "Ann\n", {"class 2 already has students (--replace"}},
+      {"49 names", false, many, {"the file holds 49 names; a class holds at most 48"}},
+      {"bad lines", false,
+       "name,number,code\n"
+       "Ann,1,OK\n"
+       "Bartholomew Fitzgerald,2,\n"
+       "Jos\xC3\xA9,3,\n"
+       "Tab\there,4,\n"
+       "Bo,123,\n"
+       "Cy,5,ThirteenChars\n"
+       ",6,\n",
+       {"line 3: name longer than 20 characters: \"Bartholomew Fitzgerald\"",
+        "line 4: name holds characters the name field cannot take",
+        "line 5: name holds characters", "line 6: number is not one or two digits: \"123\"",
+        "line 7: code longer than 12 characters", "line 8: no name"}},
+      {"no names", false, "\n\n", {"the file holds no names"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_class_directory(dir, {{2, "Art"}});
+    storage::ClassRecord r = new_class_record();
+    put(r.headers[1].title, "Sketch");
+    if (c.class_has_students) put(r.names[1], "Zed");
+    write_class_file(dir, 2, r);
+    dir.write("roster.csv", c.file);
+    const auto before = all_files(dir);
+
+    const Outcome run = import(dir, 2, c.file);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("korva import-roster: nothing written;", 0), 0u) << run.err;
+    for (const std::string& part : c.expected) {
+      EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
+    }
+    EXPECT_EQ(all_files(dir), before);
+  }
+  // A refused import into a class without a file makes no file.
+  TempDir dir;
+  EXPECT_EQ(import(dir, 9, many).code, 1);
+  EXPECT_FALSE(dir.exists("class.9"));
+}
+
+TEST(RosterImport, ReplaceKeepsTheGradesOfReturningStudentsOnly) {
+  TempDir dir;
+  storage::ClassRecord r = new_class_record();
+  put(r.headers[1].title, "Quiz");
+  put(r.names[1], "Ann");
+  put(r.secret_codes[1], "A1");
+  put(r.cells[1][1], "91");
+  put(r.names[2], "Bob");
+  put(r.cells[1][2], "72");
+  put(r.names[3], "Cy");
+  put(r.cells[1][3], "65");
+  write_class_file(dir, 1, r);
+
+  const Outcome run = import(dir, 1, "Dee\nBob\nAnn\n", true);
+  ASSERT_EQ(run.code, 0) << run.err;
+  const storage::ClassRecord after = read_class_file(dir, 1);
+  EXPECT_EQ(storage::number_of_students(after), 3);
+  EXPECT_EQ(std::string(after.names[1]), "Dee");
+  EXPECT_EQ(std::string(after.cells[1][1]), "");
+  EXPECT_EQ(std::string(after.names[2]), "Bob");
+  EXPECT_EQ(std::string(after.cells[1][2]), "72");
+  EXPECT_EQ(std::string(after.names[3]), "Ann");
+  EXPECT_EQ(std::string(after.cells[1][3]), "91");
+  EXPECT_EQ(std::string(after.secret_codes[3]), "A1");
+  EXPECT_EQ(std::string(after.headers[1].title), "Quiz");
+}
