@@ -17,7 +17,8 @@ namespace {
 // missed, letters, makeup marks, excused marks and blanks, over mixed
 // weights and possible points.
 void fill_class(App& app) {
-  static const char* const GRADES[] = {"85", "-5", "B+", "*90", "X", "100", "a-", "", "7", "-12", "C", "93"};
+  static const char* const GRADES[] = {"85", "-5", "B+", "*90", "X", "100",
+                                       "a-", "",   "7",  "-12", "C", "93"};
   storage::ClassRecord& r = app.storage.record;
   for (int s = 1; s <= 48; ++s) std::snprintf(r.names[s], sizeof r.names[s], "Student %02d", s);
   for (int a = 1; a <= 64; ++a) {

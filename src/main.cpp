@@ -2,16 +2,22 @@
 // the gradebook until the user quits.
 #include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app.h"
+#include "cli/backups_listing.h"
+#include "cli/subcommands.h"
 #include "platform/command_line.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/posix_data_directory.h"
 #include "platform/printer_destination.h"
 #include "platform/system_clock.h"
 #include "shell/main_loop.h"
+#include "storage/backups.h"
 
 namespace {
 
@@ -35,6 +41,16 @@ int main(int argc, char** argv) {
     case platform::CommandLine::Action::version:
       std::fputs(platform::VERSION_TEXT, stdout);
       return 0;
+    case platform::CommandLine::Action::list_backups:
+      return cli::run_list_backups(command_line.data_directory, std::cout, std::cerr);
+    case platform::CommandLine::Action::subcommand: {
+      std::signal(SIGPIPE, SIG_IGN);
+      platform::SystemClock clock;
+      return cli::run_subcommand(
+          command_line.subcommand, command_line.subcommand_arguments,
+          {command_line.data_directory, command_line.printer, command_line.back_up}, clock,
+          std::cout, std::cerr);
+    }
     case platform::CommandLine::Action::run:
       break;
   }
@@ -44,6 +60,13 @@ int main(int argc, char** argv) {
   // A failing write is an error the program reports, never a silent death.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+
+  // Before anything is written; a failure is shown once the grid is up.
+  std::optional<std::string> backup_message;
+  if (command_line.back_up) {
+    backup_message = storage::back_up_data(command_line.data_directory,
+                                           storage::backup_time_of(std::time(nullptr)));
+  }
 
   platform::PosixDataDirectory data(command_line.data_directory);
   const std::unique_ptr<print::Printer> printer =
@@ -56,5 +79,6 @@ int main(int argc, char** argv) {
     return fail(EXIT_NO_TERMINAL, error.what());
   }
   const auto app = std::make_unique<App>(*terminal, data, *printer, clock);
+  if (backup_message) app->shell.start_message = backup_message->c_str();
   return shell::run(*app);
 }

@@ -44,7 +44,11 @@ const std::int16_t PTS = MODE_POINTS;
 const AverageCase CASES[] = {
     {"a blank counts as zero", P, {graded({"90"}), graded({"80"}), graded({""})}, {567}, 567},
     {"excused leaves the sums", P, {graded({"90"}), graded({"80"}), graded({"X"})}, {850}, 850},
-    {"all excused: nothing to grade", P, {graded({"X", "90"}), graded({"x", "70"})}, {-2, 800}, 400},
+    {"all excused: nothing to grade",
+     P,
+     {graded({"X", "90"}), graded({"x", "70"})},
+     {-2, 800},
+     400},
     {"weights", P, {graded({"90"}, 20), graded({"60"}, 10)}, {800}, 800},
     {"weight 0 everywhere", P, {graded({"90"}, 0)}, {-2}, 0},
     {"one class average", P, {graded({"87"}, 7), graded({"88"}, 3)}, {873}, 873},
@@ -53,7 +57,11 @@ const AverageCase CASES[] = {
      {graded({"80", "90", "9A"}), graded({"80", "90", "100"})},
      {800, 900, -1},
      567},
-    {"an error outweighs good grades", P, {graded({"100", "100"}), graded({"9A", "100"})}, {-1, 1000}, 500},
+    {"an error outweighs good grades",
+     P,
+     {graded({"100", "100"}), graded({"9A", "100"})},
+     {-1, 1000},
+     500},
     {"letters", P, {graded({"A", "b+"}), graded({"F", "90"})}, {775, 895}, 835},
     {"negative percentage", P, {graded({"-15"}, 10, "10")}, {-500}, -500},
     {"a percentage over 16 bits", P, {graded({"999"}, 10, "1")}, {32767}, 32767},
@@ -68,7 +76,13 @@ const AverageCase CASES[] = {
      {15, 30}},
     {"points: error has no totals", PTS, {graded({"1-1"}, 10, "20")}, {-1}, 0, {0}, {0}},
     {"points: sums beyond 32 bits", PTS, largest_class(), {1000}, 1000, {6387206}, {6387206}},
-    {"points: an average over 16 bits", PTS, {graded({"999"}, 10, "1")}, {32767}, 32767, {1}, {999}},
+    {"points: an average over 16 bits",
+     PTS,
+     {graded({"999"}, 10, "1")},
+     {32767},
+     32767,
+     {1},
+     {999}},
 };
 
 void run(TestApp& t, const AverageCase& c) {
@@ -174,7 +188,8 @@ TEST(AverageComputation, TermsRunBetweenMarkers) {
   for (const auto& c : terms) {
     t.app.averaging.selected_term = static_cast<std::int16_t>(c.term);
     ASSERT_EQ(set_averaging_range(t.app), 0);
-    EXPECT_EQ(t.text_at(0, 4, 23), std::string(c.message) + std::string(23 - strlen(c.message), ' '));
+    EXPECT_EQ(t.text_at(0, 4, 23),
+              std::string(c.message) + std::string(23 - strlen(c.message), ' '));
     EXPECT_EQ(t.attr_at(0, 4), 135);
     EXPECT_EQ(t.app.averaging.averaging_range[0], c.first) << c.term;
     EXPECT_EQ(t.app.averaging.averaging_range[1], c.last) << c.term;

@@ -1,10 +1,11 @@
+#include "averaging/averages_display.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "averaging/averages_display.h"
 #include "averaging/grade_values.h"
 #include "averaging_test_class.h"
 #include "support/test_app.h"
@@ -19,7 +20,9 @@ namespace {
 
 constexpr std::uint8_t TOP_LEFT = 0xDA, TOP_RIGHT = 0xBF, BOTTOM_LEFT = 0xC0, BOTTOM_RIGHT = 0xD9;
 
-std::uint8_t char_at(const TestApp& t, int row, int col) { return t.app.screen.buffer.cells[row][col].ch; }
+std::uint8_t char_at(const TestApp& t, int row, int col) {
+  return t.app.screen.buffer.cells[row][col].ch;
+}
 
 void number_students(App& app, int n) {
   for (int s = 1; s <= n; ++s) {
@@ -37,14 +40,17 @@ void class_of(TestApp& t, int n) {
   number_students(t.app, n);
 }
 
-std::string shown_name(const TestApp& t, int row) { return t.text_at(row, 4, 20); }
+std::string shown_name(const TestApp& t, int row) {
+  return t.text_at(row, 4, 20);
+}
 
 }  // namespace
 
 TEST(AveragesDisplay, PercentageLayout) {
   TestApp t;
   t.start();
-  make_class(t.app, {Column{"100", 10, {"85", "9A", "X", "100"}}, Column{"100", 10, {"90", "90", "x", "A"}}});
+  make_class(t.app, {Column{"100", 10, {"85", "9A", "X", "100"}},
+                     Column{"100", 10, {"90", "90", "x", "A"}}});
   number_students(t.app, 4);
   std::memcpy(t.app.storage.record.names[1], "Abernathy-Whitcombe1", 20);  // all 20 characters
   t.key(KEY_F7);
@@ -202,6 +208,21 @@ TEST(AveragesDisplay, NothingShownWhenItCannotCompute) {
     const std::string message(c.message);
     EXPECT_EQ(t.text_at(0, 4, 44), message + std::string(44 - message.size(), ' ')) << c.what;
   }
+}
+
+TEST(AveragesDisplay, NoAssignmentsAfterTheCompressedLayoutShowsTheNormalGrid) {
+  TestApp t;
+  t.start();
+  make_class(t.app, {}, 30);
+  t.key(KEY_F5);
+  for (int i = 0; i < 25; ++i) t.key(KEY_DOWN);
+  t.keys({KEY_F7, KEY_F10});
+  EXPECT_EQ(t.app.grid.layout, grid::LayoutKind::normal);
+  EXPECT_EQ(t.text_at(3, 20, 2), "wt");
+  EXPECT_EQ(t.text_at(20, 5, 22), " Averaging Percentage ");
+  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_LT(t.cursor_row(), 25);
+  EXPECT_LT(t.cursor_col(), 80);
 }
 
 TEST(AveragesDisplay, ZeroPointsShowsBlankAveragesWithTheMessage) {

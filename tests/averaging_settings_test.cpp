@@ -148,12 +148,8 @@ TEST(AveragingSettings, TermPromptKeys) {
     int term;
     char shown;  // at row 13, column 74 before Return
   } cases[] = {
-      {{}, 0, ' '},
-      {{'3'}, 3, '3'},
-      {{'3', ' '}, 0, ' '},
-      {{'3', '9'}, 9, '9'},
-      {{'7', '0'}, 0, ' '},
-      {{'2', KEY_DOWN}, 0, ' '},
+      {{}, 0, ' '},         {{'3'}, 3, '3'},      {{'3', ' '}, 0, ' '},
+      {{'3', '9'}, 9, '9'}, {{'7', '0'}, 0, ' '}, {{'2', KEY_DOWN}, 0, ' '},
   };
   for (const auto& c : cases) {
     TestApp t;

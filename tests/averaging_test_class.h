@@ -50,10 +50,6 @@ inline void make_class(App& app, const std::vector<Column>& columns, int student
   }
 }
 
-}  // namespace testing_support
-
-namespace testing_support {
-
 // The names column of student s of make_class: 20 characters.
 inline std::string padded_name(int s) {
   std::string name = "Student " + std::to_string(s);

@@ -81,9 +81,9 @@ TEST(Backups, NamesSortAfterTheNewestEvenWhenTheClockRepeatsOrGoesBack) {
   ASSERT_EQ(back_up_data(dir.path(), at(22, 10, 0, 0)), std::nullopt);
   dir.write("diskeq", "c");
   ASSERT_EQ(back_up_data(dir.path(), at(21, 10, 0, 0)), std::nullopt);
-  EXPECT_EQ(snapshot_names(dir.path()), (std::vector<std::string>{
-                                            "20261222-100000", "20261222-100000-2",
-                                            "20261222-100000-3"}));
+  EXPECT_EQ(
+      snapshot_names(dir.path()),
+      (std::vector<std::string>{"20261222-100000", "20261222-100000-2", "20261222-100000-3"}));
   EXPECT_EQ(dir.read("backups/20261222-100000-3/diskeq"), "c");
 }
 
@@ -115,4 +115,14 @@ TEST(Backups, AFailureReturnsAMessageAndLeavesTheDataAsItWas) {
   EXPECT_LE(message->size(), 44u);
   EXPECT_EQ(dir.read("class.1"), "grades");
   EXPECT_TRUE(snapshot_names(dir.path()).empty());
+}
+
+TEST(Backups, AFailureMessageStandsOnTheMessageLineAfterTheTitle) {
+  testing_support::TestApp t;
+  t.app.shell.start_message = "BACKUP NOT MADE: File exists";
+  t.start();
+  EXPECT_EQ(t.text_at(0, 4, 28), "BACKUP NOT MADE: File exists");
+  EXPECT_EQ(t.attr_at(0, 4), screen::ATTR_BLINK);
+  t.key(KEY_DOWN);  // like every message, it goes with the next key
+  EXPECT_EQ(t.text_at(0, 4, 28), std::string(28, ' '));
 }

@@ -14,8 +14,8 @@ namespace testing_support {
 // A new class record as the program starts one.
 inline storage::ClassRecord new_class_record() {
   storage::ClassRecord record;
-  storage::clear_to_new_record(record,
-                               storage::built_in_disk_equivalents().standard_letter_to_percent.values);
+  storage::clear_to_new_record(
+      record, storage::built_in_disk_equivalents().standard_letter_to_percent.values);
   return record;
 }
 

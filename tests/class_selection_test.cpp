@@ -1,3 +1,5 @@
+#include "storage/class_selection.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,13 +7,12 @@
 #include <vector>
 
 #include "shell/handler_stack.h"
-#include "storage/class_selection.h"
 #include "support/test_app.h"
 #include "utilities_fixture.h"
 
 using testing_support::TestApp;
-using utilities_fixture::set_student;
 using utilities_fixture::set_class_name;
+using utilities_fixture::set_student;
 
 namespace {
 
@@ -28,7 +29,8 @@ ListView list_view(const TestApp& t) {
   ListView view{0, 0};
   view.first_shown = std::stoi(t.text_at(FIRST_LIST_ROW, LIST_COLUMN, 2));
   for (int row = FIRST_LIST_ROW; row < FIRST_LIST_ROW + 10; ++row) {
-    if (t.attr_at(row, LIST_COLUMN) == 112) view.highlighted = std::stoi(t.text_at(row, LIST_COLUMN, 2));
+    if (t.attr_at(row, LIST_COLUMN) == 112)
+      view.highlighted = std::stoi(t.text_at(row, LIST_COLUMN, 2));
   }
   return view;
 }
@@ -139,6 +141,7 @@ TEST(ClassSelection, F3AndEscCloseTheListWithoutChangingClass) {
   t.keys({KEY_F3, KEY_DOWN, KEY_F3});
   EXPECT_EQ(t.app.shell.handler_level, 0);
   EXPECT_EQ(t.app.storage.current_class, 1);
+  EXPECT_EQ(t.text_at(8, 51, 19), std::string(19, ' '));  // the list's area is repainted
   t.keys({KEY_F3, KEY_DOWN, KEY_ESC});
   EXPECT_EQ(t.app.shell.handler_level, 0);
   EXPECT_EQ(t.app.storage.current_class, 1);

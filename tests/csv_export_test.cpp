@@ -113,8 +113,8 @@ TEST(CsvExport, AllClassesOneAfterTheOtherAndAMissingClassIsAnError) {
   ASSERT_EQ(all.code, 0) << all.err;
   const std::string class_3 = all.out.substr(0, all.out.find("\r\n\r\n") + 2);
   EXPECT_EQ(class_3.rfind("Class,3,,,\r\n", 0), 0u) << all.out;
-  EXPECT_EQ(all.out.substr(class_3.size()), "\r\n" + std::string("Class,7") +
-                                                class_3.substr(std::string("Class,3").size()));
+  EXPECT_EQ(all.out.substr(class_3.size()),
+            "\r\n" + std::string("Class,7") + class_3.substr(std::string("Class,3").size()));
 
   const Outcome missing = run_export(dir, 5);
   EXPECT_EQ(missing.code, 1);

@@ -35,7 +35,9 @@ std::int16_t entry(const TestApp& t, int table, int letter) {
   return equivalents_table(t.app, table).values[letter].get();
 }
 
-Handler active(const TestApp& t) { return t.app.shell.slots[t.app.shell.handler_level]; }
+Handler active(const TestApp& t) {
+  return t.app.shell.slots[t.app.shell.handler_level];
+}
 
 const int DISK_LETTER_TO_PERCENT = 2;
 const int DISK_PERCENT_TO_LETTER = 3;
@@ -148,7 +150,7 @@ TEST(EquivalentsEditor, LeavingARowRedrawsTheLowAbove) {
   t.start();
   edit(t, CUSTOMISED_FOR_DISK, 1);
   t.keys({KEY_DOWN, KEY_DOWN, KEY_DOWN, "0915"});  // B+
-  EXPECT_EQ(t.text_at(10, 68, 7), " 89.1 %");  // not yet
+  EXPECT_EQ(t.text_at(10, 68, 7), " 89.1 %");      // not yet
   t.key(KEY_UP);
   EXPECT_EQ(t.text_at(10, 68, 7), " 91.6 %");
   EXPECT_EQ(entry(t, DISK_PERCENT_TO_LETTER, 3), 915);

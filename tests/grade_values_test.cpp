@@ -166,8 +166,8 @@ TEST(GradeValues, LetterLabels) {
     std::int16_t average;
     const char* label;
   } cases[] = {
-      {1000, "  A+"}, {961, "  A+"}, {960, "  A"}, {850, "  B"},  {831, "  B"},
-      {830, "  B-"},  {591, "  D-"}, {590, "  F"}, {0, "  F"},    {-1, "  F"},
+      {1000, "  A+"}, {961, "  A+"},  {960, "  A"},    {850, "  B"}, {831, "  B"},
+      {830, "  B-"},  {591, "  D-"},  {590, "  F"},    {0, "  F"},   {-1, "  F"},
       {-2, "  X"},    {1200, "  A+"}, {-32768, "  F"},
   };
   for (const auto& c : cases) {
@@ -184,7 +184,7 @@ TEST(GradeValues, LetterLabels) {
 }
 
 TEST(GradeValues, LabelsOfEveryLetter) {
-  const char* expected[] = {"  A+", "  A", "  A-", "  B+", "  B", "  B-", "  C+",
-                            "  C",  "  C-", "  D+", "  D", "  D-", "  F"};
+  const char* expected[] = {"  A+", "  A",  "  A-", "  B+", "  B",  "  B-", "  C+",
+                            "  C",  "  C-", "  D+", "  D",  "  D-", "  F"};
   for (int i = 0; i < 13; ++i) EXPECT_STREQ(letter_label_of_index(i), expected[i]);
 }

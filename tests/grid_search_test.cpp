@@ -201,4 +201,13 @@ TEST_F(GridSearch, MakeupSearchWithoutAssignmentsGoesToTheNamesColumn) {
   EXPECT_EQ(t.app.grid.current_assignment, 0);
   EXPECT_EQ(t.cursor_row(), 3);
   EXPECT_EQ(t.cursor_col(), 0);
+
+  // The compressed layout has no names column: the cursor still stays on
+  // screen, on the student's row, however far the window was scrolled.
+  std::strcpy(t.app.storage.record.names[1], "Ann");
+  t.keys({KEY_F5, KEY_END, KEY_END, KEY_F9});
+  EXPECT_EQ(t.app.grid.first_visible_assignment, 14);
+  EXPECT_EQ(t.app.grid.current_assignment, 0);
+  EXPECT_EQ(t.cursor_row(), 3);
+  EXPECT_EQ(t.cursor_col(), 4);
 }

@@ -29,14 +29,12 @@ void biology(App& app) {
 
 std::string biology_head(const std::string& class_name = "Biology") {
   return line_ends(2) + Line().at(3, "AVERAGE ALL GRADES").whole() +
-         Line().at(0, "CLASS NAME:").at(12, class_name).at(40, "PRINTED").at(49, "12-22-26").whole(2);
-}
-
-// F4 and the entry's Enter: entry 0 is highlighted first.
-void print_entry(TestApp& t, int entry) {
-  t.key(KEY_F4);
-  while (t.app.print.selected_report != entry) t.key(KEY_DOWN);
-  t.key(KEY_ENTER);
+         Line()
+             .at(0, "CLASS NAME:")
+             .at(12, class_name)
+             .at(40, "PRINTED")
+             .at(49, "12-22-26")
+             .whole(2);
 }
 
 // An empty class named for its number, written as class n's file; the
@@ -52,7 +50,7 @@ TEST(PrintClassAverages, CurrentClassWholeReport) {
   TestApp t;
   t.start();
   biology(t.app);
-  print_entry(t, 0);
+  choose_print_entry(t, 0);
   const std::string expected =
       biology_head() + Line().at(0, "CLASS AVERAGE IS").at(18, " 61.7%").whole() +
       Line().at(0, "AVERAGE GRADE IS").at(18, "  D-").whole(2) +
@@ -74,7 +72,7 @@ TEST(PrintClassAverages, CodesTogglePrintsCodesOnly) {
   t.start();
   biology(t.app);
   t.key(KEY_F8);
-  print_entry(t, 0);
+  choose_print_entry(t, 0);
   const std::vector<std::string> lines = printed_lines(t.printer.bytes);
   ASSERT_GE(lines.size(), 12u);
   EXPECT_EQ(lines[10] + "\r\n", Line().at(4, "A1").at(26, " 85.0%").at(40, "  B").whole());
@@ -89,24 +87,29 @@ TEST(PrintClassAverages, PointsAveragingAddsThePointsColumns) {
   // 999 points at weight 99.9: a total of 99,800 still shows in its field.
   set_student(t.app, 4, " 4", "Dunn, Di", "D4");
   set_assignment(t.app, 3, "09/15/26", "Big", 999, "999");
-  print_entry(t, 0);
+  choose_print_entry(t, 0);
   const std::vector<std::string> lines = printed_lines(t.printer.bytes);
   ASSERT_GE(lines.size(), 13u);
   EXPECT_EQ(lines[8] + "\r\n", Line()
                                    .at(5, "STUDENT             AVERAGE        GRADE")
                                    .at(50, "POSSIBLE PTS  SCORE PTS")
                                    .whole());
-  EXPECT_EQ(lines[9] + "\r\n",
-            Line().at(3, DASHES_19).at(25, DASHES_8).at(40, DASHES_5).at(50, DASHES_12).at(65, DASHES_8).whole());
+  EXPECT_EQ(lines[9] + "\r\n", Line()
+                                   .at(3, DASHES_19)
+                                   .at(25, DASHES_8)
+                                   .at(40, DASHES_5)
+                                   .at(50, DASHES_12)
+                                   .at(65, DASHES_8)
+                                   .whole());
   // Weighted points: 90 + 80 of 200, then 0 of 999 x 99.9: 170 of 100,000
   // is too many possible points for the field.
   EXPECT_EQ(lines[10] + "\r\n", Line()
-                                   .at(0, " 1) Adams, Ann")
-                                   .at(26, "   .2%")
-                                   .at(40, "  F")
-                                   .at(52, "ERR")
-                                   .at(64, "  170")
-                                   .whole());
+                                    .at(0, " 1) Adams, Ann")
+                                    .at(26, "   .2%")
+                                    .at(40, "  F")
+                                    .at(52, "ERR")
+                                    .at(64, "  170")
+                                    .whole());
 }
 
 TEST(PrintClassAverages, PointsTotalsBeyondSixteenBits) {
@@ -117,28 +120,28 @@ TEST(PrintClassAverages, PointsTotalsBeyondSixteenBits) {
   set_student(t.app, 1, " 1", "Dunn, Di", "D4");
   set_assignment(t.app, 1, "09/15/26", "Big", 999, "999");
   set_grade(t.app, 1, 1, "999");
-  print_entry(t, 0);
+  choose_print_entry(t, 0);
   const std::vector<std::string> lines = printed_lines(t.printer.bytes);
   ASSERT_GE(lines.size(), 11u);
   EXPECT_EQ(lines[10] + "\r\n", Line()
-                                   .at(0, " 1) Dunn, Di")
-                                   .at(26, "100.0%")
-                                   .at(40, "  A+")
-                                   .at(52, "99800")
-                                   .at(64, "99800")
-                                   .whole());
+                                    .at(0, " 1) Dunn, Di")
+                                    .at(26, "100.0%")
+                                    .at(40, "  A+")
+                                    .at(52, "99800")
+                                    .at(64, "99800")
+                                    .whole());
 }
 
 TEST(PrintClassAverages, ClassWithoutStudents) {
   TestApp t;
   t.start();
   name_class(t.app, "Empty");
-  print_entry(t, 0);
-  EXPECT_EQ(t.printer.bytes, biology_head("Empty") + Line().at(0, "CLASS AVERAGE IS").at(18, "   .").cut(22) +
-                                 Line().at(0, "AVERAGE GRADE IS").at(18, "  F").whole(2) +
-                                 Line().at(5, "STUDENT             AVERAGE        GRADE").whole() +
-                                 Line().at(3, DASHES_19).at(25, DASHES_8).at(40, DASHES_5).whole() +
-                                 FORM_FEED);
+  choose_print_entry(t, 0);
+  EXPECT_EQ(t.printer.bytes,
+            biology_head("Empty") + Line().at(0, "CLASS AVERAGE IS").at(18, "   .").cut(22) +
+                Line().at(0, "AVERAGE GRADE IS").at(18, "  F").whole(2) +
+                Line().at(5, "STUDENT             AVERAGE        GRADE").whole() +
+                Line().at(3, DASHES_19).at(25, DASHES_8).at(40, DASHES_5).whole() + FORM_FEED);
 }
 
 TEST(PrintClassAverages, TermThatDoesNotExistPrintsNothing) {
@@ -146,7 +149,7 @@ TEST(PrintClassAverages, TermThatDoesNotExistPrintsNothing) {
   t.start();
   biology(t.app);
   t.app.averaging.selected_term = 2;
-  print_entry(t, 0);
+  choose_print_entry(t, 0);
   EXPECT_EQ(t.text_at(0, 4, 23), "TOO MANY TERMS SELECTED");
   EXPECT_EQ(t.printer.bytes, "");
   EXPECT_EQ(t.printer.jobs, 0);
@@ -158,7 +161,7 @@ TEST(PrintClassAverages, LetterGradeUnderPointsEndsInTheGrid) {
   biology(t.app);
   set_grade(t.app, 1, 2, "B+");
   t.app.averaging.mode = 1;
-  print_entry(t, 0);
+  choose_print_entry(t, 0);
   EXPECT_EQ(t.printer.bytes, "");
   EXPECT_EQ(t.app.shell.handler_level, 0);
   EXPECT_EQ(t.text_at(0, 4, 36), "Can't use letter grades with points.");
@@ -177,7 +180,7 @@ TEST(PrintClassAverages, AllClassesVisitsOnlyClassFilesThatExist) {
   t.app.storage.record = current;
   name_class(t.app, "One");
 
-  print_entry(t, 1);
+  choose_print_entry(t, 1);
   const std::string expected_2 =
       biology_head() + Line().at(0, "CLASS AVERAGE IS").at(18, " 61.7%").whole();
   EXPECT_EQ(count_of(t.printer.bytes, '\f'), 3);
@@ -189,7 +192,8 @@ TEST(PrintClassAverages, AllClassesVisitsOnlyClassFilesThatExist) {
   EXPECT_LT(biology, chemistry);
   EXPECT_NE(chemistry, std::string::npos);
   // Only read: no file for classes 3, 4 or 6..20, and class 2 as it was.
-  for (int n : {3, 4, 6, 20}) EXPECT_FALSE(std::filesystem::exists(t.dir() + "/class." + std::to_string(n))) << n;
+  for (int n : {3, 4, 6, 20})
+    EXPECT_FALSE(std::filesystem::exists(t.dir() + "/class." + std::to_string(n))) << n;
   EXPECT_EQ(t.file("class.2"), class_2);
   EXPECT_EQ(t.app.storage.current_class, 1);
   EXPECT_STREQ(t.app.storage.record.names[0], "One");
@@ -209,13 +213,14 @@ TEST(PrintClassAverages, AbortBetweenClasses) {
   name_class(t.app, "One");
   // The key before class 1 is swallowed; Esc before class 2 stops.
   t.terminal.polled_keys = {{'x', 0}, {KEY_ESC, 1}};
-  print_entry(t, 1);
+  choose_print_entry(t, 1);
   EXPECT_EQ(count_of(t.printer.bytes, '\f'), 1);
   EXPECT_NE(t.printer.bytes.find("CLASS NAME: One"), std::string::npos);
   EXPECT_EQ(t.app.storage.current_class, 1);
   EXPECT_EQ(t.app.shell.handler_level, 0);
   EXPECT_TRUE(t.terminal.polled_keys.empty());
-  for (int n : {4, 5, 20}) EXPECT_FALSE(std::filesystem::exists(t.dir() + "/class." + std::to_string(n))) << n;
+  for (int n : {4, 5, 20})
+    EXPECT_FALSE(std::filesystem::exists(t.dir() + "/class." + std::to_string(n))) << n;
 }
 
 TEST(PrintClassAverages, SweepSkipsAClassWithoutTheTermAndStopsAtARefusal) {
@@ -233,7 +238,7 @@ TEST(PrintClassAverages, SweepSkipsAClassWithoutTheTermAndStopsAtARefusal) {
   biology(t.app);
   name_class(t.app, "One");
   t.app.averaging.selected_term = 2;
-  print_entry(t, 1);
+  choose_print_entry(t, 1);
   // Only class 2 has a second term; the others are left out.
   EXPECT_EQ(count_of(t.printer.bytes, '\f'), 1);
   EXPECT_NE(t.printer.bytes.find("CLASS NAME: Two terms"), std::string::npos);
@@ -244,7 +249,7 @@ TEST(PrintClassAverages, SweepSkipsAClassWithoutTheTermAndStopsAtARefusal) {
   t.printer.bytes.clear();
   t.app.averaging.selected_term = 0;
   t.app.averaging.mode = 1;
-  print_entry(t, 1);
+  choose_print_entry(t, 1);
   EXPECT_EQ(count_of(t.printer.bytes, '\f'), 2);
   EXPECT_EQ(t.app.storage.current_class, 1);
   EXPECT_EQ(t.app.shell.handler_level, 0);
@@ -256,12 +261,12 @@ TEST(PrintClassAverages, PrinterFailureStopsTheSweepAndSaysSo) {
   name_class(t.app, "One");
   write_named_class(t, 2, "Two");
   t.printer.fail = true;
-  print_entry(t, 0);
+  choose_print_entry(t, 0);
   EXPECT_EQ(t.text_at(0, 4, 32), "PRINTER FAILED, PRINTING STOPPED");
   EXPECT_EQ(t.app.shell.handler_level, 1);  // the menu stays
 
   t.key(KEY_ESC);
-  print_entry(t, 1);
+  choose_print_entry(t, 1);
   EXPECT_EQ(t.text_at(0, 4, 32), "PRINTER FAILED, PRINTING STOPPED");
   EXPECT_EQ(t.app.storage.current_class, 1);
   EXPECT_STREQ(t.app.storage.record.names[0], "One");

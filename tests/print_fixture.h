@@ -80,6 +80,13 @@ inline void clear_record(App& app) {
                                app.storage.equivalents.standard_letter_to_percent.values);
 }
 
+// F4, the highlight moved down to the entry, Enter.
+inline void choose_print_entry(TestApp& t, int entry) {
+  t.key(KEY_F4);
+  while (t.app.print.selected_report != entry) t.key(KEY_DOWN);
+  t.key(KEY_ENTER);
+}
+
 // An expected print line: texts at columns over 80 blanks.
 class Line {
  public:
@@ -105,7 +112,9 @@ class Line {
   std::string text_;
 };
 
-inline std::string line_ends(int n) { return Line().cut(0, n); }
+inline std::string line_ends(int n) {
+  return Line().cut(0, n);
+}
 inline const std::string FORM_FEED = "\f";
 
 // The printed lines, split at CR LF; form feeds stay inside the lines.

@@ -1,7 +1,8 @@
+#include "print/print_line.h"
+
 #include <gtest/gtest.h>
 
 #include "print/print_date.h"
-#include "print/print_line.h"
 #include "print/printer_channel.h"
 #include "print/report_blocks.h"
 #include "print_fixture.h"
@@ -76,7 +77,8 @@ TEST(PrintBlocks, PageHeaderEndsAfterThePageNumber) {
   TestApp t;
   t.start();
   name_class(t.app, "Biology 2");
-  const Line header = Line().at(0, "CLASS NAME: Biology 2").at(40, "PRINTED").at(49, "12-22-26").at(65, "PAGE");
+  const Line header =
+      Line().at(0, "CLASS NAME: Biology 2").at(40, "PRINTED").at(49, "12-22-26").at(65, "PAGE");
   EXPECT_EQ(printed(t, [](App& app) { print::print_page_header(app, 7); }),
             Line(header).at(71, " 7").cut(73, 2));
   // Page 0 shows no number: the blank number text still stands there.

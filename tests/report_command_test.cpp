@@ -1,9 +1,10 @@
+#include "cli/report_command.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "class_files_fixture.h"
-#include "cli/report_command.h"
 
 using namespace testing_support;
 

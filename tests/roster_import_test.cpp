@@ -1,10 +1,11 @@
+#include "cli/roster_import.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "class_files_fixture.h"
 #include "cli/class_export.h"
-#include "cli/roster_import.h"
 
 using namespace testing_support;
 
@@ -17,7 +18,7 @@ struct Outcome {
 };
 
 Outcome import(const TempDir& dir, int class_number, const std::string& file_text,
-           bool replace = false) {
+               bool replace = false) {
   dir.write("roster.csv", file_text);
   std::ostringstream out, err;
   const int code =
@@ -37,12 +38,12 @@ TEST(RosterImport, CsvRoundTripsThroughExportIntoANewClass) {
   TempDir dir;
   write_class_directory(dir, {{4, "Biology"}});
   const Outcome run = import(dir, 4,
-                         "\xEF\xBB\xBF"
-                         "Code,Name,Number,Homeroom\r\n"
-                         "K-17,\"Smith, \"\"Ann\"\"\",7,12B\r\n"
-                         "\r\n"
-                         "  , Lee , 21\r\n"
-                         "ZZ9,O'Brien,,\r\n");
+                             "\xEF\xBB\xBF"
+                             "Code,Name,Number,Homeroom\r\n"
+                             "K-17,\"Smith, \"\"Ann\"\"\",7,12B\r\n"
+                             "\r\n"
+                             "  , Lee , 21\r\n"
+                             "ZZ9,O'Brien,,\r\n");
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "Imported 3 students into class 4.\n");
   EXPECT_EQ(dir.read("class.4").size(), sizeof(storage::ClassRecord));
@@ -88,7 +89,8 @@ TEST(RosterImport, EveryRefusalLeavesTheFilesByteIdenticalAndNamesEveryBadLine) 
   const std::vector<Case> cases = {
       {"class has students", true, "Ann\n", {"class 2 already has students (--replace"}},
       {"49 names", false, many, {"the file holds 49 names; a class holds at most 48"}},
-      {"bad lines", false,
+      {"bad lines",
+       false,
        "name,number,code\n"
        "Ann,1,OK\n"
        "Bartholomew Fitzgerald,2,\n"
@@ -98,8 +100,8 @@ TEST(RosterImport, EveryRefusalLeavesTheFilesByteIdenticalAndNamesEveryBadLine) 
        "Cy,5,ThirteenChars\n"
        ",6,\n",
        {"line 3: name longer than 20 characters: \"Bartholomew Fitzgerald\"",
-        "line 4: name holds characters the name field cannot take",
-        "line 5: name holds characters", "line 6: number is not one or two digits: \"123\"",
+        "line 4: name holds characters the name field cannot take", "line 5: name holds characters",
+        "line 6: number is not one or two digits: \"123\"",
         "line 7: code longer than 12 characters", "line 8: no name"}},
       {"no names", false, "\n\n", {"the file holds no names"}},
   };

@@ -15,8 +15,12 @@ using utilities_fixture::set_student;
 
 namespace {
 
-std::uint32_t seed_one() { return 0x1234ABCDu; }
-std::uint32_t seed_two() { return 0x0BADF00Du; }
+std::uint32_t seed_one() {
+  return 0x1234ABCDu;
+}
+std::uint32_t seed_two() {
+  return 0x0BADF00Du;
+}
 
 std::vector<std::string> codes_of(const TestApp& t, int count) {
   std::vector<std::string> out;
@@ -31,7 +35,8 @@ void assign_codes(TestApp& t) {
 
 void ten_students(TestApp& t) {
   for (int s = 1; s <= 10; ++s) {
-    set_student(t.app, s, "  ", ("Pupil " + std::string(1, static_cast<char>('A' + s))).c_str(), "");
+    set_student(t.app, s, "  ", ("Pupil " + std::string(1, static_cast<char>('A' + s))).c_str(),
+                "");
   }
 }
 
@@ -53,7 +58,7 @@ TEST(FillNumbers, BoxShowsBothFieldsAtOne) {
 
 TEST(FillNumbers, TypedFieldsGiveTheNumbers) {
   struct Case {
-    std::vector<Keys> typed;  // after the box opens
+    std::vector<Keys> typed;           // after the box opens
     std::vector<std::string> numbers;  // slots 1, 2, 3, 48
   };
   const Case cases[] = {
@@ -175,4 +180,16 @@ TEST(SecretCodes, EqualNamesStillGetDifferentCodes) {
     EXPECT_EQ(code.size(), 4u);
     EXPECT_GE(std::stoi(code), 1000);
   }
+}
+
+TEST(SecretCodes, ASeedThatCannotBeWrittenIsReported) {
+  TestApp t;
+  t.start();
+  t.app.utilities.random_source = seed_one;
+  four_students(t.app);
+  t.data.disk_full = true;
+  assign_codes(t);
+  EXPECT_EQ(t.text_at(0, 4, 34), "FILE NOT WRITTEN, DISK MAY BE FULL");
+  EXPECT_EQ(std::string(t.app.storage.record.secret_codes[1]).size(), 4u);
+  EXPECT_EQ(t.file("diskeq"), "");  // left as it was (created empty at start)
 }

@@ -47,7 +47,9 @@ storage::ClassRecord record_in_file(const TestApp& t, const std::string& name) {
   return record;
 }
 
-bool is_active(const TestApp& t, Handler handler) { return shell::active_handler(t.app) == handler; }
+bool is_active(const TestApp& t, Handler handler) {
+  return shell::active_handler(t.app) == handler;
+}
 
 std::string message(const TestApp& t) {
   std::string text = t.row_text(0).substr(4, 44);
@@ -263,7 +265,8 @@ void biology(App& app) {
   set_assignment(app, 2, "10/08/26", "Exam");
   app.storage.record.headers[1].weight.set(1);
   app.storage.record.headers[2].weight.set(9);
-  const char* grades[6][2] = {{}, {"100", "86"}, {"92", "87"}, {"9A", "90"}, {"X", "X"}, {"50", "50"}};
+  const char* grades[6][2] = {{},           {"100", "86"}, {"92", "87"},
+                              {"9A", "90"}, {"X", "X"},    {"50", "50"}};
   for (int s = 1; s <= 5; ++s) {
     set_student(app, s, "  ", ("Student " + std::to_string(s)).c_str(), "");
     set_grade(app, 1, s, grades[s][0]);
@@ -312,7 +315,8 @@ TEST(CombineAverages, RefusesAtTheGridWithoutRosterOrFreeColumn) {
     open_command(t, utilities::MENU_COMBINE_AVERAGES);
     const int writes = t.data.writes;
     t.keys({KEY_DOWN, KEY_ENTER});
-    EXPECT_EQ(message(t), full ? "ALL 64 ASSIGNMENTS ARE IN USE" : "ROSTER IS MISSING FROM THIS CLASS");
+    EXPECT_EQ(message(t),
+              full ? "ALL 64 ASSIGNMENTS ARE IN USE" : "ROSTER IS MISSING FROM THIS CLASS");
     EXPECT_EQ(t.app.shell.handler_level, 0);
     EXPECT_EQ(t.data.writes, writes);
     EXPECT_EQ(record_bytes(t.app.storage.record), before);

@@ -51,8 +51,8 @@ inline void four_students(App& app) {
   set_student(app, 4, " 4", "Baker, Bo", "4444");
   set_assignment(app, 1, "09/01/26", "Quiz");
   set_assignment(app, 2, "09/08/26", "Test");
-  const char* grades[5][3] = {{}, {"70", "75", "71"}, {"95", "90", "92"},
-                              {"80", "85", "83"}, {"60", "65", "64"}};
+  const char* grades[5][3] = {
+      {}, {"70", "75", "71"}, {"95", "90", "92"}, {"80", "85", "83"}, {"60", "65", "64"}};
   for (int s = 1; s <= 4; ++s) {
     set_grade(app, 1, s, grades[s][0]);
     set_grade(app, 2, s, grades[s][1]);
@@ -70,7 +70,9 @@ inline std::string student_of(const App& app, int s) {
   return out;
 }
 
-inline std::string name_of(const App& app, int s) { return app.storage.record.names[s]; }
+inline std::string name_of(const App& app, int s) {
+  return app.storage.record.names[s];
+}
 
 // The record bytes as a file would hold them.
 inline std::string record_bytes(const storage::ClassRecord& record) {

@@ -1,3 +1,5 @@
+#include "utilities/utilities_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 #include "shell/handler_stack.h"
 #include "storage/class_selection.h"
 #include "support/test_app.h"
-#include "utilities/utilities_menu.h"
 #include "utilities_fixture.h"
 
 using testing_support::TestApp;

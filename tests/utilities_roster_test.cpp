@@ -88,7 +88,8 @@ TEST(InsertDelete, InsertBelowTheRosterOnlyNumbersThatLine) {
 TEST(InsertDelete, InsertIntoAFullClassIsRefused) {
   TestApp t;
   t.start();
-  for (int s = 1; s <= 48; ++s) set_student(t.app, s, "  ", ("Student " + std::to_string(s)).c_str(), "");
+  for (int s = 1; s <= 48; ++s)
+    set_student(t.app, s, "  ", ("Student " + std::to_string(s)).c_str(), "");
   const std::vector<std::string> before = students(t, 48);
   open_command(t, utilities::MENU_INSERT_STUDENT);
   t.keys({KEY_DOWN, KEY_ENTER});
@@ -122,7 +123,8 @@ TEST(InsertDelete, LinesWithoutAStudentChangeNothing) {
   // The class name line (Up from student 1) and a line below the roster.
   for (const std::vector<KeyCode>& moves :
        {std::vector<KeyCode>{KEY_UP}, std::vector<KeyCode>{KEY_PGDN}}) {
-    for (utilities::MenuEntry entry : {utilities::MENU_INSERT_STUDENT, utilities::MENU_DELETE_STUDENT}) {
+    for (utilities::MenuEntry entry :
+         {utilities::MENU_INSERT_STUDENT, utilities::MENU_DELETE_STUDENT}) {
       if (entry == utilities::MENU_INSERT_STUDENT && moves[0] == KEY_PGDN) continue;
       TestApp t;
       t.start();
@@ -172,7 +174,7 @@ TEST(NameKeys, KeepLettersInLowerCaseDigitsAndCommas) {
       {"OBrien, Pat", "obrien,pat"},
       {"Van der Berg, A.", "vanderberg,a"},
       {"Lee-3rd, Kim", "lee3rd,kim"},
-      {"\xC9mile Zola", "milezola"},          // a character above 127 is left out
+      {"\xC9mile Zola", "milezola"},                    // a character above 127 is left out
       {"Abcdefghijklmnopqrst", "abcdefghijklmnopqrs"},  // only 19 characters count
       {"Abcdefghijklmnopqrsz", "abcdefghijklmnopqrs"},
   };
@@ -197,7 +199,8 @@ TEST(StudentSort, AlphabeticalOrderByNameKeyWithTheTieRule) {
     std::vector<const char*> sorted;
   };
   const Case cases[] = {
-      {{"Smithers, Anne", "Smith, John", "smith, al"}, {"smith, al", "Smith, John", "Smithers, Anne"}},
+      {{"Smithers, Anne", "Smith, John", "smith, al"},
+       {"smith, al", "Smith, John", "Smithers, Anne"}},
       // Equal keys: the selection sort puts the second before the first.
       {{"Brown", "brown", "Adams"}, {"Adams", "brown", "Brown"}},
       {{"Smith", "Smith, Al"}, {"Smith", "Smith, Al"}},

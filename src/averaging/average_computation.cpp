@@ -92,9 +92,11 @@ int compute_averages(App& app) {
   // What an assignment adds to the possible sum: its weight, or under
   // points averaging its weighted possible points.
   std::int64_t worth[MAX_ASSIGNMENTS + 1] = {};
+  std::int16_t possible_of[MAX_ASSIGNMENTS + 1] = {};
   std::int64_t common_possible = 0;
   for (int a = first; a <= last; ++a) {
     const std::int16_t possible = possible_points(app, a);
+    possible_of[a] = possible;
     if (possible == 0) {
       show_zero_points(app, a);
       return 0;
@@ -110,7 +112,7 @@ int compute_averages(App& app) {
   std::fill(std::begin(possible_sum), std::end(possible_sum), common_possible);
   for (int s = 1; s <= students; ++s) {
     for (int a = first; a <= last; ++a) {
-      const std::int16_t value = grade_value(app, a, s);
+      const std::int16_t value = value_of_cell(app, record.cells[a][s], possible_of[a]);
       if (value == GRADE_LETTER_UNDER_POINTS) {
         refuse_letter_under_points(app);
         return GRADE_LETTER_UNDER_POINTS;
@@ -146,7 +148,8 @@ int compute_averages(App& app) {
     av.averages[s] = average;
     if (average != GRADE_ERROR && average != GRADE_EXCUSED) class_sum += average;
   }
-  if (students != 0) av.averages[0] = clamp_to_16_bits(rounded_quotient<std::int64_t>(class_sum, students));
+  if (students != 0)
+    av.averages[0] = clamp_to_16_bits(rounded_quotient<std::int64_t>(class_sum, students));
   return 0;
 }
 

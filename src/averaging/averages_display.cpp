@@ -125,7 +125,8 @@ void draw_averages(App& app) {
     screen::put_text(app, POINTS_HEADING);
   }
   const int first = app.grid.first_visible_student;
-  const int last = std::min(first + STUDENTS_SHOWN - 1, storage::number_of_students(app.storage.record));
+  const int last =
+      std::min(first + STUDENTS_SHOWN - 1, storage::number_of_students(app.storage.record));
   for (int s = first; s <= last; ++s) {
     draw_student(app, s, FIRST_STUDENT_ROW + (s - first) * ROW_STEP, points);
   }
@@ -136,7 +137,12 @@ void draw_averages(App& app) {
 
 void averages_display_opener(App& app, KeyCode) {
   if (storage::number_of_assignments(app.storage.record) == 0) {
-    leave_to_grid(app);
+    // F7 has made the normal layout active over what the grid showed, maybe
+    // the compressed layout; with nothing to display the grid is drawn whole
+    // in the normal layout, which also brings the position back on screen.
+    app.shell.handler_level = 0;
+    grid::redraw_grid_screen(app);
+    show_averaging_status(app);
     return;
   }
   if (set_averaging_range(app) != 0) {

@@ -24,10 +24,12 @@ constexpr const char* EQUIVALENTS_LABELS[] = {
 
 void show_averaging_status(App& app) {
   screen::set_cursor(app, STATUS_ROW, MODE_COLUMN);
-  screen::put_text_attr(app, screen::ATTR_REVERSE,
-                        app.averaging.mode == MODE_POINTS ? AVERAGING_POINTS : AVERAGING_PERCENTAGE);
+  screen::put_text_attr(
+      app, screen::ATTR_REVERSE,
+      app.averaging.mode == MODE_POINTS ? AVERAGING_POINTS : AVERAGING_PERCENTAGE);
   screen::set_cursor(app, STATUS_ROW, EQUIVALENTS_COLUMN);
-  screen::put_text_attr(app, screen::ATTR_REVERSE, EQUIVALENTS_LABELS[equivalents_selector(app) / 2]);
+  screen::put_text_attr(app, screen::ATTR_REVERSE,
+                        EQUIVALENTS_LABELS[equivalents_selector(app) / 2]);
   screen::move_to_origin(app);
 }
 

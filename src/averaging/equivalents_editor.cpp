@@ -49,15 +49,21 @@ constexpr struct {
 };
 constexpr const char* REMEMBER_BOTH_TABLES = "REMEMBER TO CHANGE BOTH EQUIVALENT TABLES";
 
-EditorState& editor(App& app) { return app.averaging.editor; }
+EditorState& editor(App& app) {
+  return app.averaging.editor;
+}
 
-Le16* edited_values(App& app) { return equivalents_table(app, editor(app).table).values; }
+Le16* edited_values(App& app) {
+  return equivalents_table(app, editor(app).table).values;
+}
 
 bool editing_percent_to_letter(const App& app) {
   return app.averaging.table_choice == PERCENT_TO_LETTER;
 }
 
-int letter_of_row(int row) { return row - FIRST_ROW; }
+int letter_of_row(int row) {
+  return row - FIRST_ROW;
+}
 
 // Four digits with a decimal point before the last, and " %".
 void put_percentage(App& app, int row, int column, std::int16_t tenths) {
@@ -87,8 +93,8 @@ void place_field_cursor(App& app) {
 }
 
 void load_field(App& app) {
-  screen::format_number(edited_values(app)[letter_of_row(editor(app).row)].get(), editor(app).field, 4,
-                        0);
+  screen::format_number(edited_values(app)[letter_of_row(editor(app).row)].get(), editor(app).field,
+                        4, 0);
 }
 
 // What is typed is the value: blanks and the unused end count as zeros.
@@ -103,7 +109,8 @@ void store_field(App& app) {
 // Leaving a row of the percent-to-letter table changes the LOW of the row above.
 void finish_row(App& app) {
   store_field(app);
-  if (editing_percent_to_letter(app) && editor(app).row > FIRST_ROW) put_low(app, editor(app).row - 1);
+  if (editing_percent_to_letter(app) && editor(app).row > FIRST_ROW)
+    put_low(app, editor(app).row - 1);
 }
 
 void draw_rows(App& app) {

@@ -18,7 +18,9 @@ constexpr char MAKEUP_MARK = '*';
 // and its percentage within 32 bits on longer texts.
 constexpr std::int32_t DIGITS_LIMIT = 1000000;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 const char* skip_blanks(const char* p) {
   while (*p == ' ') ++p;
@@ -33,31 +35,14 @@ std::int32_t read_digits(const char*& p) {
   return value;
 }
 
-// points under points averaging, else their percentage of the possible.
+// Points under points averaging, else their percentage of the possible.
 std::int16_t scored(const App& app, std::int32_t points, std::int32_t possible) {
   if (app.averaging.mode == MODE_POINTS) return clamp_to_16_bits(points);
   if (possible == 0) return GRADE_ERROR;
   return clamp_to_16_bits(rounded_quotient(points * 100, possible));
 }
 
-}  // namespace
-
-std::int16_t possible_points(const App& app, int a) {
-  char text[sizeof(storage::AssignmentHeader::points) + 1] = {};
-  std::memcpy(text, app.storage.record.headers[a].points, sizeof app.storage.record.headers[a].points);
-  return screen::read_number(text);
-}
-
-std::int16_t grade_value(App& app, int a, int s) {
-  char text[CELL_CHARACTERS + 1] = {};
-  std::memcpy(text, app.storage.record.cells[a][s], CELL_CHARACTERS);
-  for (char c : text) {
-    if (c == 'x' || c == 'X') return GRADE_EXCUSED;
-  }
-  return value_of_grade_text(app, a, text[0] == MAKEUP_MARK ? text + 1 : text);
-}
-
-std::int16_t value_of_grade_text(App& app, int a, const char* text) {
+std::int16_t value_of_text(App& app, std::int16_t possible, const char* text) {
   const char* p = skip_blanks(text);
   if (*p == '\0') return GRADE_BLANK;
   const char* letter = nullptr;
@@ -85,8 +70,33 @@ std::int16_t value_of_grade_text(App& app, int a, const char* text) {
   }
   if (*skip_blanks(p) != '\0') return GRADE_ERROR;
   if (letter != nullptr) return letter_value(app, letter);
-  const std::int32_t possible = possible_points(app, a);
   return scored(app, missed ? possible - number : number, possible);
+}
+
+}  // namespace
+
+std::int16_t possible_points(const App& app, int a) {
+  char text[sizeof(storage::AssignmentHeader::points) + 1] = {};
+  std::memcpy(text, app.storage.record.headers[a].points,
+              sizeof app.storage.record.headers[a].points);
+  return screen::read_number(text);
+}
+
+std::int16_t grade_value(App& app, int a, int s) {
+  return value_of_cell(app, app.storage.record.cells[a][s], possible_points(app, a));
+}
+
+std::int16_t value_of_cell(App& app, const char* cell, std::int16_t possible) {
+  // The three character positions, whatever a file left in the fourth.
+  char text[CELL_CHARACTERS + 1] = {cell[0], cell[1], cell[2], '\0'};
+  for (int i = 0; i < CELL_CHARACTERS; ++i) {
+    if (text[i] == 'x' || text[i] == 'X') return GRADE_EXCUSED;
+  }
+  return value_of_text(app, possible, text[0] == MAKEUP_MARK ? text + 1 : text);
+}
+
+std::int16_t value_of_grade_text(App& app, int a, const char* text) {
+  return value_of_text(app, possible_points(app, a), text);
 }
 
 }  // namespace averaging

@@ -15,6 +15,9 @@ inline constexpr std::int16_t GRADE_LETTER_UNDER_POINTS = -3;
 int equivalents_selector(const App& app);
 // The value of the grade cell of assignment a and student s, or a mark.
 std::int16_t grade_value(App& app, int a, int s);
+// The same for a cell whose assignment's possible points are already read
+// (the averaging reads them once per assignment, not once per cell).
+std::int16_t value_of_cell(App& app, const char* cell, std::int16_t possible);
 // The value of a grade text of assignment a (for its possible points).
 // Whole percent under percentage averaging, points under points averaging,
 // limited to 16 bits. A score or points missed in an assignment of 0

@@ -8,12 +8,15 @@ namespace averaging {
 namespace {
 
 constexpr const char* LETTER_LABELS[storage::EQUIVALENTS_COUNT] = {
-    "  A+", "  A", "  A-", "  B+", "  B", "  B-", "  C+", "  C", "  C-", "  D+", "  D", "  D-", "  F",
+    "  A+", "  A",  "  A-", "  B+", "  B",  "  B-", "  C+",
+    "  C",  "  C-", "  D+", "  D",  "  D-", "  F",
 };
 constexpr const char* EXCUSED_LABEL = "  X";
 constexpr int F_INDEX = 12;
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 const storage::EquivalentsTable& table_in_force(const App& app, int which) {
   return equivalents_table(app, equivalents_selector(app) + which);
@@ -21,7 +24,9 @@ const storage::EquivalentsTable& table_in_force(const App& app, int which) {
 
 }  // namespace
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_letter(char c) {
+  return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 std::int16_t letter_value(const App& app, const char* text) {
   while (*text == ' ') ++text;
@@ -45,6 +50,8 @@ const char* letter_label(const App& app, std::int16_t average) {
   return LETTER_LABELS[index];
 }
 
-const char* letter_label_of_index(int index) { return LETTER_LABELS[index]; }
+const char* letter_label_of_index(int index) {
+  return LETTER_LABELS[index];
+}
 
 }  // namespace averaging

@@ -24,8 +24,7 @@ int run_list_backups(const std::string& dir, std::ostream& out, std::ostream& er
     out << "  " << snapshot.name << "  " << snapshot.files
         << (snapshot.files == 1 ? " file" : " files") << "\n";
   }
-  out << "To restore one, quit korva and copy the files of its folder back into " << dir
-      << "\n";
+  out << "To restore one, quit korva and copy the files of its folder back into " << dir << "\n";
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "cli/csv_writer.h"
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
+#include "print/class_sweep.h"
 #include "screen/number_text.h"
 #include "storage/class_record.h"
 #include "storage/disk_files.h"
@@ -133,7 +134,7 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
   std::vector<int> classes;
   for (int n = 1; n <= storage::MAX_CLASSES; ++n) {
     const bool wanted = options.class_number == 0 || options.class_number == n;
-    if (wanted && class_has_file(app, n)) classes.push_back(n);
+    if (wanted && print::class_file_exists(app, n)) classes.push_back(n);
   }
   if (classes.empty()) {
     if (options.class_number == 0) {

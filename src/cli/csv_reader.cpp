@@ -6,7 +6,7 @@ std::vector<CsvRecord> read_csv(const std::string& text) {
   std::vector<CsvRecord> records;
   CsvRecord record{1, {}};
   std::string field;
-  bool quoted = false;     // inside a quoted field
+  bool quoted = false;      // inside a quoted field
   bool was_quoted = false;  // the current field began with a quote
   int line = 1;
   const auto end_record = [&](std::size_t& i) {

@@ -20,6 +20,8 @@ void CsvWriter::row(const std::vector<std::string>& fields) {
   out_ << LINE_END;
 }
 
-void CsvWriter::blank_line() { out_ << LINE_END; }
+void CsvWriter::blank_line() {
+  out_ << LINE_END;
+}
 
 }  // namespace cli

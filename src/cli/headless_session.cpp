@@ -17,10 +17,6 @@ std::string class_file(int class_number) {
   return name;
 }
 
-bool class_has_file(App& app, int class_number) {
-  return app.data.exists(class_file(class_number));
-}
-
 void make_current(App& app, int class_number) {
   app.storage.current_class = class_number;
   storage::load_current_class(app);

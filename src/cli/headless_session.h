@@ -34,8 +34,6 @@ struct HeadlessSession {
 void read_disk_files(App& app);
 // The class file name of class n ("class.7").
 std::string class_file(int class_number);
-// Whether class n has a class file.
-bool class_has_file(App& app, int class_number);
 // Make class n current and load it as the program does: a class without a
 // file starts as a new record and gets an empty file.
 void make_current(App& app, int class_number);

@@ -6,6 +6,7 @@
 #include "cli/headless_session.h"
 #include "grid/grid_navigation.h"
 #include "platform/printer_destination.h"
+#include "print/class_sweep.h"
 #include "print/print_entries.h"
 #include "print/print_request.h"
 #include "screen/screen_buffer.h"
@@ -97,13 +98,13 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
 
   int class_number = options.class_number;
   for (int n = 1; class_number == 0 && n <= storage::MAX_CLASSES; ++n) {
-    if (class_has_file(app, n)) class_number = n;
+    if (print::class_file_exists(app, n)) class_number = n;
   }
   if (class_number == 0) {
     err << LEAD << "no class has a file in '" << options.dir << "'\n";
     return 1;
   }
-  if (!class_has_file(app, class_number)) {
+  if (!print::class_file_exists(app, class_number)) {
     err << LEAD << "class " << class_number << " has no file in '" << options.dir << "'\n";
     return 1;
   }

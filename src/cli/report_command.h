@@ -20,10 +20,9 @@ struct ReportOptions {
 
 // The short names of the print-menu entries, in menu order.
 inline constexpr const char* REPORT_ENTRY_NAMES[] = {
-    "class-averages",     "all-class-averages",     "grade-sheet",  "grade-posting",
-    "auto-grade-posting", "student-grades",         "all-students", "low-students",
-    "low-all-classes",    "report-card",            "report-cards", "roster-and-codes",
-    "blank-page",
+    "class-averages", "all-class-averages", "grade-sheet",  "grade-posting",   "auto-grade-posting",
+    "student-grades", "all-students",       "low-students", "low-all-classes", "report-card",
+    "report-cards",   "roster-and-codes",   "blank-page",
 };
 
 // The entry a number or short name stands for.

@@ -49,7 +49,9 @@ std::string field_at(const CsvRecord& record, std::optional<std::size_t> column)
   return trimmed(record.fields[*column]);
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
 
 // Checks one student and adds it, or adds its problems.
 void add_entry(Roster& roster, int line, const std::string& name, const std::string& number,
@@ -60,20 +62,20 @@ void add_entry(Roster& roster, int line, const std::string& name, const std::str
   if (name.empty()) {
     roster.problems.push_back(where + "no name");
   } else if (!is_typeable(name)) {
-    roster.problems.push_back(where + "name holds characters the name field cannot take: " +
-                              quoted(name));
+    roster.problems.push_back(where +
+                              "name holds characters the name field cannot take: " + quoted(name));
   } else if (name.size() > NAME_LENGTH) {
     roster.problems.push_back(where + "name longer than 20 characters: " + quoted(name));
   }
   const bool number_ok =
-      number.size() <= 2 && std::all_of(number.begin(), number.end(),
-                                         [](char c) { return c >= '0' && c <= '9'; });
+      number.size() <= 2 &&
+      std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!number_ok) {
     roster.problems.push_back(where + "number is not one or two digits: " + quoted(number));
   }
   if (!is_typeable(code)) {
-    roster.problems.push_back(where + "code holds characters the code field cannot take: " +
-                              quoted(code));
+    roster.problems.push_back(where +
+                              "code holds characters the code field cannot take: " + quoted(code));
   } else if (code.size() > CODE_LENGTH) {
     roster.problems.push_back(where + "code longer than 12 characters: " + quoted(code));
   }
@@ -103,7 +105,8 @@ Roster read_roster(const std::string& file_text) {
       if (end == std::string::npos) end = text.size();
       const std::string name = trimmed(text.substr(start, end - start));
       if (!name.empty()) add_entry(roster, line, name, "", "");
-      if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
+      if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+          text[end + 1] == '\n') {
         ++end;
       }
       start = end + 1;

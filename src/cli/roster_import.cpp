@@ -7,6 +7,7 @@
 
 #include "cli/headless_session.h"
 #include "cli/roster_file.h"
+#include "print/class_sweep.h"
 #include "storage/class_files.h"
 #include "storage/disk_files.h"
 
@@ -96,7 +97,7 @@ int run_import_roster(const RosterImportOptions& options, std::ostream& out, std
   HeadlessSession session(options.dir, printer, clock);
   App& app = session.app;
   read_disk_files(app);
-  const bool existing = class_has_file(app, options.class_number);
+  const bool existing = print::class_file_exists(app, options.class_number);
   if (existing) make_current(app, options.class_number);
 
   std::vector<std::string> refusals = roster.problems;
@@ -120,12 +121,12 @@ int run_import_roster(const RosterImportOptions& options, std::ostream& out, std
   if (!existing) make_current(app, options.class_number);
   write_roster(app.storage.record, roster.entries);
   if (storage::save_current_class(app) != 0) {
-    err << LEAD << "could not write " << class_file(options.class_number) << " in '"
-        << options.dir << "'\n";
+    err << LEAD << "could not write " << class_file(options.class_number) << " in '" << options.dir
+        << "'\n";
     return 1;
   }
-  out << "Imported " << roster.entries.size() << " students into class "
-      << options.class_number << ".\n";
+  out << "Imported " << roster.entries.size() << " students into class " << options.class_number
+      << ".\n";
   return 0;
 }
 

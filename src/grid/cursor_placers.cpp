@@ -9,7 +9,7 @@ namespace grid {
 
 namespace {
 
-constexpr int WEIGHT_TENTHS_COLUMN = 6;  // past the decimal point at offset 5
+constexpr int WEIGHT_TENTHS_OFFSET = 6;  // past the decimal point at offset 5
 
 void place_at(App& app, int row, int col) {
   screen::set_origin(app, row, col);
@@ -51,7 +51,7 @@ void place_title_cursor(App& app) {
 void place_weight_cursor(App& app) {
   const int c = header_column(app);
   const int ep = edit_position(app);
-  place_at(app, WEIGHT_POINTS_ROW, ep < 2 ? c + WEIGHT_OFFSET + ep : c + WEIGHT_TENTHS_COLUMN);
+  place_at(app, WEIGHT_POINTS_ROW, ep < 2 ? c + WEIGHT_OFFSET + ep : c + WEIGHT_TENTHS_OFFSET);
 }
 
 void place_points_cursor(App& app) {

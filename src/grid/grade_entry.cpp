@@ -1,7 +1,6 @@
 // Grade cells: three characters typed over what is there, never judged at
 // entry; the grade value is worked out when grades are evaluated.
 #include "app.h"
-#include "grid/grid_layout.h"
 #include "grid/grid_navigation.h"
 #include "grid/grid_regions.h"
 #include "grid/grid_search.h"
@@ -21,7 +20,7 @@ Region grade_region(App& app, KeyCode key) {
     find_makeup(app);
     // Without assignments the search ends in the names column (or on the
     // class name); the region of that place then shows the cursor.
-    return is_compressed(app) ? Region::grade : select_region(app);
+    return select_region(app);
   }
   const Region vertical = move_vertical(app, key, Region::grade);
   if (vertical != Region::grade) return vertical;

@@ -12,7 +12,12 @@ const char* const VERSION_TEXT = "korva (The Korva Gradebook) 2.42\n";
 const char* const HELP_TEXT =
     "korva: the Korva Gradebook, a full-screen gradebook for an 80x25 terminal\n"
     "\n"
-    "Usage: korva [--dir DIR] [--printer DEST]\n"
+    "Usage: korva [--dir DIR] [--printer DEST] [--no-backup]\n"
+    "       korva --backups [--dir DIR]\n"
+    "       korva export [--dir DIR] --class N|all [--term T]\n"
+    "       korva import-roster [--dir DIR] --class N [--replace] FILE\n"
+    "       korva report [--dir DIR] [--printer DEST] ENTRY [--class N] [--term T]\n"
+    "                    [--student S] [--from A] [--low PCT]\n"
     "       korva --help | --version\n"
     "\n"
     "Options:\n"
@@ -22,6 +27,8 @@ const char* const HELP_TEXT =
     "      |COMMAND     a shell command given one report on its standard input\n"
     "                   per print job, e.g. '|lp -d office'\n"
     "                   Default: printout.txt in the data directory, appended to.\n"
+    "  --no-backup      skip the backup taken at start-up (see Backups below)\n"
+    "  --backups        list the backups of the data directory and exit\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -39,7 +46,32 @@ const char* const HELP_TEXT =
     "  clsdir               the names of the 20 classes\n"
     "  diskeq               the disk's grade equivalents and averaging mode\n"
     "  class.1 .. class.20  one file per class\n"
-    "  printout.txt         printed reports, unless --printer says otherwise\n";
+    "  printout.txt         printed reports, unless --printer says otherwise\n"
+    "  backups/             snapshots of the files above\n"
+    "\n"
+    "Backups: at start-up, when clsdir, diskeq or a class file differs from the\n"
+    "newest snapshot, they are copied into backups/YYYYMMDD-HHMMSS/; the 10 newest\n"
+    "snapshots are kept. To restore one, quit korva and copy its files back into\n"
+    "the data directory. import-roster and report take the same backup first.\n"
+    "\n"
+    "Commands (each also takes --dir DIR; T is all or 1..9):\n"
+    "  export          class N, or every class that has a file, as CSV on standard\n"
+    "                  output: assignments, grades as typed, averages, letters.\n"
+    "                  Changes no file.\n"
+    "  import-roster   the names in FILE (one a line, or CSV with a \"name\" column\n"
+    "                  and optional \"number\" and \"code\" columns) become the roster\n"
+    "                  of class N. Refused if the class has students, unless\n"
+    "                  --replace: then a student whose name comes again keeps its\n"
+    "                  grades and the others' grades go.\n"
+    "  report          what print-menu ENTRY prints, on standard output unless\n"
+    "                  --printer: 0 class-averages, 1 all-class-averages,\n"
+    "                  2 grade-sheet, 3 grade-posting, 4 auto-grade-posting,\n"
+    "                  5 student-grades, 6 all-students, 7 low-students,\n"
+    "                  8 low-all-classes, 9 report-card, 10 report-cards,\n"
+    "                  11 roster-and-codes, 12 blank-page. --class N (default: the\n"
+    "                  first class with a file), --student S (5, 9), --from A\n"
+    "                  (2, 3), --low PCT (7, 8; default 70). The files change as\n"
+    "                  on screen: auto-grade-posting sorts each class and saves it.\n";
 
 namespace {
 
@@ -73,6 +105,16 @@ constexpr Option OPTIONS[] = {
        c.printer = value;
        return std::string();
      }},
+    {"--no-backup", false,
+     [](CommandLine& c, std::string_view) {
+       c.back_up = false;
+       return std::string();
+     }},
+    {"--backups", false,
+     [](CommandLine& c, std::string_view) {
+       c.action = CommandLine::Action::list_backups;
+       return std::string();
+     }},
     {"--help", false,
      [](CommandLine& c, std::string_view) {
        c.action = CommandLine::Action::help;
@@ -84,6 +126,11 @@ constexpr Option OPTIONS[] = {
        return std::string();
      }},
 };
+
+// The words that start a command without the screen; its own options follow.
+bool is_subcommand(std::string_view argument) {
+  return argument == "export" || argument == "import-roster" || argument == "report";
+}
 
 const Option* find_option(std::string_view name) {
   for (const Option& option : OPTIONS) {
@@ -122,6 +169,13 @@ std::string parse_argument(CommandLine& result, int argc, const char* const* arg
 CommandLine parse_command_line(int argc, const char* const* argv) {
   CommandLine result;
   for (int i = 1; i < argc && result.error.empty(); ++i) {
+    if (is_subcommand(argv[i])) {
+      if (result.action == CommandLine::Action::run)
+        result.action = CommandLine::Action::subcommand;
+      result.subcommand = argv[i];
+      result.subcommand_arguments.assign(argv + i + 1, argv + argc);
+      break;
+    }
     result.error = parse_argument(result, argc, argv, i);
   }
   return result;

@@ -1,15 +1,21 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // What the command line asks the program to do.
 struct CommandLine {
-  enum class Action { run, help, version };
+  enum class Action { run, help, version, list_backups, subcommand };
   Action action = Action::run;
   std::string data_directory = ".";
   // A file or device path, or "|command"; empty for the default printer.
   std::string printer;
+  // False after --no-backup: no backup at start-up.
+  bool back_up = true;
+  // For Action::subcommand: its word and the arguments after it.
+  std::string subcommand;
+  std::vector<std::string> subcommand_arguments;
   // Set when the command line cannot be used; the program says it and exits 2.
   std::string error;
 };

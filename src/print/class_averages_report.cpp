@@ -15,9 +15,7 @@ namespace print {
 
 namespace {
 
-constexpr const char* TOO_MANY_TERMS = "TOO MANY TERMS SELECTED";
 constexpr const char* CLASS_NAME_LABEL = "CLASS NAME:";
-constexpr const char* PRINTED = "PRINTED ";
 constexpr const char* CLASS_AVERAGE_IS = "CLASS AVERAGE IS    %";
 constexpr const char* AVERAGE_GRADE_IS = "AVERAGE GRADE IS      ";
 constexpr const char* COLUMN_TITLES = "STUDENT             AVERAGE        GRADE ";
@@ -25,8 +23,6 @@ constexpr const char* POINTS_TITLES = "POSSIBLE PTS  SCORE PTS";
 
 constexpr int CLASS_AVERAGE_COL = 18;
 constexpr int STUDENT_AVERAGE_COL = 26;
-// Last character of an average text (4 digits, one decimal) from a column.
-constexpr int AVERAGE_LAST = 4;
 
 void print_student_line(App& app, PrintLine& line, int s, bool points) {
   const storage::ClassRecord& record = app.storage.record;
@@ -38,8 +34,7 @@ void print_student_line(App& app, PrintLine& line, int s, bool points) {
     line.place_field(4, record.names[s], NAME_LENGTH);
   }
   const std::int16_t average = app.averaging.averages[s];
-  line.put_number_cut(STUDENT_AVERAGE_COL, average, 4, 1);
-  if (line.digit_at(STUDENT_AVERAGE_COL + AVERAGE_LAST)) {
+  if (line.put_average_cut(STUDENT_AVERAGE_COL, average)) {
     line.place(31, "%");
     line.place(40, averaging::letter_label(app, average));
     if (points) {
@@ -53,10 +48,7 @@ void print_student_line(App& app, PrintLine& line, int s, bool points) {
 // Work of the all-classes sweep for one class.
 SweepStep class_averages_of_visited_class(App& app) {
   draw_wait_box(app);
-  if (averaging::set_averaging_range(app) != 0) {
-    screen::show_message(app, TOO_MANY_TERMS);
-    return SweepStep::next_class;
-  }
+  if (!set_report_range(app)) return SweepStep::next_class;
   if (averaging::compute_averages(app) != 0) return SweepStep::restore;
   print_class_averages(app);
   return SweepStep::next_class;
@@ -74,14 +66,13 @@ void print_class_averages(App& app) {
 
   line.place(0, CLASS_NAME_LABEL);
   place_class_name(app, line, 12);
-  line.place(40, PRINTED);
-  place_date(app, line, 49);
+  place_print_date(app, line);
   send_line(app, line, 2);
 
   line.place(0, CLASS_AVERAGE_IS);
-  line.put_number_cut(CLASS_AVERAGE_COL, class_average, 4, 1);
   // The percent sign follows a real class average directly.
-  if (line.digit_at(CLASS_AVERAGE_COL + AVERAGE_LAST)) line.place(CLASS_AVERAGE_COL + 5, "%");
+  if (line.put_average_cut(CLASS_AVERAGE_COL, class_average))
+    line.place(CLASS_AVERAGE_COL + 5, "%");
   send_line(app, line, 1);
 
   line.place(0, AVERAGE_GRADE_IS);
@@ -108,16 +99,15 @@ void print_class_averages(App& app) {
 
 bool print_current_class_averages(App& app) {
   draw_wait_box(app);
-  if (averaging::set_averaging_range(app) != 0) {
-    screen::show_message(app, TOO_MANY_TERMS);
-    return true;
-  }
+  if (!set_report_range(app)) return true;
   if (averaging::compute_averages(app) != 0) return false;
   print_class_averages(app);
   shell::reopen_current(app);
   return true;
 }
 
-void print_all_class_averages(App& app) { sweep_classes(app, class_averages_of_visited_class); }
+void print_all_class_averages(App& app) {
+  sweep_classes(app, class_averages_of_visited_class);
+}
 
 }  // namespace print

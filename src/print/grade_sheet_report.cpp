@@ -24,7 +24,6 @@ namespace print {
 
 namespace {
 
-constexpr const char* TOO_MANY_TERMS = "TOO MANY TERMS SELECTED";
 constexpr const char* STUDENTS = "STUDENTS";
 constexpr const char* ASSIGNMENTS = "ASSIGNMENTS";
 constexpr const char* AVE = "AVE";
@@ -73,7 +72,9 @@ PrintRange fix_range(App& app) {
   return {first, last, last - first + 1};
 }
 
-int groups_of(int count, int size) { return count <= 0 ? 0 : (count + size - 1) / size; }
+int groups_of(int count, int size) {
+  return count <= 0 ? 0 : (count + size - 1) / size;
+}
 
 void write_blanks(App& app, int count) {
   if (count > 0) repeat(app, ' ', count);
@@ -94,7 +95,8 @@ void write_number(App& app, std::int16_t value, int width, int decimals) {
 
 void print_legend(App& app, const PrintRange& range) {
   for (int k = range.start; k <= range.last; k += LEGEND_GROUP) {
-    const int count = k + LEGEND_GROUP - 1 <= range.last ? LEGEND_GROUP : range.count % LEGEND_GROUP;
+    const int count =
+        k + LEGEND_GROUP - 1 <= range.last ? LEGEND_GROUP : range.count % LEGEND_GROUP;
     print_assignment_headers(app, count, k, 0, 20);
     line_ends(app, 1);
     if (k == LEGEND_BREAK_AFTER) {
@@ -147,8 +149,7 @@ void print_student_row(App& app, const PageForm& form, const PrintRange& range, 
   line_ends(app, wide ? 2 : 1);
 }
 
-void print_page(App& app, const PageForm& form, const PrintRange& range, int a0, int s0,
-                int page) {
+void print_page(App& app, const PageForm& form, const PrintRange& range, int a0, int s0, int page) {
   print_page_header(app, page);
   PrintLine line;
   if (form.posting && page == 1) {
@@ -187,7 +188,8 @@ void print_pages(App& app, const PageForm& form) {
   draw_wait_box(app);
   const PrintRange range = fix_range(app);
   const int column_groups = groups_of(range.count, form.assignments);
-  const int student_groups = groups_of(storage::number_of_students(app.storage.record), form.students);
+  const int student_groups =
+      groups_of(storage::number_of_students(app.storage.record), form.students);
   int page = 1;
   for (int i = 0; i < column_groups; ++i) {
     for (int j = 0; j < student_groups; ++j) {
@@ -200,10 +202,7 @@ void print_pages(App& app, const PageForm& form) {
 // Work of the automatic posting for one class.
 SweepStep auto_posting_of_visited_class(App& app) {
   app.print.first_print_assignment = 1;
-  if (averaging::set_averaging_range(app) != 0) {
-    screen::show_message(app, TOO_MANY_TERMS);
-    return SweepStep::next_class;
-  }
+  if (!set_report_range(app)) return SweepStep::next_class;
   if (averaging::compute_averages(app) != 0) return SweepStep::stop_here;
   if (app.averaging.averages[0] == 0) return SweepStep::next_class;
   utilities::sort_students(app, utilities::SORT_BY_RANK);
@@ -213,7 +212,9 @@ SweepStep auto_posting_of_visited_class(App& app) {
   return SweepStep::next_class;
 }
 
-void show_names(App& app) { app.grid.codes_shown = 0; }
+void show_names(App& app) {
+  app.grid.codes_shown = 0;
+}
 
 }  // namespace
 

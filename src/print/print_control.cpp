@@ -29,7 +29,8 @@ constexpr int WAIT_NOTICE_COL = 35;
 void draw_wait_box(App& app) {
   for (int r = WAIT_TOP; r <= WAIT_BOTTOM; ++r) {
     screen::set_cursor(app, r, WAIT_LEFT);
-    for (int c = WAIT_LEFT; c <= WAIT_RIGHT; ++c) screen::put_char_attr(app, screen::ATTR_REVERSE, ' ');
+    for (int c = WAIT_LEFT; c <= WAIT_RIGHT; ++c)
+      screen::put_char_attr(app, screen::ATTR_REVERSE, ' ');
   }
   screen::set_cursor(app, WAIT_NOTICE_ROW, WAIT_NOTICE_COL);
   screen::put_text_attr(app, screen::ATTR_NORMAL, WAIT_NOTICE);

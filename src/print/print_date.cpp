@@ -6,7 +6,9 @@ namespace print {
 
 namespace {
 
-char digit(int n) { return static_cast<char>('0' + n % 10); }
+char digit(int n) {
+  return static_cast<char>('0' + n % 10);
+}
 
 }  // namespace
 

@@ -22,11 +22,14 @@ void PrintLine::blank() {
 
 void PrintLine::place_field(int column, const char* field, std::size_t size) {
   int at = column;
-  for (std::size_t i = 0; i < size && field[i] != '\0' && at < LINE_WIDTH; ++i) text[at++] = field[i];
+  for (std::size_t i = 0; i < size && field[i] != '\0' && at < LINE_WIDTH; ++i)
+    text[at++] = field[i];
   if (at < LINE_WIDTH) text[at] = ' ';
 }
 
-void PrintLine::place(int column, const char* t) { place_field(column, t, LINE_WIDTH); }
+void PrintLine::place(int column, const char* t) {
+  place_field(column, t, LINE_WIDTH);
+}
 
 void PrintLine::place_number(int column, std::int16_t value, int width, int decimals) {
   char number[NUMBER_TEXT_SIZE];
@@ -52,7 +55,11 @@ void PrintLine::fill(int first, int last, char c) {
   for (int i = first; i <= last && i < LINE_WIDTH; ++i) text[i] = c;
 }
 
-bool PrintLine::digit_at(int column) const { return text[column] >= '0' && text[column] <= '9'; }
+bool PrintLine::put_average_cut(int column, std::int16_t average) {
+  put_number_cut(column, average, 4, 1);
+  const char last = text[column + 4];
+  return last >= '0' && last <= '9';
+}
 
 void send_line(App& app, PrintLine& line, int n) {
   print_bytes(app, line.text, std::strlen(line.text));
@@ -74,9 +81,13 @@ void repeat(App& app, char c, int count) {
   }
 }
 
-void form_feed(App& app) { repeat(app, FORM_FEED, 1); }
+void form_feed(App& app) {
+  repeat(app, FORM_FEED, 1);
+}
 
-void write_text(App& app, const char* text) { print_bytes(app, text, std::strlen(text)); }
+void write_text(App& app, const char* text) {
+  print_bytes(app, text, std::strlen(text));
+}
 
 void write_field(App& app, const char* field, std::size_t size) {
   print_bytes(app, field, strnlen(field, size));

@@ -31,9 +31,10 @@ struct PrintLine {
   void place_points_total(int column, std::int32_t total);
   // The character at each column of first..last (both included).
   void fill(int first, int last, char c);
-  // Whether the character at the column is a digit (a number text that ends
-  // in a digit is a real value, not a blank, "ERR" or a point alone).
-  bool digit_at(int column) const;
+  // An average (tenths of a percent, 4 digits with one decimal) written
+  // straight into the line. True when its text ends in a digit: a real
+  // average, not blanks or "ERR" with a point.
+  bool put_average_cut(int column, std::int16_t average);
 };
 
 // Write the line, then n line ends (13, 10), then blank it again.

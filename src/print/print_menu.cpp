@@ -113,8 +113,11 @@ void print_menu_opener(App& app, KeyCode key) {
 void print_menu_handler(App& app, KeyCode key) {
   std::int16_t& selected = app.print.selected_report;
   draw_entry(app, screen::ATTR_NORMAL);
-  if (key == KEY_DOWN) selected = static_cast<std::int16_t>(selected == PRINT_ENTRY_COUNT - 1 ? 0 : selected + 1);
-  if (key == KEY_UP) selected = static_cast<std::int16_t>(selected == 0 ? PRINT_ENTRY_COUNT - 1 : selected - 1);
+  // Both ends wrap around.
+  if (key == KEY_DOWN) selected = static_cast<std::int16_t>((selected + 1) % PRINT_ENTRY_COUNT);
+  if (key == KEY_UP) {
+    selected = static_cast<std::int16_t>((selected + PRINT_ENTRY_COUNT - 1) % PRINT_ENTRY_COUNT);
+  }
   draw_entry(app, screen::ATTR_REVERSE);
   if (key != KEY_ENTER) return;
   screen::set_cursor(app, WORK_CURSOR_ROW, WORK_CURSOR_COL);

@@ -15,9 +15,13 @@ constexpr int HIGHEST_TERM = 9;
 constexpr int HIGHEST_START = 99;
 constexpr int HIGHEST_LOW_AVERAGE = 9999;
 
-char digit(int n) { return static_cast<char>('0' + n % 10); }
+char digit(int n) {
+  return static_cast<char>('0' + n % 10);
+}
 
-bool in_range(int value, int low, int high) { return value >= low && value <= high; }
+bool in_range(int value, int low, int high) {
+  return value >= low && value <= high;
+}
 
 bool valid(const PrintRequest& r) {
   return in_range(r.entry, 0, PRINT_ENTRY_COUNT - 1) &&

@@ -18,10 +18,10 @@ struct PrintRequest {
 };
 
 enum class RequestResult {
-  done,            // messages of the reports (refusals) are on the message line
-  printer_failed,  // the printer refused a job or a write
-  class_not_saved, // the current class could not be saved before another was made current
-  bad_option,      // an option is out of its range; nothing was done
+  done,             // messages of the reports (refusals) are on the message line
+  printer_failed,   // the printer refused a job or a write
+  class_not_saved,  // the current class could not be saved before another was made current
+  bad_option,       // an option is out of its range; nothing was done
 };
 
 // Ends with the grid active.

@@ -27,7 +27,9 @@ void print_bytes(App& app, const char* data, std::size_t size) {
   if (!app.printer.write(data, size)) p.printer_failed = true;
 }
 
-bool printer_failed(const App& app) { return app.print.printer_failed; }
+bool printer_failed(const App& app) {
+  return app.print.printer_failed;
+}
 
 bool finish_print_job(App& app) {
   PrintState& p = app.print;

@@ -1,8 +1,10 @@
 #include "print/report_blocks.h"
 
 #include "app.h"
+#include "averaging/average_computation.h"
 #include "print/print_date.h"
 #include "print/print_line.h"
+#include "screen/message_line.h"
 
 namespace print {
 
@@ -12,6 +14,7 @@ constexpr const char* AVERAGE_FOR_TERM = "AVERAGE FOR TERM";
 constexpr const char* AVERAGE_ALL_GRADES = "AVERAGE ALL GRADES";
 constexpr const char* CLASS_NAME_LABEL = "CLASS NAME: ";
 constexpr const char* PRINTED = "PRINTED ";
+constexpr const char* TOO_MANY_TERMS_SELECTED = "TOO MANY TERMS SELECTED";
 constexpr const char* PAGE = "PAGE ";
 constexpr const char* WEIGHT_LABEL = "wt";
 constexpr const char* POINTS_LABEL = "pts";
@@ -37,20 +40,28 @@ void place_class_name(App& app, PrintLine& line, int column) {
   line.place_field(column, name, NAME_LENGTH);
 }
 
-bool points_averaging(const App& app) { return app.averaging.mode == 1; }
+bool points_averaging(const App& app) {
+  return app.averaging.mode == 1;
+}
 
-void place_date(App& app, PrintLine& line, int column) {
+void place_print_date(App& app, PrintLine& line) {
   char date[DATE_TEXT_SIZE];
   date_text(app, date);
-  line.place(column, date);
+  line.place(40, PRINTED);
+  line.place(49, date);
+}
+
+bool set_report_range(App& app) {
+  if (averaging::set_averaging_range(app) == 0) return true;
+  screen::show_message(app, TOO_MANY_TERMS_SELECTED);
+  return false;
 }
 
 void print_page_header(App& app, int page) {
   PrintLine line;
   line.place(0, CLASS_NAME_LABEL);
   place_class_name(app, line, 12);
-  line.place(40, PRINTED);
-  place_date(app, line, 49);
+  place_print_date(app, line);
   line.place(65, PAGE);
   line.put_number_cut(71, static_cast<std::int16_t>(page), 2, 0);
   send_line(app, line, 2);

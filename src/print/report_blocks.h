@@ -28,7 +28,11 @@ void print_assignment_headers(App& app, int count, int first, int start_column, 
 void place_class_name(App& app, PrintLine& line, int column);
 // Points averaging is on (the class averages show points totals).
 bool points_averaging(const App& app);
-// The print date placed at the column.
-void place_date(App& app, PrintLine& line, int column);
+// "PRINTED " at column 40 and the print date at column 49.
+void place_print_date(App& app, PrintLine& line);
+// Set the averaging range for a report. When the selected term does not
+// exist in the class, says so on the message line and answers false: the
+// report prints nothing for this class.
+bool set_report_range(App& app);
 
 }  // namespace print

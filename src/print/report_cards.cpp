@@ -21,11 +21,9 @@ namespace print {
 
 namespace {
 
-constexpr const char* TOO_MANY_TERMS = "TOO MANY TERMS SELECTED";
 constexpr const char* FIND_NEXT_CLASS_FILE = "FIND NEXT CLASS FILE";
 constexpr const char* SORTING_GRADES = "SORTING GRADES";
 constexpr const char* GRADE_REPORT_FOR = "GRADE REPORT FOR:";
-constexpr const char* PRINTED = "PRINTED ";
 constexpr const char* COLUMN_TITLES = "SUBJECT            GRADE AVERAGE        GRADE ";
 
 constexpr int CURRENT_KEYS = 0;
@@ -33,12 +31,12 @@ constexpr int VISITED_KEYS = 1;
 constexpr int NAME_KEY_SIZE = 20;
 constexpr int UNUSED_KEY_BLANKS = 18;
 constexpr int AVERAGE_COL = 31;
-// Last character of an average text (4 digits, one decimal).
-constexpr int AVERAGE_LAST = 4;
 
 using NameKeys = char[49][NAME_KEY_SIZE];
 
-bool same_key(const char* a, const char* b) { return std::memcmp(a, b, NAME_KEY_SIZE) == 0; }
+bool same_key(const char* a, const char* b) {
+  return std::memcmp(a, b, NAME_KEY_SIZE) == 0;
+}
 
 // Entries of the visited class's table that no student fills hold blanks,
 // which never equal a key.
@@ -73,8 +71,7 @@ void print_card_line(App& app, PrintLine& line, int n, int s) {
   const char* class_name = app.storage.directory.entry(n);
   line.place_field(4, class_name, NAME_LENGTH);
   const std::int16_t average = app.print.report_card_averages[n][s];
-  line.put_number_cut(AVERAGE_COL, average, 4, 1);
-  if (line.digit_at(AVERAGE_COL + AVERAGE_LAST)) {
+  if (line.put_average_cut(AVERAGE_COL, average)) {
     line.place(36, "%");
     line.place(46, averaging::letter_label(app, average));
   }
@@ -101,10 +98,7 @@ GatherResult gather_report_card_data(App& app) {
     storage::load_current_class(app);
     const int students = storage::number_of_students(app.storage.record);
     if (students == 0) continue;
-    if (averaging::set_averaging_range(app) != 0) {
-      screen::show_message(app, TOO_MANY_TERMS);
-      continue;
-    }
+    if (!set_report_range(app)) continue;
     utilities::build_name_keys(app, VISITED_KEYS);
     if (averaging::compute_averages(app) != 0) return GatherResult::refused;
     p.report_card_class_gathered[n] = true;
@@ -123,8 +117,7 @@ void print_report_card(App& app) {
 
   line.place(0, GRADE_REPORT_FOR);
   line.place_field(18, app.storage.record.names[s], NAME_LENGTH);
-  line.place(40, PRINTED);
-  place_date(app, line, 49);
+  place_print_date(app, line);
   place_term_line(app, line, 57);
   send_line(app, line, 4);
 

@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "app.h"
+#include "averaging/average_computation.h"
 #include "print/grade_sheet_report.h"
+#include "print/print_control.h"
 #include "print/print_entries.h"
 #include "print/printer_channel.h"
-#include "print/print_control.h"
 #include "print/report_blocks.h"
 #include "print/report_cards.h"
 #include "print/student_report.h"
-#include "averaging/average_computation.h"
 #include "screen/field_editor.h"
 #include "screen/menu_list.h"
 #include "screen/message_line.h"
@@ -24,7 +24,6 @@ namespace print {
 
 namespace {
 
-constexpr const char* TOO_MANY_TERMS = "TOO MANY TERMS SELECTED";
 constexpr const char* ASSIGNMENT_TOO_LARGE = "ASSIGNMENT TOO LARGE";
 constexpr const char* PRESS_ENTER_TO_PRINT = "   PRESS ENTER TO PRINT    ";
 
@@ -115,8 +114,9 @@ void start_assignment_handler(App& app, KeyCode key) {
   PrintState& p = app.print;
   p.first_print_assignment = 1;
   screen::show_cursor(app);
-  const int result = screen::edit_field_key(app, screen::ATTR_NORMAL, p.start_field, START_LAST_INDEX,
-                                            screen::accepts_digit_or_blank, place_start_cursor, key);
+  const int result =
+      screen::edit_field_key(app, screen::ATTR_NORMAL, p.start_field, START_LAST_INDEX,
+                             screen::accepts_digit_or_blank, place_start_cursor, key);
   if (result != screen::EDIT_NOT_FOR_FIELD || key != KEY_ENTER) return;
   screen::hide_cursor(app);
   p.first_print_assignment = screen::read_number(p.start_field);
@@ -128,12 +128,12 @@ void start_assignment_handler(App& app, KeyCode key) {
   if (p.first_print_assignment == 0) p.first_print_assignment = 1;
   start_print_job(app);
   bool close_prompt = true;
-  if (averaging::set_averaging_range(app) != 0) {
-    screen::show_message(app, TOO_MANY_TERMS);
-  } else if (p.selected_report == ENTRY_GRADE_SHEET) {
-    print_grade_sheet(app);
-  } else {
-    close_prompt = print_grade_posting(app);
+  if (set_report_range(app)) {
+    if (p.selected_report == ENTRY_GRADE_SHEET) {
+      print_grade_sheet(app);
+    } else {
+      close_prompt = print_grade_posting(app);
+    }
   }
   if (close_prompt) shell::return_to_previous(app);
   finish_print_job(app);
@@ -149,8 +149,10 @@ void draw_name_box(App& app) {
   screen::put_text(app, text);
   screen::put_text(app, ") ");
   const int length = static_cast<int>(strnlen(record.names[s], NAME_LENGTH));
-  for (int i = 0; i < length; ++i) screen::put_char(app, static_cast<std::uint8_t>(record.names[s][i]));
-  for (int i = length; i < NAME_BOX_NAME_WIDTH; ++i) screen::put_char_attr(app, screen::ATTR_NORMAL, ' ');
+  for (int i = 0; i < length; ++i)
+    screen::put_char(app, static_cast<std::uint8_t>(record.names[s][i]));
+  for (int i = length; i < NAME_BOX_NAME_WIDTH; ++i)
+    screen::put_char_attr(app, screen::ATTR_NORMAL, ' ');
 }
 
 void student_selection_opener(App& app, KeyCode) {
@@ -201,9 +203,9 @@ void low_average_handler(App& app, KeyCode key) {
   PrintState& p = app.print;
   std::int16_t& position = app.screen.edit_position;
   screen::show_cursor(app);
-  const int result = screen::edit_field_key(app, screen::ATTR_NORMAL, p.low_average_field,
-                                            LOW_LAST_INDEX, screen::accepts_digit_or_blank,
-                                            place_low_cursor, key);
+  const int result =
+      screen::edit_field_key(app, screen::ATTR_NORMAL, p.low_average_field, LOW_LAST_INDEX,
+                             screen::accepts_digit_or_blank, place_low_cursor, key);
   if (position == LOW_POINT) {
     position = key == KEY_BACKSPACE ? LOW_POINT - 1 : LOW_POINT + 1;
     place_low_cursor(app);

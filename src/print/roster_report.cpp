@@ -26,6 +26,8 @@ void print_roster_and_codes(App& app) {
   form_feed(app);
 }
 
-void feed_blank_page(App& app) { form_feed(app); }
+void feed_blank_page(App& app) {
+  form_feed(app);
+}
 
 }  // namespace print

@@ -17,8 +17,6 @@ namespace print {
 
 namespace {
 
-constexpr const char* TOO_MANY_TERMS = "TOO MANY TERMS SELECTED";
-constexpr const char* PRINTED = "PRINTED ";
 constexpr const char* CLASS_NAME_LABEL = "CLASS NAME:";
 constexpr const char* STUDENT_LABEL = "STUDENT:";
 constexpr const char* POSSIBLE_PTS = "POSSIBLE PTS:";
@@ -42,7 +40,8 @@ void print_assignment_groups(App& app, int s) {
     print_assignment_headers(app, count, k, 0, GROUP_STEP);
     line_ends(app, 1);
     for (int i = 0; i < count; ++i) {
-      grades.place_field(GRADE_COL + GROUP_STEP * i, app.storage.record.cells[k + i][s], CELL_LENGTH);
+      grades.place_field(GRADE_COL + GROUP_STEP * i, app.storage.record.cells[k + i][s],
+                         CELL_LENGTH);
     }
     send_line(app, grades, 1);
     if (k == PAGE_BREAK_AFTER) {
@@ -85,8 +84,7 @@ bool print_student_grades_page(App& app, bool compute_first) {
   const int s = app.grid.current_student;
   PrintLine line;
   place_term_line(app, line, 0);
-  line.place(40, PRINTED);
-  place_date(app, line, 49);
+  place_print_date(app, line);
   send_line(app, line, 2);
 
   line.place(3, CLASS_NAME_LABEL);
@@ -106,10 +104,7 @@ bool print_student_grades_page(App& app, bool compute_first) {
 }
 
 void print_one_student(App& app) {
-  if (averaging::set_averaging_range(app) != 0) {
-    screen::show_message(app, TOO_MANY_TERMS);
-    return;
-  }
+  if (!set_report_range(app)) return;
   draw_wait_box(app);
   line_ends(app, 3);
   if (!print_student_grades_page(app, true)) return;
@@ -117,9 +112,9 @@ void print_one_student(App& app) {
 }
 
 bool print_students_grades(App& app) {
-  if (averaging::set_averaging_range(app) != 0) {
+  if (!set_report_range(app)) {
+    // Nothing printed; the message stays over the grid.
     averaging::leave_to_grid(app);
-    screen::show_message(app, TOO_MANY_TERMS);
     return true;
   }
   if (averaging::compute_averages(app) != 0) return false;
@@ -144,6 +139,8 @@ bool print_students_grades(App& app) {
   return true;
 }
 
-void print_low_grades_all_classes(App& app) { sweep_classes(app, low_grades_of_visited_class); }
+void print_low_grades_all_classes(App& app) {
+  sweep_classes(app, low_grades_of_visited_class);
+}
 
 }  // namespace print

@@ -105,6 +105,8 @@ std::optional<KeyCode> act_on_global_key(App& app, KeyCode key) {
     case KEY_F3:
       if (is_active(app, storage::class_selection_handler)) {
         --s.handler_level;
+        // Back at the grid the list's area is repainted at once, as after Esc.
+        if (is_active(app, grid::grid_handler)) grid::repaint_covered_cells(app);
       } else {
         g.current_assignment = 1;
         g.current_student = 1;
@@ -158,6 +160,7 @@ void start(App& app) {
   app.grid.layout = grid::LayoutKind::normal;
   storage::start_data(app);
   app.shell.data_started = true;
+  if (app.shell.start_message != nullptr) screen::show_message(app, app.shell.start_message);
 }
 
 void handle_key(App& app, KeyCode key) {

@@ -18,6 +18,9 @@ struct ShellState {
   std::int16_t help_page_offset = 0;
   bool data_started = false;    // the files are read and class 1 is loaded
   bool quit_confirmed = false;  // the main loop ends after this key
+  // Shown on the message line once the first class is on screen (a failed
+  // start-up backup); owned by the caller for the whole run.
+  const char* start_message = nullptr;
 };
 
 }  // namespace shell

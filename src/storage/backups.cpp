@@ -134,9 +134,7 @@ struct SnapshotName {
   std::string base;
   int suffix = 1;
   auto operator<=>(const SnapshotName&) const = default;
-  std::string text() const {
-    return suffix == 1 ? base : base + "-" + std::to_string(suffix);
-  }
+  std::string text() const { return suffix == 1 ? base : base + "-" + std::to_string(suffix); }
 };
 
 bool all_digits(const std::string& s) {

@@ -71,6 +71,7 @@ void copy_roster_handler(App& app, KeyCode key) {
     return;
   }
   screen::show_message(app, WRITING_ROSTER);
+  screen::present(app);  // seen while the file is written
   put_roster_into_record(app);
   char name[16];
   storage::class_file_name(target, name);

@@ -51,7 +51,7 @@ std::uint32_t disk_seed(App& app, bool& drawn) {
   std::uint32_t seed = static_cast<std::uint32_t>(static_cast<std::uint16_t>(high.get())) << 16 |
                        static_cast<std::uint16_t>(low.get());
   drawn = seed == 0;
-  seed = app.utilities.random_source();
+  while (seed == 0) seed = app.utilities.random_source();
   low.set(static_cast<std::int16_t>(seed & 0xFFFF));
   high.set(static_cast<std::int16_t>(seed >> 16));
   return seed;

@@ -1,0 +1,7 @@
+#!/bin/bash
+# Start-up time to the title frame and peak resident memory of the korva
+# program under a pseudo-terminal. Usage: bench/startup.sh [path/to/korva] [runs]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+binary="${1:-$here/../build/korva}"
+exec python3 "$here/startup.py" "$binary" "${2:-50}"

@@ -1,0 +1,224 @@
+#include "cli/subcommands.h"
+
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "cli/class_export.h"
+#include "cli/report_command.h"
+#include "cli/roster_import.h"
+#include "platform/command_line.h"
+#include "storage/backups.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+
+// The options of one subcommand as given: values by name, flags, and the
+// arguments that are not options.
+struct Arguments {
+  std::map<std::string, std::string> values;
+  std::set<std::string> flags;
+  std::vector<std::string> positionals;
+  std::string error;
+  std::optional<std::string> value(const std::string& name) const {
+    const auto it = values.find(name);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  }
+};
+
+// --name VALUE and --name=VALUE for the value options, --name for flags.
+Arguments split(const std::string& command, const std::vector<std::string>& arguments,
+                const std::set<std::string>& value_options, const std::set<std::string>& flags) {
+  Arguments result;
+  const std::string hint = " (try 'korva --help')";
+  for (std::size_t i = 0; i < arguments.size() && result.error.empty(); ++i) {
+    const std::string& argument = arguments[i];
+    if (!argument.starts_with("-") || argument == "-") {
+      result.positionals.push_back(argument);
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    if (flags.contains(name)) {
+      if (equals != std::string::npos) result.error = "option '" + name + "' takes no value";
+      result.flags.insert(name);
+    } else if (value_options.contains(name)) {
+      std::string value;
+      if (equals != std::string::npos) {
+        value = argument.substr(equals + 1);
+      } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+      }
+      if (value.empty()) result.error = "option '" + name + "' needs a value";
+      result.values[name] = value;
+    } else {
+      result.error = "korva " + command + " has no option '" + name + "'" + hint;
+    }
+  }
+  return result;
+}
+
+// A whole number low..high written with digits only.
+std::optional<int> number_in(const std::string& text, int low, int high) {
+  if (text.empty() || text.size() > 4 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const int value = std::stoi(text);
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// "65" or "65.5" percent as tenths, 0.0 to 999.9.
+std::optional<int> percent_in_tenths(const std::string& text) {
+  const std::size_t point = text.find('.');
+  const std::string whole = text.substr(0, point);
+  const std::string tenths = point == std::string::npos ? "0" : text.substr(point + 1);
+  const auto w = number_in(whole, 0, 999);
+  const auto t = tenths.size() == 1 ? number_in(tenths, 0, 9) : std::nullopt;
+  if (!w || !t) return std::nullopt;
+  return *w * 10 + *t;
+}
+
+// Reads an option that must be a number into out; false with the error set.
+bool read_number(Arguments& args, const std::string& name, int low, int high, int& out) {
+  const auto text = args.value(name);
+  if (!text) return true;
+  const auto value = number_in(*text, low, high);
+  if (!value) {
+    args.error = "option '" + name + "' must be " + std::to_string(low) + " to " +
+                 std::to_string(high) + ", not '" + *text + "'";
+    return false;
+  }
+  out = *value;
+  return true;
+}
+
+bool read_term(Arguments& args, int& term) {
+  if (args.value("--term") == "all") {
+    term = 0;
+    return true;
+  }
+  return read_number(args, "--term", 0, 9, term);
+}
+
+bool require(Arguments& args, const std::string& name) {
+  if (args.value(name)) return true;
+  args.error = "option '" + name + "' is needed";
+  return false;
+}
+
+bool no_positionals(Arguments& args, const std::string& command) {
+  if (args.positionals.empty()) return true;
+  args.error = "korva " + command + " takes no argument '" + args.positionals.front() + "'";
+  return false;
+}
+
+// The options every subcommand takes.
+void read_common(const Arguments& args, SubcommandContext& context) {
+  if (const auto dir = args.value("--dir")) context.data_directory = *dir;
+  if (const auto printer = args.value("--printer")) context.printer = *printer;
+  if (args.flags.contains("--no-backup")) context.back_up = false;
+}
+
+// Backs the data up before a command that writes; a failure is a warning.
+void back_up(const SubcommandContext& context, std::ostream& err) {
+  if (!context.back_up) return;
+  const auto message =
+      storage::back_up_data(context.data_directory, storage::backup_time_of(std::time(nullptr)));
+  if (message) err << "korva: " << *message << "\n";
+}
+
+}  // namespace
+
+int run_subcommand(const std::string& name, const std::vector<std::string>& arguments,
+                   const SubcommandContext& given, platform::Clock& clock, std::ostream& out,
+                   std::ostream& err) {
+  SubcommandContext context = given;
+  for (const std::string& argument : arguments) {
+    if (argument == "--help") {
+      out << platform::HELP_TEXT;
+      return 0;
+    }
+  }
+  const auto usage = [&](const std::string& error) {
+    err << "korva: " << error << "\n";
+    return EXIT_USAGE;
+  };
+  const auto directory_missing = [&] {
+    std::error_code ec;
+    return !std::filesystem::is_directory(context.data_directory, ec);
+  };
+
+  if (name == "export") {
+    Arguments args = split(name, arguments, {"--dir", "--class", "--term"}, {});
+    ExportOptions options;
+    if (args.error.empty() && require(args, "--class") && args.value("--class") != "all") {
+      read_number(args, "--class", 1, 20, options.class_number);
+    }
+    if (args.error.empty()) read_term(args, options.term);
+    if (args.error.empty()) no_positionals(args, name);
+    if (!args.error.empty()) return usage(args.error);
+    read_common(args, context);
+    if (directory_missing())
+      return usage("data directory '" + context.data_directory + "' does not exist");
+    options.dir = context.data_directory;
+    return run_export(options, out, err);
+  }
+  if (name == "import-roster") {
+    Arguments args = split(name, arguments, {"--dir", "--class"}, {"--replace", "--no-backup"});
+    RosterImportOptions options;
+    if (args.error.empty() && require(args, "--class")) {
+      read_number(args, "--class", 1, 20, options.class_number);
+    }
+    if (args.error.empty() && args.positionals.size() != 1) {
+      args.error = "korva import-roster needs one roster FILE";
+    }
+    if (!args.error.empty()) return usage(args.error);
+    read_common(args, context);
+    if (directory_missing())
+      return usage("data directory '" + context.data_directory + "' does not exist");
+    options.dir = context.data_directory;
+    options.replace = args.flags.contains("--replace");
+    options.file = args.positionals.front();
+    back_up(context, err);
+    return run_import_roster(options, out, err);
+  }
+  if (name == "report") {
+    Arguments args =
+        split(name, arguments,
+              {"--dir", "--printer", "--class", "--term", "--student", "--from", "--low"},
+              {"--no-backup"});
+    ReportOptions options;
+    if (args.error.empty()) read_number(args, "--class", 1, 20, options.class_number);
+    if (args.error.empty()) read_term(args, options.term);
+    if (args.error.empty()) read_number(args, "--student", 1, 48, options.student);
+    if (args.error.empty()) read_number(args, "--from", 0, 99, options.first_assignment);
+    if (args.error.empty() && args.value("--low")) {
+      const auto low = percent_in_tenths(*args.value("--low"));
+      if (low) options.low_average = *low;
+      if (!low) args.error = "option '--low' must be a percentage such as 65 or 65.5";
+    }
+    if (args.error.empty() && args.positionals.size() != 1) {
+      args.error = "korva report needs one ENTRY (0 to 12, or a name in --help)";
+    }
+    if (!args.error.empty()) return usage(args.error);
+    read_common(args, context);
+    if (directory_missing())
+      return usage("data directory '" + context.data_directory + "' does not exist");
+    options.dir = context.data_directory;
+    options.printer = context.printer;
+    options.entry = args.positionals.front();
+    back_up(context, err);
+    return run_report(options, clock, out, err);
+  }
+  return usage("unknown command '" + name + "' (try 'korva --help')");
+}
+
+}  // namespace cli

@@ -1,0 +1,116 @@
+#include "cli/subcommands.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "class_files_fixture.h"
+#include "platform/command_line.h"
+#include "storage/backups.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Outcome run(const TempDir& dir, const std::string& name, std::vector<std::string> arguments) {
+  FixedClock clock;
+  std::ostringstream out, err;
+  const int code = cli::run_subcommand(name, arguments, {dir.path(), "", true}, clock, out, err);
+  return {code, out.str(), err.str()};
+}
+
+}  // namespace
+
+TEST(Subcommands, ArgumentsThatCannotBeUsedAreUsageErrors) {
+  TempDir dir;
+  const struct {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {"export", {}, "option '--class' is needed"},
+      {"export", {"--class", "21"}, "option '--class' must be 1 to 20, not '21'"},
+      {"export", {"--class=all", "--term", "x"}, "option '--term' must be 0 to 9, not 'x'"},
+      {"export",
+       {"--class", "1", "--replace"},
+       "korva export has no option '--replace' (try "
+       "'korva --help')"},
+      {"export", {"--class", "1", "extra"}, "korva export takes no argument 'extra'"},
+      {"import-roster", {"--class", "1"}, "korva import-roster needs one roster FILE"},
+      {"import-roster",
+       {"--class", "1", "--replace=yes", "f"},
+       "option '--replace' takes no value"},
+      {"report", {"--low", "65.55", "7"}, "option '--low' must be a percentage such as 65 or 65.5"},
+      {"report", {"--student"}, "option '--student' needs a value"},
+      {"report", {}, "korva report needs one ENTRY (0 to 12, or a name in --help)"},
+      {"export",
+       {"--dir", dir.file("none"), "--class", "1"},
+       "data directory '" + dir.file("none") + "' does not exist"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = run(dir, c.name, c.arguments);
+    EXPECT_EQ(outcome.code, 2) << c.error;
+    EXPECT_EQ(outcome.err, "korva: " + c.error + "\n");
+  }
+  EXPECT_TRUE(all_files(dir).empty());
+}
+
+TEST(Subcommands, ImportBacksTheOldRosterUpFirstUnlessTold) {
+  TempDir dir;
+  storage::ClassRecord r = new_class_record();
+  put(r.names[1], "Old");
+  write_class_file(dir, 1, r);
+  const std::string old_bytes = dir.read("class.1");
+  dir.write("names.txt", "New\n");
+
+  const Outcome outcome =
+      run(dir, "import-roster", {"--class", "1", "--replace", dir.file("names.txt")});
+  ASSERT_EQ(outcome.code, 0) << outcome.err;
+  const std::vector<storage::Snapshot> snapshots = storage::list_backups(dir.path());
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_EQ(dir.read("backups/" + snapshots[0].name + "/class.1"), old_bytes);
+  EXPECT_NE(dir.read("class.1"), old_bytes);
+
+  dir.write("names.txt", "Newer\n");
+  EXPECT_EQ(
+      run(dir, "import-roster", {"--no-backup", "--class=1", "--replace", dir.file("names.txt")})
+          .code,
+      0);
+  EXPECT_EQ(storage::list_backups(dir.path()).size(), 1u);
+
+  // Export goes through the same door.
+  const Outcome exported = run(dir, "export", {"--class", "1", "--term", "all"});
+  EXPECT_EQ(exported.code, 0) << exported.err;
+  EXPECT_NE(exported.out.find(",Newer,"), std::string::npos) << exported.out;
+}
+
+TEST(Subcommands, TheCommandLineHandsTheWordAndWhatFollowsOver) {
+  const auto parse = [](std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "korva");
+    return platform::parse_command_line(static_cast<int>(arguments.size()), arguments.data());
+  };
+  const platform::CommandLine report =
+      parse({"--dir", "d", "--no-backup", "report", "0", "--class", "2", "--dir", "e"});
+  EXPECT_EQ(report.error, "");
+  EXPECT_EQ(report.action, platform::CommandLine::Action::subcommand);
+  EXPECT_EQ(report.data_directory, "d");
+  EXPECT_FALSE(report.back_up);
+  EXPECT_EQ(report.subcommand, "report");
+  EXPECT_EQ(report.subcommand_arguments,
+            (std::vector<std::string>{"0", "--class", "2", "--dir", "e"}));
+
+  EXPECT_EQ(parse({"--backups", "--dir", "d"}).action, platform::CommandLine::Action::list_backups);
+  EXPECT_TRUE(parse({}).back_up);
+  EXPECT_EQ(parse({"exports"}).error, "unexpected argument 'exports' (try 'korva --help')");
+  const std::string help = platform::HELP_TEXT;
+  for (const char* item : {"korva export", "korva import-roster", "korva report", "--backups",
+                           "--no-backup", "report-cards", "restore"}) {
+    EXPECT_NE(help.find(item), std::string::npos) << item;
+  }
+}
