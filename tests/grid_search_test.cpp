@@ -211,3 +211,20 @@ TEST_F(GridSearch, MakeupSearchWithoutAssignmentsGoesToTheNamesColumn) {
   EXPECT_EQ(t.cursor_row(), 3);
   EXPECT_EQ(t.cursor_col(), 4);
 }
+
+TEST_F(GridSearch, MakeupSearchWithoutStudentsGoesToTheLastDateLine) {
+  for (int s = 1; s <= 3; ++s) t.app.storage.record.names[s][0] = '\0';
+  t.keys({KEY_CTRL_L, KEY_F9});
+  EXPECT_EQ(t.app.grid.current_student, 0);
+  EXPECT_EQ(t.app.grid.current_assignment, 4);
+  EXPECT_EQ(t.app.grid.first_visible_assignment, 2);
+  EXPECT_EQ(t.cursor_row(), 1);
+  EXPECT_EQ(t.cursor_col(), 64);
+  t.keys({"1"});
+  EXPECT_STREQ(t.app.storage.record.headers[4].date, "1");
+  // Compressed: the cursor stays on screen, on the assignment's label.
+  t.keys({KEY_F5, KEY_CTRL_L, KEY_F9});
+  EXPECT_EQ(t.app.grid.current_assignment, 4);
+  EXPECT_EQ(t.cursor_row(), 2);
+  EXPECT_EQ(t.cursor_col(), 7 + 6 * 3);
+}

@@ -1,6 +1,7 @@
 // Grade cells: three characters typed over what is there, never judged at
 // entry; the grade value is worked out when grades are evaluated.
 #include "app.h"
+#include "grid/grid_layout.h"
 #include "grid/grid_navigation.h"
 #include "grid/grid_regions.h"
 #include "grid/grid_search.h"
@@ -18,8 +19,10 @@ Region grade_region(App& app, KeyCode key) {
   if (result != screen::EDIT_NOT_FOR_FIELD) return Region::grade;
   if (key == KEY_F9) {
     find_makeup(app);
-    // Without assignments the search ends in the names column (or on the
-    // class name); the region of that place then shows the cursor.
+    // In a class without students or assignments the search ends off the
+    // cells: on the last assignment's date line, in the names column or on
+    // the class name. The region of that place then shows the cursor.
+    if (g.current_student == 0) app.screen.origin_row = DATE_ROW;
     return select_region(app);
   }
   const Region vertical = move_vertical(app, key, Region::grade);

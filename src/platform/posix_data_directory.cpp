@@ -27,6 +27,8 @@ int PosixDataDirectory::rename_file(const std::string& from, const std::string& 
   return ::rename(from.c_str(), to.c_str());
 }
 
+int PosixDataDirectory::flush_file(int fd) { return ::fsync(fd); }
+
 std::string PosixDataDirectory::path_of(const std::string& name) const {
   return directory_ + "/" + name;
 }
@@ -138,7 +140,7 @@ storage::DataDirectory::WriteResult PosixDataDirectory::replace(const std::strin
   if (ok && old_fd >= 0 && ::fstat(old_fd, &old_st) == 0) {
     ok = ::fchmod(fd, old_st.st_mode & 07777) == 0;
   }
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && flush_file(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && rename_file(temporary, target) == 0;
   if (!ok) {
@@ -147,7 +149,7 @@ storage::DataDirectory::WriteResult PosixDataDirectory::replace(const std::strin
   }
   const int dir_fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {
-    ::fsync(dir_fd);
+    flush_file(dir_fd);
     ::close(dir_fd);
   }
   return WriteResult::ok;

@@ -24,11 +24,13 @@ class PosixDataDirectory : public storage::DataDirectory {
 
  protected:
   // The system calls that touch the files. A test directory overrides them
-  // to inject faults (a full disk, a failed open or rename); each behaves as
-  // its POSIX namesake, errno included.
+  // to inject faults (a full disk, a failed open, flush or rename); each
+  // behaves as its POSIX namesake, errno included. flush_file is fsync, of a
+  // file or of the directory.
   virtual int open_file(const std::string& path, int flags);
   virtual ssize_t write_bytes(int fd, const void* data, std::size_t size);
   virtual int rename_file(const std::string& from, const std::string& to);
+  virtual int flush_file(int fd);
 
  private:
   std::string path_of(const std::string& name) const;

@@ -7,7 +7,6 @@
 #include "print/print_control.h"
 #include "print/print_line.h"
 #include "print/report_blocks.h"
-#include "screen/message_line.h"
 #include "shell/handler_stack.h"
 #include "storage/class_record.h"
 

@@ -14,7 +14,6 @@
 #include "print/print_line.h"
 #include "print/printer_channel.h"
 #include "print/report_blocks.h"
-#include "screen/message_line.h"
 #include "screen/number_text.h"
 #include "storage/class_files.h"
 #include "storage/class_record.h"

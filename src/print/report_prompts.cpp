@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app.h"
-#include "averaging/average_computation.h"
 #include "print/grade_sheet_report.h"
 #include "print/print_control.h"
 #include "print/print_entries.h"

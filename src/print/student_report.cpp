@@ -9,7 +9,6 @@
 #include "print/print_line.h"
 #include "print/report_blocks.h"
 #include "print/report_prompts.h"
-#include "screen/message_line.h"
 #include "shell/handler_stack.h"
 #include "storage/class_record.h"
 
