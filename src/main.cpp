@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -15,6 +14,7 @@
 #include "platform/ncurses_terminal.h"
 #include "platform/posix_data_directory.h"
 #include "platform/printer_destination.h"
+#include "platform/standard_streams.h"
 #include "platform/system_clock.h"
 #include "shell/main_loop.h"
 #include "storage/backups.h"
@@ -42,14 +42,15 @@ int main(int argc, char** argv) {
       std::fputs(platform::VERSION_TEXT, stdout);
       return 0;
     case platform::CommandLine::Action::list_backups:
-      return cli::run_list_backups(command_line.data_directory, std::cout, std::cerr);
+      return cli::run_list_backups(command_line.data_directory, platform::standard_output(),
+                                   platform::standard_error());
     case platform::CommandLine::Action::subcommand: {
       std::signal(SIGPIPE, SIG_IGN);
       platform::SystemClock clock;
       return cli::run_subcommand(
           command_line.subcommand, command_line.subcommand_arguments,
           {command_line.data_directory, command_line.printer, command_line.back_up}, clock,
-          std::cout, std::cerr);
+          platform::standard_output(), platform::standard_error());
     }
     case platform::CommandLine::Action::run:
       break;

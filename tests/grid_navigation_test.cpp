@@ -365,3 +365,13 @@ TEST_F(GridNavigation, AStaleEditPositionNeverWritesPastTheNextField) {
   t.keys({"Long title here", KEY_CTRL_E, "5"});
   EXPECT_STREQ(r.cells[1][1], "5");
 }
+
+TEST_F(GridNavigation, APositionMovedByAnotherScreenIsScrolledIntoViewFirst) {
+  // As the print selection leaves it: student 40 current, the window at 1.
+  t.app.grid.current_student = 40;
+  t.key(KEY_F10);
+  EXPECT_EQ(t.app.grid.first_visible_student, 32);
+  EXPECT_EQ(t.text_at(21, 0, 4), "  ) ");
+  EXPECT_EQ(t.cursor_row(), 21);
+  EXPECT_EQ(t.cursor_col(), 27);
+}

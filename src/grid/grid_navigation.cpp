@@ -81,8 +81,11 @@ void grid_handler(App& app, KeyCode key) {
     g.current_student = 1;
     g.current_assignment = 1;
     app.screen.edit_position = 0;
-    make_visible(app, false);
   }
+  // Screens above the grid may have moved the position without scrolling
+  // (the print selection walks the students); the cursor must land on
+  // screen. Nothing is drawn when the position is in view already.
+  make_visible(app, false);
   const Region chosen = select_region(app);
   // A global key can move the position without leaving the field it was
   // typing in (F8 from the class name, say); the edit position must never

@@ -8,8 +8,21 @@
 
 namespace platform::display {
 
+const char* capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
+  return value;
+}
+
 bool start() {
-  if (newterm(nullptr, stdout, stdin) == nullptr) return false;
+  SCREEN* const screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) return false;
+  // Without cursor addressing (a "dumb" terminal) nothing could be shown.
+  if (capability("cup") == nullptr) {
+    endwin();
+    delscreen(screen);
+    return false;
+  }
   raw();
   noecho();
   nonl();
@@ -60,12 +73,6 @@ void set_cursor_visible(bool visible) {
 void refresh_with_cursor_at(int row, int column) {
   wmove(stdscr, row, column);
   wrefresh(stdscr);
-}
-
-const char* capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
-  return value;
 }
 
 }  // namespace platform::display

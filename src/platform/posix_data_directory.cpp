@@ -27,7 +27,9 @@ int PosixDataDirectory::rename_file(const std::string& from, const std::string& 
   return ::rename(from.c_str(), to.c_str());
 }
 
-int PosixDataDirectory::flush_file(int fd) { return ::fsync(fd); }
+int PosixDataDirectory::flush_file(int fd) {
+  return ::fsync(fd);
+}
 
 std::string PosixDataDirectory::path_of(const std::string& name) const {
   return directory_ + "/" + name;

@@ -30,7 +30,8 @@ std::vector<std::string> disk_problems(const std::string& directory,
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
     const std::string name = entry.path().filename().string();
-    if (is_save_temporary(name)) problems.push_back("temporary file " + name + " left behind");
+    if (entry.is_regular_file(error) && is_save_temporary(name))
+      problems.push_back("temporary file " + name + " left behind");
   }
   auto check = [&](const std::string& name, std::vector<std::uintmax_t> sane) {
     const fs::path path = fs::path(directory) / name;

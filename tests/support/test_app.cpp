@@ -108,6 +108,13 @@ int FaultyDataDirectory::open_file(const std::string& path, int flags) {
 ssize_t FaultyDataDirectory::write_bytes(int fd, const void* data, std::size_t size) {
   std::size_t allowed = size;
   if (disk_full) allowed = 0;
+  if (writes_before_full) {
+    if (*writes_before_full == 0) {
+      allowed = 0;
+    } else {
+      --*writes_before_full;
+    }
+  }
   if (space_left) allowed = std::min(allowed, *space_left);
   if (allowed == 0 && size > 0) {
     errno = ENOSPC;
@@ -124,6 +131,14 @@ int FaultyDataDirectory::rename_file(const std::string& from, const std::string&
     return -1;
   }
   return PosixDataDirectory::rename_file(from, to);
+}
+
+int FaultyDataDirectory::flush_file(int fd) {
+  if (fail_flush) {
+    errno = EIO;
+    return -1;
+  }
+  return PosixDataDirectory::flush_file(fd);
 }
 
 RawKey raw_key_of(KeyCode key) {

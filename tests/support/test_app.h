@@ -90,12 +90,18 @@ class FaultyDataDirectory : public platform::PosixDataDirectory {
   bool fail_open = false;
   // Renaming the temporary file over the target fails (EIO).
   bool fail_rename = false;
+  // Flushing a file or the directory to disk fails (EIO).
+  bool fail_flush = false;
+  // Write calls that still succeed before the disk is full; unset means no
+  // limit. Counts down with every write call.
+  std::optional<int> writes_before_full;
   int writes = 0;  // overwrite_start and write_whole calls
 
  protected:
   int open_file(const std::string& path, int flags) override;
   ssize_t write_bytes(int fd, const void* data, std::size_t size) override;
   int rename_file(const std::string& from, const std::string& to) override;
+  int flush_file(int fd) override;
 };
 
 // One typed item of a script: a key code, or a text typed key by key.

@@ -1,0 +1,367 @@
+// Saves that fail part-way, power cuts and odd files in the data directory.
+// Whatever goes wrong, a file keeps its old content or gets its new content
+// whole, the edits stay in memory, the user is told, and quitting does not
+// drop unsaved edits without asking.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app.h"
+#include "shell/key_reader.h"
+#include "shell/main_loop.h"
+#include "storage/class_files.h"
+#include "support/disk_checks.h"
+#include "support/power_loss_directory.h"
+#include "support/sample_disk.h"
+#include "support/test_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::FaultyDataDirectory;
+using testing_support::Keys;
+using testing_support::PowerLossDirectory;
+using testing_support::ScratchDir;
+using testing_support::TempDir;
+using testing_support::TestApp;
+
+constexpr const char* NOT_WRITTEN = "FILE NOT WRITTEN, DISK MAY BE FULL";
+constexpr const char* DISK_ERROR = "DISK ERROR, TRY AGAIN";
+constexpr const char* QUIT_ANYWAY = "NOT ALL SAVED! QUIT ANYWAY? (Y/N)";
+constexpr const char* FAREWELL = "DON'T FORGET TO BACK UP YOUR DISK. See you later!";
+constexpr int LONG_CLASS = 4;  // its sample file carries 100 bytes after the record
+
+std::string class_file(int n) {
+  char name[16];
+  storage::class_file_name(n, name);
+  return name;
+}
+
+std::string message_line(const TestApp& t) {
+  std::string text = t.text_at(0, 4, 44);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+bool holds_record(const std::string& bytes, const storage::ClassRecord& record) {
+  return bytes.size() >= sizeof record && std::memcmp(bytes.data(), &record, sizeof record) == 0;
+}
+
+std::vector<std::string> temporaries(const std::string& directory) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".tmp")) found.push_back(name);
+  }
+  return found;
+}
+
+void clear_faults(FaultyDataDirectory& data) {
+  data.disk_full = false;
+  data.space_left.reset();
+  data.fail_open = false;
+  data.fail_rename = false;
+  data.fail_flush = false;
+  data.writes_before_full.reset();
+}
+
+// A sample disk with a program started over it, class `start_class` current
+// and a grade typed into its first cell.
+struct EditedDisk {
+  explicit EditedDisk(int start_class = 1) : t(dir.path()) {
+    t.start();
+    if (start_class != 1) {
+      t.key(KEY_F3);
+      for (int n = 1; n < start_class; ++n) t.key(KEY_DOWN);
+      t.key(KEY_ENTER);
+    }
+    t.keys({"77"});
+  }
+  TempDir dir;
+  std::map<int, std::size_t> seeded = testing_support::write_sample_disk(dir.path());
+  TestApp t;
+};
+
+struct SaveFault {
+  const char* name;
+  int start_class;
+  std::function<void(TestApp&)> inject;
+  const char* message;
+  std::function<void(TestApp&)> repair = clear_faults_of;
+  static void clear_faults_of(TestApp& t) { clear_faults(t.data); }
+};
+
+TEST(FaultInjection, AFailedClassSaveKeepsTheOldFileTheEditsAndTheClass) {
+  const std::vector<SaveFault> cases = {
+      {"disk full", 1, [](TestApp& t) { t.data.disk_full = true; }, NOT_WRITTEN},
+      {"room for half the record", 1,
+       [](TestApp& t) { t.data.space_left = storage::RECORD_SIZE / 2; }, NOT_WRITTEN},
+      {"disk full in the kept tail", LONG_CLASS,
+       [](TestApp& t) { t.data.space_left = storage::RECORD_SIZE + 10; }, NOT_WRITTEN},
+      {"second write call finds the disk full", LONG_CLASS,
+       [](TestApp& t) { t.data.writes_before_full = 1; }, NOT_WRITTEN},
+      {"rename fails", 1, [](TestApp& t) { t.data.fail_rename = true; }, NOT_WRITTEN},
+      {"flush fails", 1, [](TestApp& t) { t.data.fail_flush = true; }, NOT_WRITTEN},
+      {"open fails", 1, [](TestApp& t) { t.data.fail_open = true; }, DISK_ERROR},
+      {"a directory where the temporary file goes", 1,
+       [](TestApp& t) { fs::create_directory(t.dir() + "/.class.1.tmp"); }, NOT_WRITTEN,
+       [](TestApp& t) { fs::remove(t.dir() + "/.class.1.tmp"); }},
+      {"class file deleted while current", 1,
+       [](TestApp& t) { fs::rename(t.dir() + "/class.1", t.dir() + "/class.1.away"); }, DISK_ERROR,
+       [](TestApp& t) { fs::rename(t.dir() + "/class.1.away", t.dir() + "/class.1"); }},
+  };
+  for (const SaveFault& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditedDisk disk(c.start_class);
+    TestApp& t = disk.t;
+    const std::string name = class_file(c.start_class);
+    const std::string before = t.file(name);
+    const storage::ClassRecord edited = t.app.storage.record;
+
+    c.inject(t);
+    t.keys({KEY_F3, KEY_DOWN, KEY_ENTER});  // choosing another class saves this one
+    EXPECT_EQ(message_line(t), c.message);
+    EXPECT_EQ(t.app.storage.current_class, c.start_class);
+    EXPECT_EQ(std::memcmp(&t.app.storage.record, &edited, sizeof edited), 0);
+    if (fs::exists(t.dir() + "/" + name)) {
+      EXPECT_TRUE(t.file(name) == before) << name << " changed";
+    }
+    EXPECT_EQ(testing_support::disk_problems(t.dir(), disk.seeded), std::vector<std::string>{});
+
+    // Esc closes the list; Esc y would quit, but the quit asks first.
+    t.keys({KEY_ESC, KEY_ESC, 'y', 'n'});
+    EXPECT_EQ(t.terminal.messages.back(), QUIT_ANYWAY);
+    EXPECT_FALSE(t.app.shell.quit_confirmed);
+
+    c.repair(t);
+    t.keys({KEY_ESC, 'y'});
+    EXPECT_TRUE(t.app.shell.quit_confirmed);
+    const std::string after = t.file(name);
+    EXPECT_TRUE(holds_record(after, edited));
+    EXPECT_EQ(after.size(),
+              before.size() < storage::RECORD_SIZE ? storage::RECORD_SIZE : before.size());
+    EXPECT_EQ(after.substr(storage::RECORD_SIZE),
+              before.substr(std::min(before.size(), storage::RECORD_SIZE)));
+    EXPECT_EQ(temporaries(t.dir()), std::vector<std::string>{});
+  }
+}
+
+// The quit writes clsdir, diskeq and the long class file (head, then its
+// tail). The disk fills at every one of those writes in turn, and at every
+// byte boundary between the files: each file is then old or new, never
+// torn, and the quit asks before it drops what could not be saved.
+TEST(FaultInjection, TheDiskFillingAtEveryWriteOfTheQuitTearsNoFile) {
+  struct Fault {
+    std::string name;
+    std::function<void(FaultyDataDirectory&)> inject;
+  };
+  std::vector<Fault> faults;
+  for (int n = 0; n < 4; ++n) {
+    faults.push_back({"write call " + std::to_string(n) + " finds the disk full",
+                      [n](FaultyDataDirectory& d) { d.writes_before_full = n; }});
+  }
+  const std::size_t both_small = storage::CLASS_DIRECTORY_SIZE + storage::DISK_EQUIVALENTS_SIZE;
+  for (std::size_t bytes :
+       {std::size_t{0}, std::size_t{1}, storage::CLASS_DIRECTORY_SIZE - 1,
+        storage::CLASS_DIRECTORY_SIZE, both_small - 1, both_small,
+        both_small + storage::RECORD_SIZE - 1, both_small + storage::RECORD_SIZE + 99}) {
+    faults.push_back({std::to_string(bytes) + " bytes of room",
+                      [bytes](FaultyDataDirectory& d) { d.space_left = bytes; }});
+  }
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    EditedDisk disk(LONG_CLASS);
+    TestApp& t = disk.t;
+    t.keys({KEY_F6, KEY_UP, KEY_ENTER});  // points averaging: diskeq changes
+    t.keys({KEY_CTRL_HOME, KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_LEFT, "Zed"});  // clsdir
+    const std::string name = class_file(LONG_CLASS);
+    std::map<std::string, std::string> old_files, new_files;
+    for (const std::string& f : {std::string("clsdir"), std::string("diskeq"), name}) {
+      old_files[f] = t.file(f);
+    }
+    new_files["clsdir"].assign(reinterpret_cast<const char*>(&t.app.storage.directory),
+                               sizeof t.app.storage.directory);
+    new_files["diskeq"].assign(reinterpret_cast<const char*>(&t.app.storage.equivalents),
+                               sizeof t.app.storage.equivalents);
+    new_files[name] =
+        std::string(reinterpret_cast<const char*>(&t.app.storage.record), storage::RECORD_SIZE) +
+        old_files[name].substr(storage::RECORD_SIZE);
+
+    fault.inject(t.data);
+    t.keys({KEY_ESC, 'y', 'n'});
+    for (const auto& [f, old_bytes] : old_files) {
+      const std::string now = t.file(f);
+      EXPECT_TRUE(now == old_bytes || now == new_files[f]) << f << " is torn";
+    }
+    EXPECT_EQ(temporaries(t.dir()), std::vector<std::string>{});
+    EXPECT_EQ(t.terminal.messages.back(), QUIT_ANYWAY);
+    EXPECT_FALSE(t.app.shell.quit_confirmed);
+
+    clear_faults(t.data);
+    t.keys({KEY_ESC, 'y'});
+    EXPECT_TRUE(t.app.shell.quit_confirmed);
+    for (const auto& [f, new_bytes] : new_files) EXPECT_TRUE(t.file(f) == new_bytes) << f;
+  }
+}
+
+// The program over a power-loss directory, keys fed as TestApp feeds them.
+struct PowerLossSession {
+  explicit PowerLossSession(const std::string& directory)
+      : data(directory), app(terminal, data, printer, clock) {}
+  void start() {
+    terminal.push(testing_support::raw_key_of(KEY_BLANK));
+    shell::start(app);
+  }
+  void keys(const std::vector<Keys>& items) {
+    for (const Keys& item : items) {
+      for (char c : item.text) terminal.push(testing_support::raw_key_of(static_cast<KeyCode>(c)));
+    }
+    while (!terminal.empty() && !app.shell.quit_confirmed) {
+      try {
+        shell::handle_key(app, shell::read_key(app));
+      } catch (const screen::InputClosed&) {
+        return;
+      }
+    }
+  }
+  testing_support::MemoryTerminal terminal;
+  PowerLossDirectory data;
+  testing_support::MemoryPrinter printer;
+  testing_support::FixedClock clock;
+  App app;
+};
+
+std::map<std::string, std::string> data_files(const std::string& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && !name.ends_with(".tmp")) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[name].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  }
+  return files;
+}
+
+void copy_files(const std::map<std::string, std::string>& files, const std::string& directory) {
+  for (const auto& [name, bytes] : files) {
+    std::ofstream(directory + "/" + name, std::ios::binary) << bytes;
+  }
+}
+
+struct Operation {
+  const char* name;
+  std::vector<Keys> before;  // not under test: the power stays on
+  std::vector<Keys> keys;    // the power is cut at every file operation of these
+};
+
+// A power cut at every file operation of a save, with the last unflushed
+// write lost or torn in half: every data file is left with its old or its
+// new content, and the program starts over what is left.
+TEST(FaultInjection, APowerCutAtAnyMomentOfASaveLeavesOldOrNewFiles) {
+  const std::vector<Operation> operations = {
+      {"quit", {"77", KEY_F6, KEY_UP, KEY_ENTER}, {KEY_ESC, 'y'}},
+      {"class switch", {"77"}, {KEY_F3, KEY_DOWN, KEY_ENTER}},
+      {"quit in a class with a tail",
+       {KEY_F3, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER, "77"},
+       {KEY_ESC, 'y'}},
+      {"copy roster",
+       {"77"},
+       {KEY_F2, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
+        KEY_ENTER, 'y'}},
+      {"erase class", {"77"}, {KEY_F2, KEY_UP, KEY_UP, KEY_ENTER, 'y'}},
+  };
+  for (const Operation& op : operations) {
+    SCOPED_TRACE(op.name);
+    ScratchDir start;
+    testing_support::write_sample_disk(start.path());
+    const std::map<std::string, std::string> old_files = data_files(start.path());
+
+    ScratchDir clean;
+    copy_files(old_files, clean.path());
+    int operation_count = 0;
+    std::map<std::string, std::string> new_files;
+    {
+      PowerLossSession s(clean.path());
+      s.start();
+      s.keys(op.before);
+      s.data.arm(std::nullopt);
+      s.keys(op.keys);
+      operation_count = s.data.operations();
+      new_files = data_files(clean.path());
+    }
+    ASSERT_GT(operation_count, 0);
+    EXPECT_NE(new_files, old_files) << "the operation saved nothing";
+
+    for (int cut = 0; cut < operation_count; ++cut) {
+      for (bool torn : {false, true}) {
+        SCOPED_TRACE("power cut before operation " + std::to_string(cut) +
+                     (torn ? ", last write torn" : ""));
+        ScratchDir run;
+        copy_files(old_files, run.path());
+        std::map<std::string, std::string> left;
+        {
+          PowerLossSession s(run.path());
+          s.start();
+          s.keys(op.before);
+          s.data.arm(cut);
+          EXPECT_THROW(s.keys(op.keys), PowerLossDirectory::PowerCut);
+          left = s.data.after_power_cut(torn);
+        }
+        std::set<std::string> names;
+        for (const auto& [name, bytes] : old_files) names.insert(name);
+        for (const auto& [name, bytes] : new_files) names.insert(name);
+        for (const std::string& name : names) {
+          const auto now = left.find(name);
+          const auto was = old_files.find(name);
+          const auto will = new_files.find(name);
+          const bool as_old = now == left.end()
+                                  ? was == old_files.end()
+                                  : was != old_files.end() && now->second == was->second;
+          const bool as_new = now == left.end()
+                                  ? will == new_files.end()
+                                  : will != new_files.end() && now->second == will->second;
+          EXPECT_TRUE(as_old || as_new) << name << " is torn";
+        }
+        ScratchDir after;
+        copy_files(left, after.path());
+        TestApp again(after.path());
+        again.start();
+        EXPECT_EQ(again.app.shell.handler_level, 0);
+      }
+    }
+  }
+}
+
+// The double itself: a write that is not flushed is lost at a power cut, or
+// torn with the last write.
+TEST(FaultInjection, ThePowerLossDoubleLosesWhatWasNotFlushed) {
+  ScratchDir dir;
+  std::ofstream(dir.path() + "/clsdir", std::ios::binary) << "old!";
+  struct Careless : PowerLossDirectory {
+    using PowerLossDirectory::PowerLossDirectory;
+    void overwrite_in_place(const std::string& text) {
+      const int fd = open_file(directory() + "/clsdir", O_WRONLY);
+      write_bytes(fd, text.data(), text.size());
+      ::close(fd);
+    }
+  } careless(dir.path());
+  careless.arm(std::nullopt);
+  careless.overwrite_in_place("new!");
+  EXPECT_EQ(careless.after_power_cut(false).at("clsdir"), "old!");
+  EXPECT_EQ(careless.after_power_cut(true).at("clsdir"), "ned!");
+  EXPECT_EQ(careless.write_whole("diskeq", "x", 1), storage::DataDirectory::WriteResult::ok);
+  EXPECT_EQ(careless.after_power_cut(false).at("diskeq"), "x");
+}
+
+}  // namespace
