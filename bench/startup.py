@@ -36,7 +36,7 @@ def read_until(fd, mark, seen, timeout=5.0):
     return seen
 
 
-def spawn(binary, directory):
+def spawn(binary, directory, arguments):
     """The program on a new pseudo-terminal of 80x25 as its controlling
     terminal, started by vfork and exec so the measuring process's own size
     costs nothing."""
@@ -51,7 +51,7 @@ def spawn(binary, directory):
     cwd = os.getcwd()
     os.chdir(directory)
     try:
-        pid = os.posix_spawn(binary, [binary], env, file_actions=actions, setsid=True)
+        pid = os.posix_spawn(binary, [binary] + arguments, env, file_actions=actions, setsid=True)
     finally:
         os.chdir(cwd)
     return pid, fd
@@ -65,9 +65,9 @@ def peak_memory_kb(pid):
     return -1
 
 
-def session(binary, directory, full):
+def session(binary, directory, arguments, full):
     start = time.perf_counter()
-    pid, fd = spawn(binary, directory)
+    pid, fd = spawn(binary, directory, arguments)
     seen = read_until(fd, TITLE_MARK, b"")
     startup = time.perf_counter() - start
     os.write(fd, b"x")
@@ -94,13 +94,14 @@ def session(binary, directory, full):
 def main():
     binary = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 50
+    arguments = sys.argv[3:]
     with tempfile.TemporaryDirectory() as directory:
-        session(binary, directory, False)  # creates the files; warms the caches
+        session(binary, directory, arguments, False)  # creates the files; warms the caches
         times = []
         for _ in range(runs):
-            startup, _, _ = session(binary, directory, False)
+            startup, _, _ = session(binary, directory, arguments, False)
             times.append(startup * 1000)
-        _, peak_kb, code = session(binary, directory, True)
+        _, peak_kb, code = session(binary, directory, arguments, True)
     print("start-up to the title frame: median %.2f ms, min %.2f ms, max %.2f ms (%d runs)"
           % (statistics.median(times), min(times), max(times), runs))
     print("peak resident memory of a session: %d kB (exit code %d)" % (peak_kb, code))

@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -362,6 +364,174 @@ TEST(FaultInjection, ThePowerLossDoubleLosesWhatWasNotFlushed) {
   EXPECT_EQ(careless.after_power_cut(true).at("clsdir"), "ned!");
   EXPECT_EQ(careless.write_whole("diskeq", "x", 1), storage::DataDirectory::WriteResult::ok);
   EXPECT_EQ(careless.after_power_cut(false).at("diskeq"), "x");
+}
+
+// Choosing another class from class 1 to class 2 and back, then quitting;
+// what the user was told along the way, or what went wrong.
+struct OddFileRun {
+  std::vector<std::string> messages;
+  bool quit_asked_again = false;
+  bool quit = false;
+  int class_after_save = 0;
+};
+
+OddFileRun visit_class_two_and_quit(const std::string& directory) {
+  TestApp t(directory);
+  t.start();
+  t.keys({"77", KEY_F3, KEY_DOWN, KEY_ENTER, "12", KEY_F3, KEY_UP, KEY_ENTER});
+  OddFileRun run;
+  run.class_after_save = t.app.storage.current_class;
+  t.keys({KEY_ESC, KEY_ESC, 'y', 'n'});
+  run.quit_asked_again = !t.terminal.messages.empty() && t.terminal.messages.back() == QUIT_ANYWAY;
+  t.keys({KEY_ESC, 'y', 'y'});
+  run.quit = t.app.shell.quit_confirmed && t.row_text(0).starts_with(FAREWELL);
+  run.messages = t.terminal.messages;
+  return run;
+}
+
+bool shown(const OddFileRun& run, const std::string& message) {
+  return std::find(run.messages.begin(), run.messages.end(), message) != run.messages.end();
+}
+
+// A class file that is not a plain file loads as a new class, cannot be
+// saved ("DISK ERROR, TRY AGAIN", the class stays current), is left as it
+// is, and the quit asks before it drops the class's edits. Nothing hangs
+// on the FIFO.
+TEST(FaultInjection, AClassFileThatIsNotAPlainFileIsLeftAlone) {
+  struct OddFile {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    std::function<bool(const std::string& path)> unchanged;
+  };
+  const std::string outside_text = "not a class file";
+  const std::vector<OddFile> cases = {
+      {"directory", [](const std::string& p) { fs::create_directory(p); },
+       [](const std::string& p) { return fs::is_directory(p); }},
+      {"symbolic link",
+       [](const std::string& p) {
+         std::ofstream(p + ".target") << "not a class file";
+         fs::create_symlink(p + ".target", p);
+       },
+       [&](const std::string& p) {
+         std::ifstream in(p + ".target");
+         const std::string text((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+         return fs::is_symlink(p) && text == outside_text;
+       }},
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       [](const std::string& p) { return fs::is_fifo(p); }},
+  };
+  for (const OddFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    testing_support::write_sample_disk(dir.path());
+    const std::string path = dir.path() + "/class.2";
+    fs::remove(path);
+    c.make(path);
+    ::alarm(30);  // a hang fails the test run instead of stopping CI
+    const OddFileRun run = visit_class_two_and_quit(dir.path());
+    ::alarm(0);
+    EXPECT_TRUE(shown(run, "NEW FILE"));
+    EXPECT_TRUE(shown(run, DISK_ERROR));
+    EXPECT_EQ(run.class_after_save, 2);
+    EXPECT_TRUE(run.quit_asked_again);
+    EXPECT_TRUE(run.quit);
+    EXPECT_TRUE(c.unchanged(path));
+  }
+}
+
+// The check run as the unprivileged user when the tests run as the
+// superuser, whom file permissions do not bind: the directory is handed to
+// that user first. Returns what the check found wrong.
+std::string as_unprivileged(const std::string& directory,
+                            const std::function<std::string()>& check) {
+  constexpr uid_t NOBODY = 65534;
+  if (::geteuid() != 0) return check();
+  int channel[2];
+  if (::pipe(channel) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    std::string problems;
+    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+      ::lchown(entry.path().c_str(), NOBODY, NOBODY);
+    }
+    if (::chown(directory.c_str(), NOBODY, NOBODY) != 0 || ::setgid(NOBODY) != 0 ||
+        ::setuid(NOBODY) != 0) {
+      problems = "cannot become the unprivileged user";
+    } else {
+      problems = check();
+    }
+    if (::write(channel[1], problems.data(), problems.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  ::close(channel[1]);
+  std::string problems;
+  char chunk[512];
+  for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;) {
+    problems.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) problems += " (the check did not end)";
+  return problems;
+}
+
+std::string bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(FaultInjection, AReadOnlyClassFileOrDirectoryIsNeverOverwritten) {
+  struct ReadOnly {
+    const char* name;
+    const char* made_read_only;  // inside the data directory; "." for the directory itself
+    const char* message;         // shown when the class cannot be saved
+    int stays_in;                // the class whose save fails first
+  };
+  const std::vector<ReadOnly> cases = {
+      {"class file", "class.2", DISK_ERROR, 2},
+      {"data directory", ".", NOT_WRITTEN, 1},
+  };
+  for (const ReadOnly& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    testing_support::write_sample_disk(dir.path());
+    const std::map<std::string, std::string> before = data_files(dir.path());
+    const std::string problems = as_unprivileged(dir.path(), [&] {
+      ::chmod((dir.path() + "/" + c.made_read_only).c_str(), 0555);
+      const OddFileRun run = visit_class_two_and_quit(dir.path());
+      std::string found;
+      if (!shown(run, c.message)) found += "no save failure shown; ";
+      if (run.class_after_save != c.stays_in) found += "left the class that was not saved; ";
+      if (!run.quit_asked_again) found += "quit without asking; ";
+      if (!run.quit) found += "did not quit; ";
+      if (bytes_of(dir.path() + "/class.2") != before.at("class.2")) found += "class.2 changed; ";
+      ::chmod((dir.path() + "/" + c.made_read_only).c_str(), 0755);
+      return found;
+    });
+    EXPECT_EQ(problems, "");
+  }
+}
+
+// The data directory removed while the program runs: every save fails with
+// the message, nothing crashes, and the quit asks before it ends.
+TEST(FaultInjection, TheDataDirectoryRemovedMidSession) {
+  auto dir = std::make_unique<ScratchDir>();
+  testing_support::write_sample_disk(dir->path());
+  TestApp t(dir->path());
+  t.start();
+  t.keys({"77"});
+  fs::remove_all(dir->path());
+  t.keys({KEY_F3, KEY_DOWN, KEY_ENTER});
+  EXPECT_EQ(message_line(t), DISK_ERROR);
+  EXPECT_EQ(t.app.storage.current_class, 1);
+  t.keys({KEY_ESC, KEY_ESC, 'y', 'n'});
+  EXPECT_EQ(t.terminal.messages.back(), QUIT_ANYWAY);
+  EXPECT_FALSE(t.app.shell.quit_confirmed);
+  t.keys({KEY_F7, KEY_ESC, KEY_F4, KEY_ENTER, KEY_ESC, KEY_ESC, 'y', 'y'});
+  EXPECT_TRUE(t.app.shell.quit_confirmed);
 }
 
 }  // namespace

@@ -120,6 +120,10 @@ TEST(KeySequences, PlainBytes) {
       {"\x11", 17},
       {"\x1a", 26},
       {"\t", 9},
+      // The numeric keypad in application mode.
+      {"\x1bOM", KEY_ENTER},
+      {"\x1bOq", '1'},
+      {"\x1bOk", '+'},
       // Typed in UTF-8: the code page 437 character, or unlisted.
       {"\xc3\xa9", 0x82},
       {"\xc3\xbc", 0x81},

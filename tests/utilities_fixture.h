@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,7 +13,7 @@ namespace utilities_fixture {
 
 inline void set_text(char* slot, std::size_t size, const char* text) {
   std::memset(slot, 0, size);
-  std::strncpy(slot, text, size - 1);
+  std::memcpy(slot, text, std::min(std::strlen(text), size - 1));
 }
 
 template <std::size_t N>

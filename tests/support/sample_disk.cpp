@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,7 +27,7 @@ constexpr std::size_t TAIL_SIZE = 100;
 template <std::size_t N>
 void put(char (&slot)[N], const char* text) {
   std::memset(slot, 0, N);
-  std::strncpy(slot, text, N - 1);
+  std::memcpy(slot, text, std::min(std::strlen(text), N - 1));
 }
 
 void write_bytes(const std::string& path, const void* data, std::size_t size) {
