@@ -6,23 +6,6 @@
 
 namespace cli {
 
-namespace {
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-}  // namespace
-
 std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return "";
@@ -33,7 +16,7 @@ std::string trimmed(const std::string& text) {
 std::string slot_utf8(const char* slot, std::size_t size) {
   std::string out;
   for (std::size_t i = 0; i + 1 < size && slot[i] != '\0'; ++i) {
-    append_utf8(out, platform::cp437_to_unicode(static_cast<std::uint8_t>(slot[i])));
+    platform::append_utf8(out, platform::cp437_to_unicode(static_cast<std::uint8_t>(slot[i])));
   }
   return out;
 }

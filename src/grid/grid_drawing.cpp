@@ -69,6 +69,11 @@ void draw_cells_from(App& app, int student_offset, int assignment_offset) {
 
 }  // namespace
 
+void draw_quit_note(App& app) {
+  screen::set_cursor(app, 0, QUIT_NOTE_COLUMN);
+  screen::put_text_attr(app, screen::ATTR_REVERSE, USE_ESCAPE_TO_QUIT);
+}
+
 void draw_frame(App& app) {
   const GridLayout& layout = active_layout(app);
   const bool compressed = is_compressed(app);
@@ -90,8 +95,7 @@ void draw_frame(App& app) {
                      CAPTION_BOX_WIDTH);
     put_text_at(app, CAPTION_ROW, CAPTION_SPACING * i + 2, CAPTIONS[i]);
   }
-  screen::set_cursor(app, 0, QUIT_NOTE_COLUMN);
-  screen::put_text_attr(app, screen::ATTR_REVERSE, USE_ESCAPE_TO_QUIT);
+  draw_quit_note(app);
   for (int i = 0; i < layout.students_shown; ++i) {
     put_text_at(app, layout.first_row + i * layout.row_step, 0, NUMBER_LABEL);
   }

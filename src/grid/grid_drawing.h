@@ -6,6 +6,8 @@ namespace grid {
 
 // The fixed parts of the grid screen for the active layout.
 void draw_frame(App& app);
+// " USE ESCAPE TO QUIT " at the right of row 0.
+void draw_quit_note(App& app);
 // The labels of the visible assignments and, in the normal layout, their
 // dates, titles, weights and possible points.
 void draw_headers(App& app);

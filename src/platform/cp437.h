@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -11,6 +12,9 @@ char32_t cp437_to_unicode(std::uint8_t byte);
 // The code page 437 byte above 0x7F that shows this character, if any. Used to
 // read characters typed in a UTF-8 terminal.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point);
+
+// Append a character of the Basic Multilingual Plane as UTF-8.
+void append_utf8(std::string& out, char32_t c);
 
 // How a display attribute is shown on a terminal: by role, not by colour, so
 // the screen reads well in light and dark terminal themes.

@@ -106,19 +106,6 @@ void append_capability(const char* name) {
   leave_length += length;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 bool is_blank(const Cell& cell) {
   return cell.ch == ' ' || cell.ch == 0 || cell.ch == 0xFF;
 }
@@ -282,7 +269,9 @@ void NcursesTerminal::leave() {
   active_ = false;
   terminal_taken = 0;
   display::finish();
-  if (!alternate_screen_) return;
+  // After a hang-up or termination signal the last frame is the grid, not a
+  // farewell: leave the shell clean.
+  if (!alternate_screen_ || input_closed_ || stop_requested) return;
   int last_row = screen::ROWS - 1;
   const auto blank_row = [&](int r) {
     return std::all_of(std::begin(wanted_.cells[r]), std::end(wanted_.cells[r]), is_blank);

@@ -47,8 +47,8 @@ class NcursesTerminal : public screen::Terminal {
   void draw_size_notice();
   void place_cursor();
   void set_cursor_visible(bool visible);
-  // Give the terminal back; the last frame stays readable on the normal
-  // screen when the program ran on the alternate one.
+  // Give the terminal back; after a confirmed quit the last frame (the
+  // farewell) stays readable on the normal screen.
   void leave();
 
   screen::ScreenBuffer wanted_;  // the buffer last given to present()

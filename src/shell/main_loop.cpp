@@ -23,7 +23,6 @@ namespace shell {
 
 namespace {
 
-constexpr const char* USE_ESCAPE_TO_QUIT = " USE ESCAPE TO QUIT ";
 
 bool is_active(const App& app, Handler handler) {
   return active_handler(app) == handler;
@@ -55,8 +54,7 @@ std::optional<KeyCode> escape(App& app) {
   }
   --s.handler_level;
   if (is_active(app, grid::grid_handler)) {
-    screen::set_cursor(app, 0, 60);
-    screen::put_text_attr(app, screen::ATTR_REVERSE, USE_ESCAPE_TO_QUIT);
+    grid::draw_quit_note(app);
     grid::repaint_covered_cells(app);
   }
   return KEY_REFRESH;

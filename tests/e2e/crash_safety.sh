@@ -78,29 +78,81 @@ session_keys() {
       local downs=""
       for _ in $(seq $((1 + cycle % 2))); do downs+=" Down"; done
       segments+=("F3$downs Enter" "F2 Up Up Enter" "y") ;;
-    3) # automatic grade posting over every class
-      segments+=("F4 Down Down Down Down Enter" "@wait USE ESCAPE TO QUIT") ;;
+    3) # automatic grade posting over every class: see report_cycle
+      segments=() ;;
   esac
-  segments+=("Escape" "y")
+  ((${#segments[@]} == 0)) || segments+=("Escape" "y")
 }
 
 play() {
   local session="$1" segment
   for segment in "${segments[@]}"; do
     alive "$session" || return 0
-    if [[ "$segment" == @wait* ]]; then
-      wait_for "$session" "${segment#@wait }" || return 0
-    else
-      # shellcheck disable=SC2086  # a segment is a list of key names
-      tmux_ send-keys -t "$session" $segment 2>/dev/null || return 0
-      sleep 0.08
-    fi
+    # shellcheck disable=SC2086  # a segment is a list of key names
+    tmux_ send-keys -t "$session" $segment 2>/dev/null || return 0
+    sleep 0.08
   done
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# SIGKILL to a process after a random part of took_ms; counts it in
+# $work/landed when the process was still there.
+kill_later() {
+  local pid="$1"
+  delay_ms=$((RANDOM % (took_ms + 1)))
+  rm -f "$work/landed"
+  (
+    sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
+    kill -9 "$pid" 2>/dev/null && touch "$work/landed"
+  ) &
+  killer=$!
+}
+
+# A session on the screen: the reference to its end, then the killed one.
+screen_cycle() {
+  rm -f "$work/ref_exit"
+  tmux_ new-session -d -s ref -x 80 -y 25 \
+    "cd '$work/ref' && '$korva' --no-backup; echo \$? > '$work/ref_exit'"
+  wait_for ref "PRESS ANY KEY" || fail "cycle $cycle: the program did not start: $(screen_of ref)"
+  local started
+  started=$(now_ms)
+  play ref
+  for _ in $(seq 200); do [[ -s "$work/ref_exit" ]] && break; sleep 0.025; done
+  [[ "$(cat "$work/ref_exit" 2>/dev/null)" == 0 ]] ||
+    fail "cycle $cycle: the reference session did not quit: $(screen_of ref)"
+  took_ms=$(($(now_ms) - started))
+  tmux_ kill-session -t ref 2>/dev/null || true
+
+  tmux_ new-session -d -s kill -x 80 -y 25 "cd '$data' && exec '$korva'"
+  wait_for kill "PRESS ANY KEY" ||
+    fail "cycle $cycle: the program did not start on what the last kill left"
+  kill_later "$(tmux_ display -p -t kill '#{pane_pid}')"
+  play kill
+  wait "$killer" || true
+  for _ in $(seq 100); do alive kill || break; sleep 0.02; done
+  tmux_ kill-session -t kill 2>/dev/null || true
+}
+
+# The automatic grade posting (print entry 4) visits, sorts and saves every
+# class. It runs here through the report command, which shares all its code
+# with the print menu, so that the session does not depend on when a key
+# reaches the print abort check.
+report_cycle() {
+  local started
+  started=$(now_ms)
+  "$korva" report 4 --dir "$work/ref" >/dev/null ||
+    fail "cycle $cycle: the reference grade posting failed"
+  took_ms=$(($(now_ms) - started))
+  "$korva" report 4 --dir "$data" >/dev/null 2>&1 &
+  kill_later $!
+  wait "$killer" || true
+  wait 2>/dev/null || true
 }
 
 # Rosters for classes 1..6 so that there is something to copy and post.
 roster="$work/roster.txt"
-for s in $(seq 12); do echo "Student $(printf '%c' $((64 + (s * 7) % 26 + 1))) $s"; done >"$roster"
+printf '%s\n' Young Ward Nash Lee King Jones Irwin Hill Green Frank Evans Davis Clark Baker >"$roster"
 for n in $(seq 6); do
   "$korva" import-roster --dir "$data" --class "$n" "$roster" >/dev/null ||
     fail "import-roster into class $n"
@@ -115,35 +167,8 @@ for cycle in $(seq 0 $((kills - 1))); do
   copy_files "$data" "$work/old"
   copy_files "$data" "$work/ref"
 
-  # Reference: the whole session from the same files.
-  rm -f "$work/ref_exit"
-  tmux_ new-session -d -s ref -x 80 -y 25 \
-    "cd '$work/ref' && '$korva' --no-backup; echo \$? > '$work/ref_exit'"
-  wait_for ref "PRESS ANY KEY" || fail "cycle $cycle: the program did not start: $(screen_of ref)"
-  started=$(date +%s%N)
-  play ref
-  for _ in $(seq 200); do [[ -s "$work/ref_exit" ]] && break; sleep 0.025; done
-  [[ "$(cat "$work/ref_exit" 2>/dev/null)" == 0 ]] ||
-    fail "cycle $cycle: the reference session did not quit: $(screen_of ref)"
-  took_ms=$((($(date +%s%N) - started) / 1000000))
-  tmux_ kill-session -t ref 2>/dev/null || true
-
-  # The same session, killed at a random moment.
-  tmux_ new-session -d -s kill -x 80 -y 25 "cd '$data' && exec '$korva'"
-  wait_for kill "PRESS ANY KEY" || fail "cycle $cycle: the program did not start on what the last kill left"
-  pid="$(tmux_ display -p -t kill '#{pane_pid}')"
-  delay_ms=$((RANDOM % (took_ms + 1)))
-  (
-    sleep "$(printf '0.%03d' "$delay_ms")"
-    kill -9 "$pid" 2>/dev/null && touch "$work/landed"
-  ) &
-  killer=$!
-  rm -f "$work/landed"
-  play kill
-  wait "$killer" || true
+  if ((${#segments[@]} > 0)); then screen_cycle; else report_cycle; fi
   [[ -e "$work/landed" ]] && landed=$((landed + 1))
-  for _ in $(seq 100); do alive kill || break; sleep 0.02; done
-  tmux_ kill-session -t kill 2>/dev/null || true
 
   for f in $(data_files); do
     now="$data/$f" old="$work/old/$f" new="$work/ref/$f"
