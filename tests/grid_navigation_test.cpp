@@ -364,6 +364,14 @@ TEST_F(GridNavigation, AStaleEditPositionNeverWritesPastTheNextField) {
   go_to(t, {TITLE, 0, 1});
   t.keys({"Long title here", KEY_CTRL_E, "5"});
   EXPECT_STREQ(r.cells[1][1], "5");
+  // Within a field's reach too: one digit into a cell, Ctrl-L to the last
+  // assignment; the next digit is that cell's first, not out of sight in its
+  // second place. Likewise on a date line.
+  std::strcpy(r.headers[2].title, "Essay");
+  t.keys({KEY_CTRL_F, "8", KEY_CTRL_L, "6"});
+  EXPECT_STREQ(r.cells[2][1], "6");
+  t.keys({KEY_UP, "120", KEY_CTRL_F, "0"});
+  EXPECT_STREQ(r.headers[1].date, "0");
 }
 
 TEST_F(GridNavigation, APositionMovedByAnotherScreenIsScrolledIntoViewFirst) {

@@ -95,6 +95,12 @@ TEST_F(GridSearch, TopAndBottomSkipScoresOfAssignmentsWithoutPossiblePoints) {
   t.key(KEY_CTRL_B);
   EXPECT_EQ(t.app.grid.current_assignment, 1);
   EXPECT_EQ(message(t), "Cursor at selected grade");
+  // A text that is no grade at all is still reported there.
+  grades(1, {"70", "5A", "80", "-3"});
+  t.key(KEY_CTRL_B);
+  EXPECT_EQ(t.app.grid.current_assignment, 2);
+  EXPECT_EQ(message(t), "Error in grade entry");
+  grades(1, {"70", "5", "80", "-3"});
   // The error search stops on it: there is no percentage to average.
   t.key(KEY_CTRL_E);
   EXPECT_EQ(t.app.grid.current_assignment, 2);
@@ -119,6 +125,16 @@ TEST_F(GridSearch, TopSearchKeepsToTheSelectedTerm) {
   t.app.averaging.selected_term = 2;  // assignments 3 and 4
   at(1, 1);
   t.key(KEY_CTRL_T);
+  EXPECT_EQ(t.app.grid.current_assignment, 4);
+}
+
+TEST_F(GridSearch, AMissingTermKeepsTheSearchToTheAssignmentsInUse) {
+  t.app.averaging.averaging_range[0] = 1;  // as a larger class left it
+  t.app.averaging.averaging_range[1] = 30;
+  t.app.averaging.selected_term = 5;
+  grades(1, {"70", "95", "95", "60"});
+  at(1, 1);
+  t.key(KEY_CTRL_B);
   EXPECT_EQ(t.app.grid.current_assignment, 4);
 }
 

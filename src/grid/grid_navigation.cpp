@@ -82,19 +82,30 @@ void grid_handler(App& app, KeyCode key) {
     g.current_assignment = 1;
     app.screen.edit_position = 0;
   }
+  // The edit position belongs to the field the grid last typed in. After the
+  // position was moved elsewhere (Ctrl-L, the searches, other screens), or a
+  // window's field editor used the edit position, the field starts from its
+  // first character, as after the grid's own moves; a character typed past
+  // the end of a shorter text would otherwise be stored out of sight.
+  if (g.current_student != g.handled_student || g.current_assignment != g.handled_assignment ||
+      app.screen.edit_position != g.handled_edit_position) {
+    app.screen.edit_position = 0;
+  }
   // Screens above the grid may have moved the position without scrolling
   // (the print selection walks the students); the cursor must land on
   // screen. Nothing is drawn when the position is in view already.
   make_visible(app, false);
   const Region chosen = select_region(app);
-  // A global key can move the position without leaving the field it was
-  // typing in (F8 from the class name, say); the edit position must never
-  // point past the field it now applies to.
+  // Whatever happened since, the edit position never points past the field
+  // it now applies to.
   if (app.screen.edit_position > last_editable_index(app, chosen)) app.screen.edit_position = 0;
   screen::show_cursor(app);
   const Region next = region_handler(chosen)(app, key);
   if (next != chosen) app.screen.edit_position = 0;
   region_handler(next)(app, KEY_REFRESH);
+  g.handled_student = g.current_student;
+  g.handled_assignment = g.current_assignment;
+  g.handled_edit_position = app.screen.edit_position;
 }
 
 Region move_horizontal(App& app, KeyCode key, Region in_effect) {

@@ -23,14 +23,12 @@ constexpr std::int16_t NO_BOTTOM_YET = 10000;
 constexpr char MAKEUP_MARK = '*';
 
 // A score or points-missed grade in an assignment of 0 possible points has
-// no percentage. Its grade value is an error, which the error search finds;
-// the top and bottom searches pass over it instead.
-bool has_no_percentage(const App& app, int a, int s) {
-  if (averaging::possible_points(app, a) != 0) return false;
-  const char* cell = app.storage.record.cells[a][s];
-  int i = cell[0] == MAKEUP_MARK ? 1 : 0;
-  while (i < 3 && cell[i] == ' ') ++i;
-  return i < 3 && ((cell[i] >= '0' && cell[i] <= '9') || cell[i] == '-');
+// no percentage, so its grade value is an error, which the error search
+// finds; the top and bottom searches pass over it instead. A text that is
+// no grade at all stays an error for them too.
+bool has_no_percentage(App& app, int a, int s, std::int16_t value) {
+  return value == averaging::GRADE_ERROR && averaging::possible_points(app, a) == 0 &&
+         averaging::value_of_cell(app, app.storage.record.cells[a][s], 1) != averaging::GRADE_ERROR;
 }
 
 void show_position(App& app, const char* message) {
@@ -61,18 +59,19 @@ void find_top_bottom(App& app, int top) {
   // Every grade, letters included, is compared as a whole percentage.
   app.averaging.mode = averaging::MODE_PERCENTAGE;
   // A term the class does not have leaves the range as it was; the search
-  // goes on over that range.
+  // goes on over that range, within the assignments in use (the range may
+  // have been left by a larger class).
   averaging::set_averaging_range(app);
   app.shell.handler_level = 0;
   const int students = storage::number_of_students(app.storage.record);
   if (g.current_student == 0) g.current_student = 1;
   if (g.current_student > students) g.current_student = static_cast<std::int16_t>(students);
   const int first = std::max<int>(app.averaging.averaging_range[0], 1);
-  const int last = std::min<int>(app.averaging.averaging_range[1], storage::MAX_ASSIGNMENTS);
+  const int last = std::min<int>(app.averaging.averaging_range[1],
+                                 storage::number_of_assignments(app.storage.record));
   for (int a = first; a <= last; ++a) {
-    if (has_no_percentage(app, a, g.current_student)) continue;
     const std::int16_t v = averaging::grade_value(app, a, g.current_student);
-    if (v == averaging::GRADE_EXCUSED) continue;
+    if (v == averaging::GRADE_EXCUSED || has_no_percentage(app, a, g.current_student, v)) continue;
     if (v == averaging::GRADE_ERROR) {
       g.current_assignment = static_cast<std::int16_t>(a);
       show_position(app, ERROR_IN_GRADE_ENTRY);
