@@ -243,3 +243,20 @@ TEST(AveragesDisplay, HelpOverTheDisplayComesBackToIt) {
   EXPECT_EQ(char_at(t, 2, 25), TOP_LEFT);
   EXPECT_EQ(t.text_at(5, 29, 5), " 51.0");
 }
+
+TEST(AveragesDisplay, AWindowClosedOverItLeavesNothingBehind) {
+  for (KeyCode window : {KEY_F1, KEY_F3, KEY_F6}) {
+    TestApp t;
+    class_of(t, 12);
+    make_class(t.app, std::vector<Column>(3, Column{"100", 10, {"71", "82", "93"}}), 12);
+    t.app.storage.record.own_equivalents.set(1);  // the longest status label
+    t.key(KEY_F7);
+    std::vector<std::string> shown;
+    for (int row = 0; row < 25; ++row) shown.push_back(t.row_text(row));
+    t.keys({window, KEY_ESC});
+    EXPECT_EQ(t.app.shell.slots[t.app.shell.handler_level], &averages_display_handler);
+    for (int row = 0; row < 25; ++row) {
+      EXPECT_EQ(t.row_text(row), shown[row]) << "row " << row << ", window " << int(window);
+    }
+  }
+}

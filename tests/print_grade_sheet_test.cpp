@@ -290,3 +290,16 @@ TEST(PrintGradeSheet, NothingBeyondTheSelectedTerm) {
   EXPECT_EQ(t.text_at(0, 4, 23), "TOO MANY TERMS SELECTED");
   EXPECT_EQ(t.app.shell.handler_level, 1);
 }
+
+TEST(PrintGradeSheet, PostingOfAClassWithoutAssignments) {
+  TestApp t;
+  t.start();
+  set_student(t.app, 1, " 1", "Adams, Ann");
+  // Two blanks start at assignment 1. Without assignments the averaging range
+  // is 1..2: the legend describes those two, and no page has a column.
+  print_from(t, 3, "  ");
+  const std::string weights = "wt  1.0  pts 100";
+  EXPECT_EQ(t.printer.bytes, page_header("", 0) + Line().at(0, " 1 )").at(20, " 2 )").whole() +
+                                 Line().whole() + Line().at(0, weights).at(20, weights).whole() +
+                                 line_ends(2) + FORM_FEED);
+}

@@ -152,6 +152,10 @@ void averages_display_opener(App& app, KeyCode) {
     return;
   }
   if (compute_averages(app) != 0) return;
+  // Reopened after a window above it closed, the part of that window beside
+  // the box belongs to the grid again. After F7 this repaints the same cells.
+  grid::repaint_covered_cells(app);
+  show_averaging_status(app);
   draw_averages(app);
   screen::set_cursor(app, HINT_ROW, HINT_COLUMN);
   screen::put_text_attr(app, screen::ATTR_REVERSE, USE_PGUP_AND_PGDN);

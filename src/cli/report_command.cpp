@@ -131,13 +131,19 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
       err << LEAD << "the printer did not take the report\n";
       return 1;
     case print::RequestResult::class_not_saved:
+      err << LEAD << "the current class could not be saved first; nothing printed\n";
+      return 1;
     case print::RequestResult::bad_option:
       err << LEAD << "an option is out of its range (see korva --help)\n";
       return 1;
   }
+  // A report that printed nothing says why on the message line (for example
+  // "TOO MANY TERMS SELECTED"); after a report that printed, the line holds
+  // only progress notes such as the averaging range.
+  if (printer.bytes > 0) return 0;
   const std::string message = message_left(app);
   if (!message.empty()) err << LEAD << message << "\n";
-  return message.empty() || printer.bytes > 0 ? 0 : 1;
+  return message.empty() ? 0 : 1;
 }
 
 }  // namespace cli

@@ -54,21 +54,22 @@ constexpr int POSTING_NUMBERS_INDENT = 17;
 constexpr int POSTING_NUMBERS_INDENT_CODES = 14;
 constexpr int NUMBER_TEXT_SIZE = 8;
 
-// The assignments to print: from start to last, count of them.
+// The assignments to print: from start to the term's last, and how many of
+// them are in use (a class without assignments has the range 1..2, so its
+// legend still shows two empty assignments but no page has a column).
 struct PrintRange {
   int start;
   int last;
   int count;
 };
 
-// Raise the first print assignment to the term's first one, and stop at the
-// term's last assignment in use.
+// Raise the first print assignment to the term's first one.
 PrintRange fix_range(App& app) {
   std::int16_t& first = app.print.first_print_assignment;
   if (first < app.averaging.averaging_range[0]) first = app.averaging.averaging_range[0];
-  const int last = std::min<int>(app.averaging.averaging_range[1],
-                                 storage::number_of_assignments(app.storage.record));
-  return {first, last, last - first + 1};
+  const int last = app.averaging.averaging_range[1];
+  const int in_use = std::min(last, storage::number_of_assignments(app.storage.record));
+  return {first, last, in_use - first + 1};
 }
 
 int groups_of(int count, int size) {
@@ -94,8 +95,9 @@ void write_number(App& app, std::int16_t value, int width, int decimals) {
 
 void print_legend(App& app, const PrintRange& range) {
   for (int k = range.start; k <= range.last; k += LEGEND_GROUP) {
-    const int count =
-        k + LEGEND_GROUP - 1 <= range.last ? LEGEND_GROUP : range.count % LEGEND_GROUP;
+    const int count = k + LEGEND_GROUP - 1 <= range.last
+                          ? LEGEND_GROUP
+                          : (range.last - range.start + 1) % LEGEND_GROUP;
     print_assignment_headers(app, count, k, 0, 20);
     line_ends(app, 1);
     if (k == LEGEND_BREAK_AFTER) {
