@@ -23,7 +23,6 @@ namespace shell {
 
 namespace {
 
-
 bool is_active(const App& app, Handler handler) {
   return active_handler(app) == handler;
 }

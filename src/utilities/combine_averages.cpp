@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app.h"
+#include "averaging/average_computation.h"
 #include "screen/message_line.h"
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
@@ -87,7 +88,7 @@ void combine_handler(App& app, KeyCode key) {
       make_current(app, home);
       return_to_class_list(app);
       write_prompt(app);
-      screen::show_message(app, TOO_MANY_TERMS);
+      screen::show_message(app, averaging::TOO_MANY_TERMS_SELECTED);
       return;
     case AveragesResult::refused:
       // Back at the grid with the other class current; the home class was

@@ -4,13 +4,10 @@ struct App;
 
 namespace utilities {
 
-inline constexpr const char* TOO_MANY_TERMS = "TOO MANY TERMS SELECTED";
-
 enum class AveragesResult {
   computed,
   // The selected term is beyond the class's terms; nothing was computed.
-  // The caller shows TOO_MANY_TERMS rather than use a range left from
-  // another class.
+  // The caller says so rather than use a range left from another class.
   too_many_terms,
   // Letter grades under points averaging: the grid is already back with its
   // message.

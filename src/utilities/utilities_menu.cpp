@@ -1,6 +1,7 @@
 #include "utilities/utilities_menu.h"
 
 #include "app.h"
+#include "averaging/average_computation.h"
 #include "grid/grid_drawing.h"
 #include "screen/menu_list.h"
 #include "screen/screen_services.h"
@@ -54,7 +55,7 @@ bool sort_from_menu(App& app, SortKind kind) {
       case AveragesResult::computed:
         break;
       case AveragesResult::too_many_terms:
-        return_to_grid_with_message(app, TOO_MANY_TERMS);
+        return_to_grid_with_message(app, averaging::TOO_MANY_TERMS_SELECTED);
         return false;
       case AveragesResult::refused:
         return false;
