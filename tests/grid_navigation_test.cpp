@@ -4,6 +4,7 @@
 #include <string>
 
 #include "grid/grid_drawing.h"
+#include "grid/grid_navigation.h"
 #include "grid/grid_regions.h"
 #include "support/test_app.h"
 
@@ -382,4 +383,21 @@ TEST_F(GridNavigation, APositionMovedByAnotherScreenIsScrolledIntoViewFirst) {
   EXPECT_EQ(t.text_at(21, 0, 4), "  ) ");
   EXPECT_EQ(t.cursor_row(), 21);
   EXPECT_EQ(t.cursor_col(), 27);
+}
+
+TEST_F(GridNavigation, TheGradeCursorOffTheCellsGoesToTheFieldOfThePosition) {
+  // Scrolled right, then a screen that ends on the grid with the position in
+  // the names column or on a header line places the grade cursor.
+  t.keys({KEY_END, KEY_END});
+  struct Case {
+    int student, assignment, row, col;
+  } cases[] = {{3, 0, 9, 4}, {0, 7, 1, 64}, {0, 0, 3, 0}};
+  for (const Case& c : cases) {
+    t.app.grid.current_student = static_cast<std::int16_t>(c.student);
+    t.app.grid.current_assignment = static_cast<std::int16_t>(c.assignment);
+    t.app.screen.edit_position = 0;
+    grid::place_grade_cursor(t.app);
+    EXPECT_EQ(t.cursor_row(), c.row) << c.student << "," << c.assignment;
+    EXPECT_EQ(t.cursor_col(), c.col) << c.student << "," << c.assignment;
+  }
 }

@@ -198,6 +198,8 @@ TEST(PrintClassAverages, AllClassesVisitsOnlyClassFilesThatExist) {
   EXPECT_EQ(t.app.storage.current_class, 1);
   EXPECT_STREQ(t.app.storage.record.names[0], "One");
   EXPECT_EQ(t.app.shell.handler_level, 0);
+  // The grid is redrawn with its averaging status line.
+  EXPECT_EQ(t.text_at(20, 5, 22), " Averaging Percentage ");
 }
 
 TEST(PrintClassAverages, AbortBetweenClasses) {
@@ -219,6 +221,8 @@ TEST(PrintClassAverages, AbortBetweenClasses) {
   EXPECT_EQ(t.app.storage.current_class, 1);
   EXPECT_EQ(t.app.shell.handler_level, 0);
   EXPECT_TRUE(t.terminal.polled_keys.empty());
+  // Loading class 1 again keeps the notice in view.
+  EXPECT_EQ(t.text_at(0, 4, 24), "ABORTING PRINT OPERATION");
   for (int n : {4, 5, 20})
     EXPECT_FALSE(std::filesystem::exists(t.dir() + "/class." + std::to_string(n))) << n;
 }
@@ -253,6 +257,7 @@ TEST(PrintClassAverages, SweepSkipsAClassWithoutTheTermAndStopsAtARefusal) {
   EXPECT_EQ(count_of(t.printer.bytes, '\f'), 2);
   EXPECT_EQ(t.app.storage.current_class, 1);
   EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_EQ(t.text_at(0, 4, 36), "Can't use letter grades with points.");
 }
 
 TEST(PrintClassAverages, PrinterFailureStopsTheSweepAndSaysSo) {

@@ -36,7 +36,7 @@ TEST(Subcommands, ArgumentsThatCannotBeUsedAreUsageErrors) {
   } cases[] = {
       {"export", {}, "option '--class' is needed"},
       {"export", {"--class", "21"}, "option '--class' must be 1 to 20, not '21'"},
-      {"export", {"--class=all", "--term", "x"}, "option '--term' must be 0 to 9, not 'x'"},
+      {"export", {"--class=all", "--term", "x"}, "option '--term' must be all or 1 to 9, not 'x'"},
       {"export",
        {"--class", "1", "--replace"},
        "korva export has no option '--replace' (try "

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "cli/exit_codes.h"
 #include "storage/backups.h"
 
 namespace cli {
@@ -11,7 +12,7 @@ int run_list_backups(const std::string& dir, std::ostream& out, std::ostream& er
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {
     err << "korva: data directory '" << dir << "' does not exist\n";
-    return 1;
+    return EXIT_USAGE;
   }
   const std::string folder = (std::filesystem::path(dir) / storage::BACKUPS_FOLDER).string();
   const std::vector<storage::Snapshot> snapshots = storage::list_backups(dir);

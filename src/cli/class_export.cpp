@@ -8,6 +8,7 @@
 #include "averaging/grade_values.h"
 #include "cli/csv_writer.h"
 #include "cli/field_text.h"
+#include "cli/exit_codes.h"
 #include "cli/headless_session.h"
 #include "print/class_sweep.h"
 #include "screen/number_text.h"
@@ -122,7 +123,7 @@ void write_class(App& app, int class_number, bool with_averages, std::ostream& o
 int run_export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
   if (options.class_number < 0 || options.class_number > storage::MAX_CLASSES) {
     err << LEAD << "the class must be 1 to 20 or all\n";
-    return 1;
+    return EXIT_FAILED;
   }
   DiscardingPrinter printer;
   UnusedClock clock;
@@ -143,7 +144,7 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
       err << LEAD << "class " << options.class_number << " has no file in '" << options.dir
           << "'\n";
     }
-    return 1;
+    return EXIT_FAILED;
   }
 
   // Everything is composed first, so a refusal writes nothing.
@@ -152,12 +153,16 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
     make_current(app, classes[i]);
     if (averaging::set_averaging_range(app) != 0) {
       err << LEAD << "class " << classes[i] << " has no term " << options.term << "\n";
-      return 1;
+      return EXIT_FAILED;
     }
     if (i > 0) CsvWriter(csv).blank_line();
     write_class(app, classes[i], compute_class_averages(app, classes[i], err), csv);
   }
-  out << csv.str();
+  // A full disk or a closed pipe must not pass for a complete export.
+  if (!(out << csv.str() << std::flush)) {
+    err << LEAD << "could not write the CSV to standard output\n";
+    return EXIT_FAILED;
+  }
   return 0;
 }
 

@@ -12,7 +12,7 @@ struct ExportOptions {
 
 // korva export: the classes as CSV on out. Reads the files and changes none.
 // Exit code 0, or 1 with a one-line message on err (a class without a file,
-// a term the class does not have).
+// a term the class does not have, output that could not be written).
 int run_export(const ExportOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "cli/exit_codes.h"
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
 #include "grid/grid_navigation.h"
@@ -81,11 +82,11 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
   const std::optional<int> entry = report_entry_of(options.entry);
   if (!entry) {
     err << LEAD << "unknown report '" << options.entry << "' (0 to 12, or a name in --help)\n";
-    return 1;
+    return EXIT_USAGE;
   }
   if (needs_student(*entry) && options.student == 0) {
     err << LEAD << "report " << options.entry << " needs --student S\n";
-    return 1;
+    return EXIT_USAGE;
   }
 
   StreamPrinter standard_output(out);
@@ -102,11 +103,11 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
   }
   if (class_number == 0) {
     err << LEAD << "no class has a file in '" << options.dir << "'\n";
-    return 1;
+    return EXIT_FAILED;
   }
   if (!print::class_file_exists(app, class_number)) {
     err << LEAD << "class " << class_number << " has no file in '" << options.dir << "'\n";
-    return 1;
+    return EXIT_FAILED;
   }
   // As at start-up: the grid is the screen below every other.
   app.shell.slots[0] = grid::grid_handler;
@@ -115,7 +116,7 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
   const int students = storage::number_of_students(app.storage.record);
   if (needs_student(*entry) && options.student > students) {
     err << LEAD << "class " << class_number << " has no student " << options.student << "\n";
-    return 1;
+    return EXIT_FAILED;
   }
 
   print::PrintRequest request;
@@ -129,13 +130,13 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
       break;
     case print::RequestResult::printer_failed:
       err << LEAD << "the printer did not take the report\n";
-      return 1;
+      return EXIT_FAILED;
     case print::RequestResult::class_not_saved:
       err << LEAD << "the current class could not be saved first; nothing printed\n";
-      return 1;
+      return EXIT_FAILED;
     case print::RequestResult::bad_option:
       err << LEAD << "an option is out of its range (see korva --help)\n";
-      return 1;
+      return EXIT_USAGE;
   }
   // A report that printed nothing says why on the message line (for example
   // "TOO MANY TERMS SELECTED"); after a report that printed, the line holds
@@ -143,7 +144,7 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
   if (printer.bytes > 0) return 0;
   const std::string message = message_left(app);
   if (!message.empty()) err << LEAD << message << "\n";
-  return message.empty() ? 0 : 1;
+  return message.empty() ? 0 : EXIT_FAILED;
 }
 
 }  // namespace cli

@@ -30,8 +30,9 @@ std::optional<int> report_entry_of(const std::string& text);
 
 // korva report: runs one print-menu entry as if it were chosen on screen
 // and its prompts answered with the options, and sends what it prints to
-// out (or the --printer destination). Exit code 0, or 1 with a message on
-// err when the entry cannot run or printed nothing because of a refusal.
+// out (or the --printer destination). Exit code 0; EXIT_FAILED with a
+// message on err when the entry cannot run or printed nothing because of a
+// refusal; EXIT_USAGE for an unknown entry or a missing --student.
 int run_report(const ReportOptions& options, platform::Clock& clock, std::ostream& out,
                std::ostream& err);
 

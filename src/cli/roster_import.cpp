@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "cli/exit_codes.h"
 #include "cli/headless_session.h"
 #include "cli/roster_file.h"
 #include "print/class_sweep.h"
@@ -83,12 +84,12 @@ void write_roster(storage::ClassRecord& record, const std::vector<RosterEntry>& 
 int run_import_roster(const RosterImportOptions& options, std::ostream& out, std::ostream& err) {
   if (options.class_number < 1 || options.class_number > storage::MAX_CLASSES) {
     err << LEAD << "the class must be 1 to 20\n";
-    return 1;
+    return EXIT_FAILED;
   }
   std::string text;
   if (!read_whole_file(options.file, text)) {
     err << LEAD << "cannot read '" << options.file << "'\n";
-    return 1;
+    return EXIT_FAILED;
   }
   const Roster roster = read_roster(text);
 
@@ -114,7 +115,7 @@ int run_import_roster(const RosterImportOptions& options, std::ostream& out, std
   if (!refusals.empty()) {
     err << LEAD << "nothing written; '" << options.file << "' cannot be imported:\n";
     for (const std::string& refusal : refusals) err << "  " << refusal << "\n";
-    return 1;
+    return EXIT_FAILED;
   }
 
   // A class without a file starts as a new record, and its file is made.
@@ -123,7 +124,7 @@ int run_import_roster(const RosterImportOptions& options, std::ostream& out, std
   if (storage::save_current_class(app) != 0) {
     err << LEAD << "could not write " << class_file(options.class_number) << " in '" << options.dir
         << "'\n";
-    return 1;
+    return EXIT_FAILED;
   }
   out << "Imported " << roster.entries.size() << " students into class " << options.class_number
       << ".\n";

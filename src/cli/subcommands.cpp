@@ -7,6 +7,7 @@
 #include <set>
 
 #include "cli/class_export.h"
+#include "cli/exit_codes.h"
 #include "cli/report_command.h"
 #include "cli/roster_import.h"
 #include "platform/command_line.h"
@@ -15,8 +16,6 @@
 namespace cli {
 
 namespace {
-
-constexpr int EXIT_USAGE = 2;
 
 // The options of one subcommand as given: values by name, flags, and the
 // arguments that are not options.
@@ -101,11 +100,15 @@ bool read_number(Arguments& args, const std::string& name, int low, int high, in
 }
 
 bool read_term(Arguments& args, int& term) {
-  if (args.value("--term") == "all") {
-    term = 0;
-    return true;
+  const auto text = args.value("--term");
+  if (!text) return true;
+  const auto value = *text == "all" ? 0 : number_in(*text, 0, 9);
+  if (!value) {
+    args.error = "option '--term' must be all or 1 to 9, not '" + *text + "'";
+    return false;
   }
-  return read_number(args, "--term", 0, 9, term);
+  term = *value;
+  return true;
 }
 
 bool require(Arguments& args, const std::string& name) {

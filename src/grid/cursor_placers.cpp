@@ -67,6 +67,17 @@ void place_name_cursor(App& app) {
 }
 
 void place_grade_cursor(App& app) {
+  // Screens that end on the grid place the grade cursor even when the
+  // position is on a header line or in the names column; the cursor then
+  // goes to that field, never to a column off the screen.
+  if (app.grid.current_student == 0) {
+    app.grid.current_assignment == 0 ? place_class_name_cursor(app) : place_date_cursor(app);
+    return;
+  }
+  if (app.grid.current_assignment == 0) {
+    place_name_cursor(app);
+    return;
+  }
   place_at(app, student_row(app, app.grid.current_student),
            cell_column(app, app.grid.current_assignment) + edit_position(app));
 }

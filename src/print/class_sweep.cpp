@@ -1,8 +1,12 @@
 #include "print/class_sweep.h"
 
+#include <algorithm>
+
 #include "app.h"
+#include "averaging/averaging_settings.h"
 #include "grid/grid_drawing.h"
 #include "print/print_control.h"
+#include "screen/screen_services.h"
 #include "shell/handler_stack.h"
 #include "storage/class_files.h"
 
@@ -11,11 +15,24 @@ namespace print {
 namespace {
 
 constexpr int FILE_NAME_SIZE = 16;
+// Row 0, columns 0..47.
+constexpr int MESSAGE_LINE_WIDTH = 48;
 
 void load_remembered(App& app, int remembered, SweepEnding ending) {
   if (ending) ending(app);
   app.storage.current_class = remembered;
   storage::load_current_class(app);
+}
+
+// Loading redraws the whole screen, the message line with it. A sweep that
+// ends early keeps the message that says why (the abort notice, the refusal
+// of compute averages) in view until the next key.
+void load_remembered_keeping_message(App& app, int remembered, SweepEnding ending) {
+  screen::Cell message[MESSAGE_LINE_WIDTH];
+  std::copy_n(app.screen.buffer.cells[0], MESSAGE_LINE_WIDTH, message);
+  load_remembered(app, remembered, ending);
+  screen::move_home(app);
+  for (const screen::Cell& cell : message) screen::put_char_attr(app, cell.attr, cell.ch);
 }
 
 }  // namespace
@@ -41,8 +58,14 @@ bool sweep_classes(App& app, ClassWork work, SweepEnding ending) {
     step = work(app);
   }
   if (step == SweepStep::stop_here) return true;
-  load_remembered(app, remembered, ending);
-  if (step != SweepStep::restore) grid::redraw_grid_screen(app);
+  if (step == SweepStep::restore) {
+    load_remembered_keeping_message(app, remembered, ending);
+  } else {
+    load_remembered(app, remembered, ending);
+    grid::redraw_grid_screen(app);
+    // Back in the grid from the print menu: the status line is shown again.
+    averaging::show_averaging_status(app);
+  }
   shell::return_to_grid(app);
   return true;
 }

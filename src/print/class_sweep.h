@@ -7,7 +7,8 @@ namespace print {
 // What a report's work for one class of a sweep asks for next.
 enum class SweepStep {
   next_class,
-  // Load the class that was current and go back to the grid, as on abort.
+  // Load the class that was current and go back to the grid, as on abort;
+  // the message that says why stays on the message line.
   restore,
   // Leave the sweep as after its last class.
   finish,

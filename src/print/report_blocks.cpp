@@ -41,7 +41,7 @@ void place_class_name(App& app, PrintLine& line, int column) {
 }
 
 bool points_averaging(const App& app) {
-  return app.averaging.mode == 1;
+  return app.averaging.mode == averaging::MODE_POINTS;
 }
 
 void place_print_date(App& app, PrintLine& line) {

@@ -6,14 +6,14 @@
 # roster and erase from F2, automatic grade posting from F4, quit) twice from
 # the same files: once to its end in a reference directory, which gives each
 # file's new content, and once with a SIGKILL at a random moment. After the
-# kill every data file must hold exactly its old or its new content (a class
-# file may also be the empty file a newly chosen class gets), a leftover
+# kill every data file must hold exactly its old or its new content (or be
+# the empty file the program creates for a missing one), a leftover
 # temporary file must not matter, and the next cycle starts the program on
-# what the kill left. KORVA_CRASH_KILLS sets the number of cycles (40).
+# what the kill left. KORVA_CRASH_KILLS sets the number of cycles (48).
 set -euo pipefail
 
 korva="$(realpath "$1")"
-kills="${KORVA_CRASH_KILLS:-40}"
+kills="${KORVA_CRASH_KILLS:-48}"
 work="$(mktemp -d)"
 socket="korva-crash-$$"
 data="$work/data"
@@ -31,17 +31,17 @@ fail() {
   exit 1
 }
 
-screen_of() { tmux_ capture-pane -p -t "$1" 2>/dev/null || true; }
+screen_of() { tmux_ capture-pane -p -N -t "$1" 2>/dev/null || true; }
 alive() { tmux_ has-session -t "$1" 2>/dev/null; }
 
 # Wait up to five seconds for a text on a session's screen; false if the
 # session ended first.
 wait_for() {
   local session="$1" text="$2"
-  for _ in $(seq 100); do
+  for _ in $(seq 250); do
     alive "$session" || return 1
     screen_of "$session" | grep -qF -- "$text" && return 0
-    sleep 0.05
+    sleep 0.02
   done
   return 1
 }
@@ -90,7 +90,7 @@ play() {
     alive "$session" || return 0
     # shellcheck disable=SC2086  # a segment is a list of key names
     tmux_ send-keys -t "$session" $segment 2>/dev/null || return 0
-    sleep 0.08
+    sleep 0.05
   done
 }
 
@@ -129,7 +129,7 @@ screen_cycle() {
     fail "cycle $cycle: the program did not start on what the last kill left"
   kill_later "$(tmux_ display -p -t kill '#{pane_pid}')"
   play kill
-  wait "$killer" || true
+  { wait "$killer" || true; } 2>/dev/null
   for _ in $(seq 100); do alive kill || break; sleep 0.02; done
   tmux_ kill-session -t kill 2>/dev/null || true
 }
@@ -146,8 +146,7 @@ report_cycle() {
   took_ms=$(($(now_ms) - started))
   "$korva" report 4 --dir "$data" >/dev/null 2>&1 &
   kill_later $!
-  wait "$killer" || true
-  wait 2>/dev/null || true
+  { wait || true; } 2>/dev/null
 }
 
 # Rosters for classes 1..6 so that there is something to copy and post.
@@ -160,6 +159,8 @@ done
 
 landed=0
 torn=0
+changed=0 # files a session changed, over all cycles
+midway=0  # kills that left some files old and some new
 leftovers=0
 for cycle in $(seq 0 $((kills - 1))); do
   session_keys "$cycle"
@@ -170,12 +171,20 @@ for cycle in $(seq 0 $((kills - 1))); do
   if ((${#segments[@]} > 0)); then screen_cycle; else report_cycle; fi
   [[ -e "$work/landed" ]] && landed=$((landed + 1))
 
+  kept_old=0 got_new=0
   for f in $(data_files); do
     now="$data/$f" old="$work/old/$f" new="$work/ref/$f"
+    if [[ -e "$old" && -e "$new" ]] && ! cmp -s "$old" "$new"; then changed=$((changed + 1)); fi
     if [[ -e "$now" ]]; then
-      if [[ -e "$old" ]] && cmp -s "$now" "$old"; then continue; fi
-      if [[ -e "$new" ]] && cmp -s "$now" "$new"; then continue; fi
-      if [[ ! -e "$old" && ! -s "$now" && "$f" == class.* ]]; then continue; fi
+      if [[ -e "$old" ]] && cmp -s "$now" "$old"; then
+        [[ -e "$new" ]] && ! cmp -s "$old" "$new" && kept_old=1
+        continue
+      fi
+      if [[ -e "$new" ]] && cmp -s "$now" "$new"; then
+        got_new=1
+        continue
+      fi
+      if [[ ! -e "$old" && ! -s "$now" ]]; then continue; fi
       torn=$((torn + 1))
       echo "cycle $cycle (killed after ${delay_ms} ms): $f is torn ($(stat -c %s "$now") bytes;" \
         "old $(stat -c %s "$old" 2>/dev/null || echo none), new $(stat -c %s "$new" 2>/dev/null || echo none))"
@@ -184,6 +193,7 @@ for cycle in $(seq 0 $((kills - 1))); do
       echo "cycle $cycle: $f disappeared"
     fi
   done
+  ((kept_old && got_new)) && midway=$((midway + 1))
   leftovers=$((leftovers + $(find "$data" -maxdepth 1 -name '.*.tmp' | wc -l)))
 done
 
@@ -208,7 +218,8 @@ for _ in $(seq 100); do [[ -s "$work/last_exit" ]] && break; sleep 0.05; done
 [[ "$(cat "$work/last_exit" 2>/dev/null)" == 0 ]] || fail "the last session did not quit"
 "$korva" export --dir "$data" --class all >/dev/null || fail "export cannot read every class"
 
-echo "cycles $kills, kills landed $landed, torn files $torn, temporary files left by kills $leftovers"
+echo "cycles $kills, kills landed $landed (between two saves: $midway), files changed by the" \
+  "sessions $changed, torn files $torn, temporary files left by kills $leftovers"
 ((torn == 0)) || fail "$torn torn files"
 ((landed > kills / 2)) || fail "only $landed of $kills kills landed before the session ended"
 echo "PASS"

@@ -1,0 +1,89 @@
+#!/bin/bash
+# The performance record in one command: builds the Release program and
+# benchmarks, runs every benchmark of bench/ (medians of 5 repetitions),
+# measures start-up, peak memory and the bytes sent to the terminal with the
+# real program under a pseudo-terminal, and prints one table with each
+# figure beside its target. Usage: bench/run_all.sh [build-directory]
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+source_dir="$(dirname "$here")"
+build="${1:-$source_dir/build-bench}"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+
+cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)" --target korva korva_bench >/dev/null
+
+"$build/korva_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_format=json --benchmark_out="$out/bench.json" >/dev/null 2>"$out/bench.err" ||
+  { cat "$out/bench.err"; exit 1; }
+python3 "$here/startup.py" "$build/korva" 50 --no-backup >"$out/startup.txt"
+python3 "$here/wire_bytes.py" "$build/korva" 3 >"$out/wire.txt"
+
+python3 - "$out" <<'EOF'
+import json
+import re
+import sys
+
+out = sys.argv[1]
+# Benchmark name -> (what it measures, target in microseconds or None).
+TARGETS = {
+    "BM_GradeCharacterTyped": ("key handling: a typed character, read to presented", 20),
+    "BM_TypeGradeCharacter": ("typed grade character on a full grid", 20),
+    "BM_TypeGradeAndMoveDown": ("three grade characters and Down", None),
+    "BM_ScrollOneRow": ("Down that scrolls the grid one row", None),
+    "BM_RedrawGridScreen": ("grid redraw, normal layout", 200),
+    "BM_RedrawCompressedGridScreen": ("grid redraw, compressed layout", 200),
+    "BM_ComputeAverages": ("averages of a full class (48 x 64)", 50),
+    "BM_F7ToDrawnDisplay": ("F7 to the drawn averages display", 200),
+    "BM_SortAlphabetical": ("sort 48 students by name", 1000),
+    "BM_SortByRank": ("sort 48 students by rank", 1000),
+    "BM_PrintAllClassAverages": ("report 1, all class averages, 20 full classes", 50000),
+    "BM_PrintAutoGradePosting": ("report 4, auto grade posting, 20 full classes", 50000),
+    "BM_PrintLowGradesAllClasses": ("report 8, low grades all classes, 20 full classes", 50000),
+    "BM_PrintAllReportCards": ("report 10, all report cards, 20 full classes", 50000),
+}
+UNIT_US = {"ns": 0.001, "us": 1.0, "ms": 1000.0, "s": 1e6}
+
+
+def shown(us):
+    if us >= 1000:
+        return "%.2f ms" % (us / 1000)
+    return "%.2f us" % us
+
+
+rows = []
+with open(out + "/bench.json") as f:
+    benchmarks = json.load(f)["benchmarks"]
+medians = {}
+for b in benchmarks:
+    if b.get("aggregate_name", "median") != "median":
+        continue
+    name = b.get("run_name", b["name"]).split("/")[0]
+    medians[name] = b["real_time"] * UNIT_US[b.get("time_unit", "ns")]
+for name, us in medians.items():
+    what, target = TARGETS.get(name, (name, None))
+    verdict = "" if target is None else ("ok" if us < target else "OVER")
+    rows.append((what, shown(us), "< " + shown(target) if target else "-", verdict))
+
+startup = open(out + "/startup.txt").read()
+ms = float(re.search(r"median ([0-9.]+) ms", startup).group(1))
+kb = int(re.search(r"memory of a session: (\d+) kB", startup).group(1))
+rows.append(("start-up to the title frame (real program)", "%.2f ms" % ms, "< 5.00 ms",
+             "ok" if ms < 5 else "OVER"))
+rows.append(("peak resident memory (real program)", "%.2f MB" % (kb / 1024), "< 4.00 MB",
+             "ok" if kb < 4096 else "OVER"))
+wire = open(out + "/wire.txt").read()
+one = int(re.search(r"one grade character: (\d+)", wire).group(1))
+column = int(re.search(r"three grade characters and Down: (\d+)", wire).group(1))
+rows.append(("bytes to the terminal, one grade character", "%d B" % one, "-", ""))
+rows.append(("bytes to the terminal, three characters and Down", "%d B" % column, "~ 15 B",
+             "ok" if column <= 20 else "OVER"))
+
+width = max(len(r[0]) for r in rows)
+print("%-*s  %12s  %12s" % (width, "figure (median)", "measured", "target"))
+print("-" * (width + 32))
+for what, measured, target, verdict in rows:
+    print("%-*s  %12s  %12s  %s" % (width, what, measured, target, verdict))
+EOF

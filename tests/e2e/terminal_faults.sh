@@ -1,0 +1,188 @@
+#!/bin/bash
+# The real program in tmux when the terminal misbehaves: resized again and
+# again while keys arrive, shrunk below 80x25 and back, closed under it,
+# the program stopped by signals, started with standard error closed. It
+# must never crash, must redraw exactly what an undisturbed twin shows, must
+# save on a hang-up as quit does, and must give the terminal back as it
+# found it. Usage: terminal_faults.sh path/to/korva
+set -euo pipefail
+
+korva="$(realpath "$1")"
+work="$(mktemp -d)"
+socket="korva-term-$$"
+
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tmux_ kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+screen_of() { tmux_ capture-pane -p -N -t "$1" 2>/dev/null || true; }
+
+fail() {
+  echo "FAIL: $*"
+  for s in $(tmux_ list-sessions -F '#S' 2>/dev/null); do
+    echo "--- screen of $s ---"
+    screen_of "$s"
+  done
+  exit 1
+}
+
+wait_for() {
+  for _ in $(seq 100); do
+    if screen_of "$1" | grep -qF -- "$2"; then return 0; fi
+    sleep 0.05
+  done
+  fail "$1 never showed \"$2\""
+}
+
+wait_for_absence() {
+  for _ in $(seq 100); do
+    if ! screen_of "$1" | grep -qF -- "$2"; then return 0; fi
+    sleep 0.05
+  done
+  fail "$1 kept showing \"$2\""
+}
+
+press() {
+  local session="$1"
+  shift
+  tmux_ send-keys -t "$session" "$@"
+  sleep 0.08  # an Escape never runs into the next key
+}
+
+# The program's process: the child of the pane's shell.
+program_pid() {
+  local shell_pid
+  shell_pid="$(tmux_ display -p -t "$1" '#{pane_pid}')"
+  for _ in $(seq 100); do
+    for stat in /proc/[0-9]*/stat; do
+      read -r pid _ _ ppid _ 2>/dev/null <"$stat" || continue
+      if [[ "$ppid" == "$shell_pid" && "$(cat "/proc/$pid/comm" 2>/dev/null)" == korva ]]; then
+        echo "$pid"
+        return 0
+      fi
+    done
+    sleep 0.05
+  done
+  fail "no program running in $1"
+}
+
+gone() {
+  for _ in $(seq 100); do
+    [[ -d "/proc/$1" ]] || return 0
+    sleep 0.05
+  done
+  fail "process $1 did not end"
+}
+
+# Starts the program in its own data directory; the pane's shell records
+# the terminal modes before and after it and its exit code.
+start() {
+  local session="$1" redirect="${2:-}"
+  mkdir -p "$work/$session"
+  tmux_ new-session -d -s "$session" -x 80 -y 25 \
+    "cd '$work/$session' && stty -a > ../$session.stty-before; '$korva' $redirect;
+     echo \$? > ../$session.exit; stty -a > ../$session.stty-after; sleep 60"
+  wait_for "$session" "PRESS ANY KEY"
+  press "$session" x
+  wait_for "$session" " USE ESCAPE TO QUIT "
+}
+
+ended() {
+  for _ in $(seq 100); do
+    [[ -s "$work/$1.stty-after" ]] && return 0
+    sleep 0.05
+  done
+  fail "$1 did not end"
+}
+
+terminal_restored() {
+  ended "$1"
+  diff "$work/$1.stty-before" "$work/$1.stty-after" >/dev/null ||
+    fail "$1 left the terminal changed: $(diff "$work/$1.stty-before" "$work/$1.stty-after")"
+}
+
+expect_saved() {
+  local dir="$work/$1"
+  [[ "$(stat -c %s "$dir/clsdir" 2>/dev/null)" == 441 ]] || fail "$1: clsdir not saved"
+  [[ "$(stat -c %s "$dir/diskeq" 2>/dev/null)" == 168 ]] || fail "$1: diskeq not saved"
+  # The grade cell of student 1, assignment 1 lies at byte 3781 of the record.
+  [[ "$(dd if="$dir/class.1" bs=1 skip=3781 count=2 2>/dev/null)" == "$2" ]] ||
+    fail "$1: the grade $2 was not saved"
+}
+
+# 1. Resizes while typing, and a terminal too small for a while: the
+# screen ends exactly as an undisturbed twin's, which got the same keys.
+start calm
+start storm
+sizes=("100 30" "81 26" "132 43" "80 25" "60 20" "79 25" "80 24" "90 25")
+keys=("Up 0 9 0 1 2 6" "Down 8 5 Down 9 1 Down" "F1" "Escape" "Right 7 7 Down 6" "F7" "PgDn"
+  "Escape" "F5 Right Right" "F5" "F3" "Escape" "Up Up")
+for i in "${!keys[@]}"; do
+  # shellcheck disable=SC2086  # a list of key names
+  press calm ${keys[$i]}
+  for _ in 1 2 3; do
+    read -r width height <<<"${sizes[$(((i * 3 + RANDOM) % ${#sizes[@]}))]}"
+    tmux_ resize-window -t storm -x "$width" -y "$height"
+    sleep 0.03
+  done
+  tmux_ resize-window -t storm -x 80 -y 25
+  # Keys that come while the terminal is too small are not taken; these
+  # wait until the program has seen the terminal grow back.
+  sleep 0.05
+  wait_for_absence storm "needs a terminal of at least 80x25"
+  # shellcheck disable=SC2086
+  press storm ${keys[$i]}
+  tmux_ resize-window -t storm -x 120 -y 40
+  tmux_ resize-window -t storm -x 80 -y 25
+done
+tmux_ resize-window -t storm -x 70 -y 20
+wait_for storm "needs a terminal of at least 80x25"
+tmux_ resize-window -t storm -x 80 -y 25
+sleep 0.5
+# Text and attributes (as escape sequences), blanks at the ends of rows
+# aside: a cleared cell and a written blank look the same.
+shown() { tmux_ capture-pane -p -e -t "$1" | sed 's/ *$//'; }
+[[ "$(shown storm)" == "$(shown calm)" ]] ||
+  fail "after the resizes the screen differs from the undisturbed one:
+$(diff <(shown calm) <(shown storm))"
+
+# 2. The terminal closed under the program (tmux kills the session, a
+# hang-up): it saves as quit does and gives the terminal back.
+pid="$(program_pid storm)"
+tmux_ kill-session -t storm
+gone "$pid"
+expect_saved storm 85
+tmux_ kill-session -t calm
+
+# 3. Stopped by a signal, or quit: the terminal modes are as before. A
+# termination signal saves as quit does; a crash signal restores the
+# terminal and ends the program without saving.
+for how in quit TERM INT QUIT; do
+  session="stop-$how"
+  start "$session"
+  press "$session" Up 0 9 0 1 2 6 Down 3 3
+  if [[ "$how" == quit ]]; then
+    press "$session" Escape
+    press "$session" y
+  else
+    kill -s "$how" "$(program_pid "$session")"
+  fi
+  terminal_restored "$session"
+  if [[ "$how" != QUIT ]]; then
+    [[ "$(cat "$work/$session.exit")" == 0 ]] || fail "$session: exit code $(cat "$work/$session.exit")"
+    expect_saved "$session" 33
+  fi
+done
+
+# 4. Standard error closed: the program runs and quits as usual.
+start no-stderr "2>&-"
+press no-stderr Up 0 9 0 1 2 6 Down 5 5
+press no-stderr Escape
+press no-stderr y
+terminal_restored no-stderr
+[[ "$(cat "$work/no-stderr.exit")" == 0 ]] || fail "no-stderr: exit code $(cat "$work/no-stderr.exit")"
+expect_saved no-stderr 55
+echo "PASS"
