@@ -280,6 +280,30 @@ TEST_F(GlobalKeys, EscFromTheAveragesDisplayGoesBackWithoutAskingToQuit) {
   EXPECT_FALSE(app.shell.quit_confirmed);
 }
 
+TEST_F(GlobalKeys, F7InTheCompressedLayoutShowsTheAveragesOverTheNormalGrid) {
+  give_class_one_grade(app);
+  t.keys({KEY_F5, KEY_F7});
+  ASSERT_EQ(active(), averaging::averages_display_handler);
+  EXPECT_EQ(app.grid.layout, grid::LayoutKind::normal);
+  // The normal headers, not the compressed labels with cells beside them.
+  EXPECT_EQ(t.text_at(3, 0, 3), std::string(3, ' '));
+  EXPECT_EQ(t.text_at(3, 20, 2), "wt");
+  t.keys({KEY_ESC});
+  EXPECT_EQ(app.grid.layout, grid::LayoutKind::normal);
+  EXPECT_EQ(t.text_at(5, 0, 7), "  ) Ann");
+}
+
+TEST_F(GlobalKeys, F2AndF4FromTheHelpOverTheAveragesDisplayRedrawTheGrid) {
+  give_class_one_grade(app);
+  for (const KeyCode key : {KEY_F2, KEY_F4}) {
+    t.keys({KEY_F7, KEY_F1, key, KEY_ESC});
+    EXPECT_EQ(level(), 0) << int(key);
+    // Nothing of the averages display is left on the grid.
+    EXPECT_EQ(t.text_at(1, 0, 7), "CLASS: ") << int(key);
+    EXPECT_EQ(t.text_at(23, 21, 18), std::string("\xB3") + "F3:SELECT CLASS \xB3") << int(key);
+  }
+}
+
 TEST_F(GlobalKeys, FunctionKeysOnAHeaderLineFirstMoveToTheFirstGrade) {
   app.grid.current_student = 0;  // on a header line
   app.grid.current_assignment = 10;

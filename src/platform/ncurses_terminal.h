@@ -37,8 +37,6 @@ class NcursesTerminal : public screen::Terminal {
   // The next key from the bytes read, reading more while a sequence is
   // incomplete; nothing when none came within timeout_ms or a signal came.
   std::optional<RawKey> take_key(int timeout_ms);
-  // Follow a size change and a pending stop; true when keys count.
-  bool handle_signals();
   // Redraw everything after the terminal changed size.
   void follow_resize();
   // Bring the terminal in line with wanted_.

@@ -1,5 +1,7 @@
 #include "shell/main_loop.h"
 
+#include <optional>
+
 #include "app.h"
 #include "averaging/averages_display.h"
 #include "averaging/averaging_settings.h"
@@ -25,6 +27,13 @@ namespace {
 
 bool is_active(const App& app, Handler handler) {
   return active_handler(app) == handler;
+}
+
+// The averages display draws beyond the window area. It always opens from
+// the grid, so while it is active, or below a window opened over it (the
+// help, popped by F2 and F4 just before), it holds slot 1.
+bool averages_display_open(const App& app) {
+  return app.shell.handler_level >= 1 && app.shell.slots[1] == averaging::averages_display_handler;
 }
 
 // F1..F7 on the class name or a header line first move to the first grade.
@@ -91,7 +100,7 @@ std::optional<KeyCode> act_on_global_key(App& app, KeyCode key) {
       break;
     case KEY_F2:
     case KEY_F4:
-      if (is_active(app, averaging::averages_display_handler)) grid::redraw_grid_screen(app);
+      if (averages_display_open(app)) grid::redraw_grid_screen(app);
       s.handler_level = 0;
       if (key == KEY_F2) {
         push_handler_pair(app, utilities::utilities_menu_handler, utilities::utilities_menu_opener);
@@ -125,7 +134,12 @@ std::optional<KeyCode> act_on_global_key(App& app, KeyCode key) {
       push_handler_pair(app, averaging::averaging_menu_handler, averaging::averaging_menu_opener);
       break;
     case KEY_F7:
-      g.layout = grid::LayoutKind::normal;
+      // Normal cells drawn over the compressed frame would stand under the
+      // wrong labels: coming from the compressed layout, draw the normal one.
+      if (g.layout == grid::LayoutKind::compressed) {
+        g.layout = grid::LayoutKind::normal;
+        grid::redraw_grid_screen(app);
+      }
       s.handler_level = 0;
       grid::draw_cells(app);
       averaging::show_averaging_status(app);
