@@ -9,6 +9,7 @@
 
 #include "app.h"
 #include "cli/backups_listing.h"
+#include "cli/exit_codes.h"
 #include "cli/subcommands.h"
 #include "platform/command_line.h"
 #include "platform/ncurses_terminal.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_NO_TERMINAL = 1;
 
 int fail(int code, const std::string& message) {
@@ -29,34 +29,41 @@ int fail(int code, const std::string& message) {
   return code;
 }
 
+// What a run without the screen printed must have reached standard output:
+// a full disk or a closed pipe is a failure, never a silent loss.
+int finish_output(int code) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+  return code == 0 ? fail(cli::EXIT_FAILED, "could not write to standard output") : code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const platform::CommandLine command_line = platform::parse_command_line(argc, argv);
-  if (!command_line.error.empty()) return fail(EXIT_USAGE, command_line.error);
+  if (!command_line.error.empty()) return fail(cli::EXIT_USAGE, command_line.error);
   switch (command_line.action) {
     case platform::CommandLine::Action::help:
       std::fputs(platform::HELP_TEXT, stdout);
-      return 0;
+      return finish_output(0);
     case platform::CommandLine::Action::version:
       std::fputs(platform::VERSION_TEXT, stdout);
-      return 0;
+      return finish_output(0);
     case platform::CommandLine::Action::list_backups:
-      return cli::run_list_backups(command_line.data_directory, platform::standard_output(),
-                                   platform::standard_error());
+      return finish_output(cli::run_list_backups(
+          command_line.data_directory, platform::standard_output(), platform::standard_error()));
     case platform::CommandLine::Action::subcommand: {
       std::signal(SIGPIPE, SIG_IGN);
       platform::SystemClock clock;
-      return cli::run_subcommand(
+      return finish_output(cli::run_subcommand(
           command_line.subcommand, command_line.subcommand_arguments,
           {command_line.data_directory, command_line.printer, command_line.back_up}, clock,
-          platform::standard_output(), platform::standard_error());
+          platform::standard_output(), platform::standard_error()));
     }
     case platform::CommandLine::Action::run:
       break;
   }
   const std::string problem = platform::data_directory_problem(command_line.data_directory);
-  if (!problem.empty()) return fail(EXIT_USAGE, problem);
+  if (!problem.empty()) return fail(cli::EXIT_USAGE, problem);
 
   // A failing write is an error the program reports, never a silent death.
   std::signal(SIGPIPE, SIG_IGN);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/backups_listing.h"
 #include "support/test_app.h"
 
 using storage::back_up_data;
@@ -111,10 +113,18 @@ TEST(Backups, AFailureReturnsAMessageAndLeavesTheDataAsItWas) {
   dir.write("backups", "a file where the folder should be");
   const auto message = back_up_data(dir.path(), at(22, 10, 0, 0));
   ASSERT_TRUE(message.has_value());
-  EXPECT_EQ(message->rfind("BACKUP NOT MADE: ", 0), 0u) << *message;
+  EXPECT_EQ(*message, "BACKUP NOT MADE: Not a directory");
   EXPECT_LE(message->size(), 44u);
   EXPECT_EQ(dir.read("class.1"), "grades");
   EXPECT_TRUE(snapshot_names(dir.path()).empty());
+}
+
+TEST(Backups, ListingAMissingDirectoryIsAUsageError) {
+  TempDir dir;
+  std::ostringstream out, err;
+  EXPECT_EQ(cli::run_list_backups(dir.file("none"), out, err), 2);
+  EXPECT_EQ(err.str(), "korva: data directory '" + dir.file("none") + "' does not exist\n");
+  EXPECT_EQ(out.str(), "");
 }
 
 TEST(Backups, AFailureMessageStandsOnTheMessageLineAfterTheTitle) {

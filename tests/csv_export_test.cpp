@@ -121,6 +121,12 @@ TEST(CsvExport, AllClassesOneAfterTheOtherAndAMissingClassIsAnError) {
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err, "korva export: class 5 has no file in '" + dir.path() + "'\n");
   EXPECT_EQ(all_files(dir), before);  // no class.5 made, nothing rewritten
+
+  // Output that cannot be written (a full disk, a closed pipe) is a failure.
+  std::ostringstream full, err;
+  full.setstate(std::ios::badbit);
+  EXPECT_EQ(cli::run_export({dir.path(), 3, 0}, full, err), 1);
+  EXPECT_EQ(err.str(), "korva export: could not write the CSV to standard output\n");
 }
 
 TEST(CsvExport, GradesThatGiveNoAveragesLeaveTheColumnsEmptyWithAWarning) {

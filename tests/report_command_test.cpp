@@ -123,11 +123,11 @@ TEST(ReportCommand, RefusalsAndBadOptionsAreErrors) {
   EXPECT_EQ(run(term_9), std::make_tuple(1, std::string(),
                                          std::string("korva report: TOO MANY TERMS SELECTED\n")));
   EXPECT_EQ(run(report("averages")),
-            std::make_tuple(1, std::string(),
+            std::make_tuple(2, std::string(),
                             std::string("korva report: unknown report 'averages' (0 to 12, or a "
                                         "name in --help)\n")));
   EXPECT_EQ(run(report("report-card")),
-            std::make_tuple(1, std::string(),
+            std::make_tuple(2, std::string(),
                             std::string("korva report: report report-card needs --student S\n")));
   cli::ReportOptions class_2 = report("0");
   class_2.class_number = 2;

@@ -129,6 +129,11 @@ TEST(RosterImport, EveryRefusalLeavesTheFilesByteIdenticalAndNamesEveryBadLine) 
   TempDir dir;
   EXPECT_EQ(import(dir, 9, many).code, 1);
   EXPECT_FALSE(dir.exists("class.9"));
+  // A file far too big for a roster is not read whole.
+  const Outcome huge = import(dir, 9, std::string((1 << 20) + 1, 'A'));
+  EXPECT_EQ(huge.code, 1);
+  EXPECT_NE(huge.err.find("is larger than 1 MB, too large for a roster"), std::string::npos);
+  EXPECT_FALSE(dir.exists("class.9"));
 }
 
 TEST(RosterImport, ReplaceKeepsTheGradesOfReturningStudentsOnly) {
@@ -138,7 +143,7 @@ TEST(RosterImport, ReplaceKeepsTheGradesOfReturningStudentsOnly) {
   put(r.names[1], "Ann");
   put(r.secret_codes[1], "A1");
   put(r.cells[1][1], "91");
-  put(r.names[2], "Bob");
+  put(r.names[2], "Bob   ");  // blanks typed over a longer name
   put(r.cells[1][2], "72");
   put(r.names[3], "Cy");
   put(r.cells[1][3], "65");

@@ -69,6 +69,11 @@ TEST(Subcommands, ImportBacksTheOldRosterUpFirstUnlessTold) {
   const std::string old_bytes = dir.read("class.1");
   dir.write("names.txt", "New\n");
 
+  // A refused import writes nothing at all, not even a backup.
+  EXPECT_EQ(run(dir, "import-roster", {"--class", "1", dir.file("names.txt")}).code, 1);
+  EXPECT_EQ(run(dir, "report", {"no-such-report"}).code, 2);
+  EXPECT_FALSE(dir.exists("backups"));
+
   const Outcome outcome =
       run(dir, "import-roster", {"--class", "1", "--replace", dir.file("names.txt")});
   ASSERT_EQ(outcome.code, 0) << outcome.err;

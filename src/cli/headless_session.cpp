@@ -1,5 +1,8 @@
 #include "cli/headless_session.h"
 
+#include <ctime>
+
+#include "storage/backups.h"
 #include "storage/class_files.h"
 
 namespace cli {
@@ -20,6 +23,12 @@ std::string class_file(int class_number) {
 void make_current(App& app, int class_number) {
   app.storage.current_class = class_number;
   storage::load_current_class(app);
+}
+
+void back_up_first(const std::string& directory, std::ostream& err) {
+  const auto message =
+      storage::back_up_data(directory, storage::backup_time_of(std::time(nullptr)));
+  if (message) err << "korva: " << *message << "\n";
 }
 
 }  // namespace cli

@@ -1,4 +1,5 @@
 #pragma once
+#include <ostream>
 #include <string>
 
 #include "app.h"
@@ -37,5 +38,8 @@ std::string class_file(int class_number);
 // Make class n current and load it as the program does: a class without a
 // file starts as a new record and gets an empty file.
 void make_current(App& app, int class_number);
+// The backup the program takes at start-up, taken by a command just before
+// it may write; a failure is a warning on err and the command goes on.
+void back_up_first(const std::string& directory, std::ostream& err);
 
 }  // namespace cli

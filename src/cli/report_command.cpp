@@ -119,6 +119,7 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
     return EXIT_FAILED;
   }
 
+  if (options.back_up) back_up_first(options.dir, err);
   print::PrintRequest request;
   request.entry = *entry;
   request.term = options.term;

@@ -16,6 +16,7 @@ struct ReportOptions {
   int student = 0;           // entries 5 and 9: 1..48
   int first_assignment = 1;  // entries 2 and 3
   int low_average = 700;     // entries 7 and 8, tenths of a percent
+  bool back_up = false;      // take the start-up backup before printing
 };
 
 // The short names of the print-menu entries, in menu order.

@@ -2,10 +2,10 @@
 
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "cli/exit_codes.h"
+#include "cli/field_text.h"
 #include "cli/headless_session.h"
 #include "cli/roster_file.h"
 #include "print/class_sweep.h"
@@ -18,13 +18,20 @@ namespace {
 
 constexpr const char* LEAD = "korva import-roster: ";
 
-bool read_whole_file(const std::string& path, std::string& text) {
+// A roster is a short list; a bigger file (or an endless one such as a
+// device) is surely not one and is not read whole.
+constexpr std::size_t MAX_ROSTER_FILE = 1 << 20;
+
+enum class FileRead { ok, unreadable, too_large };
+
+FileRead read_roster_file(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return !in.bad();
+  if (!in) return FileRead::unreadable;
+  text.resize(MAX_ROSTER_FILE + 1);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return FileRead::unreadable;
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text.size() > MAX_ROSTER_FILE ? FileRead::too_large : FileRead::ok;
 }
 
 bool has_name(const storage::ClassRecord& record, int s) {
@@ -46,9 +53,10 @@ void set_slot(char (&slot)[N], const std::string& text) {
 }
 
 // Makes the entries students 1..k and empties slots k+1..48. A student of the
-// old roster whose name comes again keeps its grades, and its number and
-// code unless the file gives new ones; everyone else starts without grades,
-// so no grade ever moves to another student.
+// old roster whose name comes again (blanks typed after it do not count)
+// keeps its grades, and its number and code unless the file gives new ones;
+// everyone else starts without grades, so no grade ever moves to another
+// student.
 void write_roster(storage::ClassRecord& record, const std::vector<RosterEntry>& entries) {
   const storage::ClassRecord old = record;
   std::vector<bool> taken(storage::MAX_STUDENTS + 1, false);
@@ -57,7 +65,9 @@ void write_roster(storage::ClassRecord& record, const std::vector<RosterEntry>& 
         s <= static_cast<int>(entries.size()) ? &entries[static_cast<std::size_t>(s - 1)] : nullptr;
     int from = 0;
     for (int o = 1; entry && o <= storage::MAX_STUDENTS && from == 0; ++o) {
-      if (!taken[o] && has_name(old, o) && entry->name == old.names[o]) from = o;
+      if (!taken[o] && has_name(old, o) && entry->name == trimmed(slot_utf8(old.names[o]))) {
+        from = o;
+      }
     }
     if (from != 0) taken[from] = true;
     set_slot(record.names[s], entry ? entry->name : "");
@@ -87,9 +97,15 @@ int run_import_roster(const RosterImportOptions& options, std::ostream& out, std
     return EXIT_FAILED;
   }
   std::string text;
-  if (!read_whole_file(options.file, text)) {
-    err << LEAD << "cannot read '" << options.file << "'\n";
-    return EXIT_FAILED;
+  switch (read_roster_file(options.file, text)) {
+    case FileRead::ok:
+      break;
+    case FileRead::unreadable:
+      err << LEAD << "cannot read '" << options.file << "'\n";
+      return EXIT_FAILED;
+    case FileRead::too_large:
+      err << LEAD << "'" << options.file << "' is larger than 1 MB, too large for a roster\n";
+      return EXIT_FAILED;
   }
   const Roster roster = read_roster(text);
 
@@ -118,6 +134,7 @@ int run_import_roster(const RosterImportOptions& options, std::ostream& out, std
     return EXIT_FAILED;
   }
 
+  if (options.back_up) back_up_first(options.dir, err);
   // A class without a file starts as a new record, and its file is made.
   if (!existing) make_current(app, options.class_number);
   write_roster(app.storage.record, roster.entries);

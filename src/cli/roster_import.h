@@ -9,6 +9,7 @@ struct RosterImportOptions {
   int class_number = 0;  // 1..20
   bool replace = false;  // replace a roster the class already has
   std::string file;      // the roster file
+  bool back_up = false;  // take the start-up backup before writing
 };
 
 // korva import-roster: writes the names of the file as the roster of the

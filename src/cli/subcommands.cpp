@@ -1,6 +1,5 @@
 #include "cli/subcommands.h"
 
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -11,7 +10,6 @@
 #include "cli/report_command.h"
 #include "cli/roster_import.h"
 #include "platform/command_line.h"
-#include "storage/backups.h"
 
 namespace cli {
 
@@ -130,14 +128,6 @@ void read_common(const Arguments& args, SubcommandContext& context) {
   if (args.flags.contains("--no-backup")) context.back_up = false;
 }
 
-// Backs the data up before a command that writes; a failure is a warning.
-void back_up(const SubcommandContext& context, std::ostream& err) {
-  if (!context.back_up) return;
-  const auto message =
-      storage::back_up_data(context.data_directory, storage::backup_time_of(std::time(nullptr)));
-  if (message) err << "korva: " << *message << "\n";
-}
-
 }  // namespace
 
 int run_subcommand(const std::string& name, const std::vector<std::string>& arguments,
@@ -190,7 +180,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     options.dir = context.data_directory;
     options.replace = args.flags.contains("--replace");
     options.file = args.positionals.front();
-    back_up(context, err);
+    options.back_up = context.back_up;
     return run_import_roster(options, out, err);
   }
   if (name == "report") {
@@ -218,7 +208,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     options.dir = context.data_directory;
     options.printer = context.printer;
     options.entry = args.positionals.front();
-    back_up(context, err);
+    options.back_up = context.back_up;
     return run_report(options, clock, out, err);
   }
   return usage("unknown command '" + name + "' (try 'korva --help')");

@@ -16,10 +16,10 @@ struct SubcommandContext {
 
 // Runs "export", "import-roster" or "report" with the arguments after the
 // word. Options given after the word (--dir, --printer, --no-backup) win
-// over the context. The commands that write (import-roster, report) first
-// back the data up as the program does at start-up; a failed backup is a
-// warning on err. Exit code 0, 1 when the command fails, 2 when the
-// arguments cannot be used.
+// over the context. The commands that write (import-roster, report) back
+// the data up as the program does at start-up, once nothing stops them from
+// running; a failed backup is a warning on err. Exit code 0, 1 when the
+// command fails, 2 when the arguments cannot be used.
 int run_subcommand(const std::string& name, const std::vector<std::string>& arguments,
                    const SubcommandContext& context, platform::Clock& clock, std::ostream& out,
                    std::ostream& err);

@@ -15,9 +15,9 @@ const char* const HELP_TEXT =
     "Usage: korva [--dir DIR] [--printer DEST] [--no-backup]\n"
     "       korva --backups [--dir DIR]\n"
     "       korva export [--dir DIR] --class N|all [--term T]\n"
-    "       korva import-roster [--dir DIR] --class N [--replace] FILE\n"
-    "       korva report [--dir DIR] [--printer DEST] ENTRY [--class N] [--term T]\n"
-    "                    [--student S] [--from A] [--low PCT]\n"
+    "       korva import-roster [--dir DIR] [--no-backup] --class N [--replace] FILE\n"
+    "       korva report [--dir DIR] [--printer DEST] [--no-backup] ENTRY\n"
+    "                    [--class N] [--term T] [--student S] [--from A] [--low PCT]\n"
     "       korva --help | --version\n"
     "\n"
     "Options:\n"
@@ -52,7 +52,8 @@ const char* const HELP_TEXT =
     "Backups: at start-up, when clsdir, diskeq or a class file differs from the\n"
     "newest snapshot, they are copied into backups/YYYYMMDD-HHMMSS/; the 10 newest\n"
     "snapshots are kept. To restore one, quit korva and copy its files back into\n"
-    "the data directory. import-roster and report take the same backup first.\n"
+    "the data directory. import-roster and report take the same backup before\n"
+    "they write, unless --no-backup is given.\n"
     "\n"
     "Commands (each also takes --dir DIR; T is all or 1..9):\n"
     "  export          class N, or every class that has a file, as CSV on standard\n"
@@ -70,8 +71,11 @@ const char* const HELP_TEXT =
     "                  8 low-all-classes, 9 report-card, 10 report-cards,\n"
     "                  11 roster-and-codes, 12 blank-page. --class N (default: the\n"
     "                  first class with a file), --student S (5, 9), --from A\n"
-    "                  (2, 3), --low PCT (7, 8; default 70). The files change as\n"
-    "                  on screen: auto-grade-posting sorts each class and saves it.\n";
+    "                  (2, 3; default 1), --low PCT (7, 8; default 70).\n"
+    "                  The files change as on screen: the all-class reports save\n"
+    "                  the class first, and auto-grade-posting sorts every class\n"
+    "                  it posts by rank, prints it, sorts it back into name order\n"
+    "                  and saves it.\n";
 
 namespace {
 

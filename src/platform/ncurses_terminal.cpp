@@ -192,7 +192,10 @@ void NcursesTerminal::draw_size_notice() {
 }
 
 void NcursesTerminal::follow_resize() {
-  if (!resize_requested) return;
+  // While the notice is up, also look at the size itself: the size-change
+  // signal of a terminal that grew back may still be on its way when a key
+  // typed right after it arrives.
+  if (!resize_requested && !too_small_) return;
   resize_requested = 0;
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -252,6 +255,9 @@ RawKey NcursesTerminal::read_raw_key() {
     if (stop_requested || input_closed_) throw screen::InputClosed(true);
     follow_resize();
     const std::optional<RawKey> key = take_key(-1);
+    // A key typed right after the terminal grew back may arrive before the
+    // size change has been followed: follow it first, then judge the key.
+    follow_resize();
     if (key && !too_small_) return *key;
   }
 }
@@ -260,6 +266,7 @@ std::optional<RawKey> NcursesTerminal::poll_raw_key() {
   follow_resize();
   if (stop_requested || input_closed_) return std::nullopt;
   const std::optional<RawKey> key = take_key(0);
+  follow_resize();
   if (too_small_) return std::nullopt;
   return key;
 }

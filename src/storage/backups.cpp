@@ -201,6 +201,9 @@ void remove_incomplete_snapshots(const fs::path& backups) {
 
 void make_backups_folder(const fs::path& data_dir, const fs::path& backups) {
   if (is_real_directory(backups)) return;
+  // Something else under the folder's name (a file, a link) is not used.
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(backups, ec))) throw Failure{ENOTDIR};
   check(::mkdir(backups.c_str(), 0755) == 0);
   sync_folder(data_dir);
 }
