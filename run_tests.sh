@@ -9,7 +9,10 @@ jobs="$(nproc)"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" -E '^e2e_'
+# The real program in tmux, one script at a time so that its waits never
+# compete with the rest for the processor.
+ctest --test-dir build --output-on-failure -R '^e2e_'
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKORVA_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs" --target korva_tests

@@ -5,7 +5,6 @@
 #include "grid/grid_drawing.h"
 #include "screen/menu_list.h"
 #include "screen/message_line.h"
-#include "screen/screen_services.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
 
@@ -26,14 +25,7 @@ constexpr int MENU_ITEM_COUNT = 7;
 constexpr int LAST_EQUIVALENTS_ITEM = 3;
 constexpr int SET_TERM = 4;
 constexpr int SELECT_POINTS = 6;
-constexpr int FIRST_ITEM_ROW = 8;
-constexpr int ITEM_COLUMN = 28;
 constexpr const char* RETURN_TO_DISK_FIRST = "YOU MUST RETURN TO DISK EQUIV. FIRST";
-
-void put_item(App& app, int item, std::uint8_t attr) {
-  screen::set_cursor(app, FIRST_ITEM_ROW + item, ITEM_COLUMN);
-  screen::put_text_attr(app, attr, MENU_ITEMS[item]);
-}
 
 // One mode for every class of the disk; diskeq carries it to the next run.
 void set_averaging_mode(App& app, std::int16_t mode) {
@@ -54,10 +46,7 @@ void averaging_menu_handler(App& app, KeyCode key) {
     screen::draw_menu_list(app, MENU_ITEMS, MENU_ITEM_COUNT, selection);
     return;
   }
-  put_item(app, selection, screen::ATTR_NORMAL);
-  if (key == KEY_UP) selection = selection == 0 ? MENU_ITEM_COUNT - 1 : selection - 1;
-  if (key == KEY_DOWN) selection = selection == MENU_ITEM_COUNT - 1 ? 0 : selection + 1;
-  put_item(app, selection, screen::ATTR_REVERSE);
+  screen::move_menu_selection(app, MENU_ITEMS, MENU_ITEM_COUNT, selection, key);
   if (key != KEY_ENTER) return;
 
   bool return_to_disk_first = false;

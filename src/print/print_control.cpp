@@ -7,7 +7,9 @@
 #include "print/printer_channel.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
+#include "shell/handler_stack.h"
 #include "shell/key_reader.h"
+#include "storage/class_record.h"
 
 namespace print {
 
@@ -50,6 +52,23 @@ bool abort_requested(App& app) {
   if (!key || *key != KEY_ESC) return false;
   grid::redraw_grid_screen(app);
   screen::show_message(app, ABORTING);
+  return true;
+}
+
+bool print_each_student(App& app, StudentFilter wanted, StudentPrint print_student) {
+  std::int16_t& current = app.grid.current_student;
+  const std::int16_t remembered = current;
+  const int students = storage::number_of_students(app.storage.record);
+  for (int s = 1; s <= students; ++s) {
+    if (abort_requested(app)) {
+      current = remembered;
+      shell::return_to_grid(app);
+      return false;
+    }
+    if (wanted && !wanted(app, s)) continue;
+    current = static_cast<std::int16_t>(s);
+    print_student(app);
+  }
   return true;
 }
 

@@ -13,4 +13,15 @@ void draw_wait_box(App& app);
 // is swallowed.
 bool abort_requested(App& app);
 
+// Whether a report takes a student of the current class.
+using StudentFilter = bool (*)(App& app, int student);
+// Prints one student, the current one.
+using StudentPrint = void (*)(App& app);
+// Makes each student of the current class that the filter takes (every one
+// without a filter) current in turn and prints them, asking abort_requested
+// before each student. False when that stopped the report: the student who
+// was current is current again and the grid is back. Otherwise the last
+// student printed stays current.
+bool print_each_student(App& app, StudentFilter wanted, StudentPrint print_student);
+
 }  // namespace print

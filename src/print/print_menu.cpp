@@ -25,19 +25,11 @@ constexpr int WINDOW_TOP = 5;
 constexpr int WINDOW_LEFT = 27;
 constexpr int WINDOW_BOTTOM = 22;
 constexpr int WINDOW_RIGHT = 60;
-constexpr int LIST_ROW = 8;
-constexpr int LIST_COL = 28;
 constexpr int WORK_CURSOR_ROW = 24;
 constexpr int WORK_CURSOR_COL = 3;
 // The limit that lets every student with an average through.
 constexpr std::int16_t NO_LOW_LIMIT = 10000;
 constexpr std::int16_t DEFAULT_LOW_LIMIT = 700;
-
-void draw_entry(App& app, std::uint8_t attr) {
-  const int selected = app.print.selected_report;
-  screen::set_cursor(app, LIST_ROW + selected, LIST_COL);
-  screen::put_text_attr(app, attr, PRINT_ENTRY_TEXTS[selected]);
-}
 
 // Start the selected entry: print it, or push the prompt that asks for its
 // option. False when compute averages refused: the grid already shows its
@@ -111,14 +103,8 @@ void print_menu_opener(App& app, KeyCode key) {
 }
 
 void print_menu_handler(App& app, KeyCode key) {
-  std::int16_t& selected = app.print.selected_report;
-  draw_entry(app, screen::ATTR_NORMAL);
-  // Both ends wrap around.
-  if (key == KEY_DOWN) selected = static_cast<std::int16_t>((selected + 1) % PRINT_ENTRY_COUNT);
-  if (key == KEY_UP) {
-    selected = static_cast<std::int16_t>((selected + PRINT_ENTRY_COUNT - 1) % PRINT_ENTRY_COUNT);
-  }
-  draw_entry(app, screen::ATTR_REVERSE);
+  screen::move_menu_selection(app, PRINT_ENTRY_TEXTS, PRINT_ENTRY_COUNT, app.print.selected_report,
+                              key);
   if (key != KEY_ENTER) return;
   screen::set_cursor(app, WORK_CURSOR_ROW, WORK_CURSOR_COL);
   start_print_job(app);

@@ -12,7 +12,6 @@
 #include "print/report_blocks.h"
 #include "print/report_prompts.h"
 #include "screen/message_line.h"
-#include "shell/handler_stack.h"
 #include "storage/class_files.h"
 #include "storage/class_record.h"
 #include "utilities/student_sort.h"
@@ -78,6 +77,13 @@ void print_card_line(App& app, PrintLine& line, int n, int s) {
   send_line(app, line, 2);
 }
 
+// One card of the print of all cards, with the boxes that show its progress.
+void print_card_in_turn(App& app) {
+  draw_wait_box(app);
+  draw_name_box(app);
+  print_report_card(app);
+}
+
 }  // namespace
 
 GatherResult gather_report_card_data(App& app) {
@@ -137,23 +143,11 @@ void print_report_card(App& app) {
 }
 
 void print_all_report_cards(App& app) {
-  std::int16_t& current = app.grid.current_student;
-  const std::int16_t remembered = current;
-  const int students = storage::number_of_students(app.storage.record);
-  for (int s = 1; s <= students; ++s) {
-    if (abort_requested(app)) {
-      current = remembered;
-      shell::return_to_grid(app);
-      return;
-    }
-    current = static_cast<std::int16_t>(s);
-    draw_wait_box(app);
-    draw_name_box(app);
-    print_report_card(app);
-  }
+  const std::int16_t remembered = app.grid.current_student;
+  if (!print_each_student(app, nullptr, print_card_in_turn)) return;
   grid::redraw_grid_screen(app);
   app.shell.handler_level = 0;
-  current = remembered;
+  app.grid.current_student = remembered;
 }
 
 }  // namespace print

@@ -71,6 +71,20 @@ void print_result_lines(App& app, int s) {
   send_line(app, line, 1);
 }
 
+// A student with an average at most the low average limit (which lets every
+// graded student through when printing all students).
+bool under_low_limit(App& app, int s) {
+  const std::int16_t average = app.averaging.averages[s];
+  return average != 0 && average <= app.print.low_average_limit;
+}
+
+void print_page_in_turn(App& app) {
+  draw_name_box(app);
+  // The averages were computed before the students were visited and
+  // nothing has changed since.
+  print_student_grades_page(app, false);
+}
+
 // Work of the low-grades sweep for one class.
 SweepStep low_grades_of_visited_class(App& app) {
   return print_students_grades(app) ? SweepStep::next_class : SweepStep::finish;
@@ -117,23 +131,9 @@ bool print_students_grades(App& app) {
     return true;
   }
   if (averaging::compute_averages(app) != 0) return false;
-  std::int16_t& current = app.grid.current_student;
-  const std::int16_t remembered = current;
-  const int students = storage::number_of_students(app.storage.record);
-  for (int s = 1; s <= students; ++s) {
-    if (abort_requested(app)) {
-      current = remembered;
-      shell::return_to_grid(app);
-      return true;
-    }
-    const std::int16_t average = app.averaging.averages[s];
-    if (average == 0 || average > app.print.low_average_limit) continue;
-    current = static_cast<std::int16_t>(s);
-    draw_name_box(app);
-    // The averages were computed above and nothing has changed since.
-    print_student_grades_page(app, false);
-  }
-  current = remembered;
+  const std::int16_t remembered = app.grid.current_student;
+  if (!print_each_student(app, under_low_limit, print_page_in_turn)) return true;
+  app.grid.current_student = remembered;
   averaging::leave_to_grid(app);
   return true;
 }

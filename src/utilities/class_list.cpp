@@ -3,6 +3,7 @@
 #include "app.h"
 #include "grid/grid_drawing.h"
 #include "screen/screen_services.h"
+#include "storage/class_files.h"
 #include "storage/class_selection.h"
 #include "utilities/utilities_menu.h"
 
@@ -13,6 +14,7 @@ namespace {
 // opener lie in these slots.
 constexpr int MENU_OPENER_SLOT = 2;
 constexpr int UTILITY_HANDLER_SLOT = 3;
+constexpr int PROMPT_ROW = 6;
 }  // namespace
 
 void return_to_class_list(App& app) {
@@ -28,6 +30,24 @@ void return_to_class_list(App& app) {
   app.shell.handler_level = MENU_OPENER_SLOT;
   storage::class_selection_opener(app, KEY_NONE);
   app.shell.handler_level = UTILITY_HANDLER_SLOT;
+}
+
+void show_list_prompt(App& app, const ListPrompt& prompt) {
+  screen::set_cursor(app, PROMPT_ROW, prompt.column);
+  screen::put_text_attr(app, screen::ATTR_REVERSE, prompt.text);
+}
+
+bool class_chosen(App& app, KeyCode key, const ListPrompt& prompt) {
+  show_list_prompt(app, prompt);
+  if (key == KEY_ENTER) return true;
+  storage::move_list_cursor(app, key);
+  show_list_prompt(app, prompt);
+  return false;
+}
+
+void make_current(App& app, int class_number) {
+  app.storage.current_class = class_number;
+  storage::load_current_class(app);
 }
 
 }  // namespace utilities

@@ -6,9 +6,7 @@
 #include "averaging/average_computation.h"
 #include "screen/message_line.h"
 #include "screen/number_text.h"
-#include "screen/screen_services.h"
 #include "storage/class_files.h"
-#include "storage/class_selection.h"
 #include "utilities/class_list.h"
 #include "utilities/current_averages.h"
 #include "utilities/grid_return.h"
@@ -17,23 +15,11 @@ namespace utilities {
 
 namespace {
 
-constexpr const char* IMPORT_PROMPT = " CHOOSE CLASS TO IMPORT AVERAGES ";
-constexpr int PROMPT_ROW = 6;
-constexpr int PROMPT_COLUMN = 40;
+constexpr ListPrompt IMPORT_PROMPT = {40, " CHOOSE CLASS TO IMPORT AVERAGES "};
 constexpr const char* ROSTER_MISSING = "ROSTER IS MISSING FROM THIS CLASS";
 constexpr const char* NO_FREE_ASSIGNMENT = "ALL 64 ASSIGNMENTS ARE IN USE";
 // The longest class name a title takes.
 constexpr int TITLE_NAME_LENGTH = 20;
-
-void write_prompt(App& app) {
-  screen::set_cursor(app, PROMPT_ROW, PROMPT_COLUMN);
-  screen::put_text_attr(app, screen::ATTR_REVERSE, IMPORT_PROMPT);
-}
-
-void make_current(App& app, int class_number) {
-  app.storage.current_class = class_number;
-  storage::load_current_class(app);
-}
 
 // Tenths of a percent to a whole percent, halves up; errors and "nothing
 // graded" (-1, -2) give 0, a blank cell.
@@ -59,13 +45,8 @@ void write_column(App& app, int c, int m, int other) {
 }  // namespace
 
 void combine_handler(App& app, KeyCode key) {
-  write_prompt(app);
+  if (!class_chosen(app, key, IMPORT_PROMPT)) return;
   const int home = app.storage.current_class;
-  if (key != KEY_ENTER) {
-    storage::move_list_cursor(app, key);
-    write_prompt(app);
-    return;
-  }
   const storage::ClassRecord& record = app.storage.record;
   if (storage::number_of_students(record) == 0) {
     return_to_grid_with_message(app, ROSTER_MISSING);
@@ -87,7 +68,7 @@ void combine_handler(App& app, KeyCode key) {
     case AveragesResult::too_many_terms:
       make_current(app, home);
       return_to_class_list(app);
-      write_prompt(app);
+      show_list_prompt(app, IMPORT_PROMPT);
       screen::show_message(app, averaging::TOO_MANY_TERMS_SELECTED);
       return;
     case AveragesResult::refused:
@@ -101,7 +82,7 @@ void combine_handler(App& app, KeyCode key) {
   return_to_class_list(app);
   // Saved after the redraw, so that a failed save's message stays on screen.
   storage::save_current_class(app);
-  write_prompt(app);
+  show_list_prompt(app, IMPORT_PROMPT);
 }
 
 }  // namespace utilities

@@ -7,23 +7,15 @@
 #include "screen/screen_services.h"
 #include "shell/quit_dialogue.h"
 #include "storage/class_files.h"
-#include "storage/class_selection.h"
 #include "utilities/class_list.h"
 
 namespace utilities {
 
 namespace {
 
-constexpr const char* EXPORT_PROMPT = " CHOOSE CLASS TO EXPORT NAMES AND CODES ";
-constexpr int PROMPT_ROW = 6;
-constexpr int PROMPT_COLUMN = 35;
+constexpr ListPrompt EXPORT_PROMPT = {35, " CHOOSE CLASS TO EXPORT NAMES AND CODES "};
 constexpr const char* TRANSFER_QUESTION = "CLASS NOT EMPTY, TRANSFER NAMES?(Y/N)";
 constexpr const char* WRITING_ROSTER = "Writing roster";
-
-void write_prompt(App& app) {
-  screen::set_cursor(app, PROMPT_ROW, PROMPT_COLUMN);
-  screen::put_text_attr(app, screen::ATTR_REVERSE, EXPORT_PROMPT);
-}
 
 void keep_roster(App& app) {
   std::memcpy(app.utilities.roster_names, app.storage.record.names,
@@ -43,21 +35,11 @@ void put_roster_into_record(App& app) {
   }
 }
 
-void make_current(App& app, int class_number) {
-  app.storage.current_class = class_number;
-  storage::load_current_class(app);
-}
-
 }  // namespace
 
 void copy_roster_handler(App& app, KeyCode key) {
-  write_prompt(app);
+  if (!class_chosen(app, key, EXPORT_PROMPT)) return;
   const int home = app.storage.current_class;
-  if (key != KEY_ENTER) {
-    storage::move_list_cursor(app, key);
-    write_prompt(app);
-    return;
-  }
   // Loading the target replaces the record: nothing goes on unless the home
   // class is safely on disk.
   if (storage::save_current_class(app) != 0) return;
@@ -81,7 +63,7 @@ void copy_roster_handler(App& app, KeyCode key) {
       app.data.overwrite_start(name, &app.storage.record, sizeof app.storage.record);
   make_current(app, home);
   return_to_class_list(app);
-  write_prompt(app);
+  show_list_prompt(app, EXPORT_PROMPT);
   if (written != storage::DataDirectory::WriteResult::ok) storage::show_write_failure(app, written);
 }
 

@@ -4,7 +4,6 @@
 #include "averaging/average_computation.h"
 #include "grid/grid_drawing.h"
 #include "screen/menu_list.h"
-#include "screen/screen_services.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
 #include "storage/class_files.h"
@@ -35,17 +34,10 @@ constexpr const char* MENU_TEXTS[] = {
     " COMBINE CLASS AVERAGES IN THIS CLASS FILE ",
 };
 constexpr int MENU_ENTRIES = 9;
-constexpr int FIRST_ENTRY_ROW = 8;
-constexpr int ENTRY_COLUMN = 28;
 constexpr int WINDOW_TOP = 5;
 constexpr int WINDOW_LEFT = 27;
 constexpr int WINDOW_BOTTOM = 22;
 constexpr int WINDOW_RIGHT = 78;
-
-void write_entry(App& app, int entry, std::uint8_t attr) {
-  screen::set_cursor(app, FIRST_ENTRY_ROW + entry, ENTRY_COLUMN);
-  screen::put_text_attr(app, attr, MENU_TEXTS[entry]);
-}
 
 // The sorts run at once and end at the grid. False when the averages for
 // the rank sort could not be had (the grid then shows why).
@@ -110,13 +102,7 @@ void utilities_menu_opener(App& app, KeyCode key) {
 }
 
 void utilities_menu_handler(App& app, KeyCode key) {
-  std::int16_t& selection = app.utilities.menu_selection;
-  write_entry(app, selection, screen::ATTR_NORMAL);
-  if (key == KEY_UP)
-    selection = static_cast<std::int16_t>(selection == 0 ? MENU_ENTRIES - 1 : selection - 1);
-  if (key == KEY_DOWN)
-    selection = static_cast<std::int16_t>(selection == MENU_ENTRIES - 1 ? 0 : selection + 1);
-  write_entry(app, selection, screen::ATTR_REVERSE);
+  screen::move_menu_selection(app, MENU_TEXTS, MENU_ENTRIES, app.utilities.menu_selection, key);
   if (key != KEY_ENTER) return;
   if (!start_command(app)) return;
   shell::dispatch(app, KEY_REFRESH);

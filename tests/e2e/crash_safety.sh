@@ -14,37 +14,10 @@ set -euo pipefail
 
 korva="$(realpath "$1")"
 kills="${KORVA_CRASH_KILLS:-48}"
-work="$(mktemp -d)"
-socket="korva-crash-$$"
+socket_prefix="korva-crash"
+source "$(dirname "$0")/tmux_session.bash"
 data="$work/data"
 mkdir -p "$data"
-
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tmux_ kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-screen_of() { tmux_ capture-pane -p -N -t "$1" 2>/dev/null || true; }
-alive() { tmux_ has-session -t "$1" 2>/dev/null; }
-
-# Wait up to five seconds for a text on a session's screen; false if the
-# session ended first.
-wait_for() {
-  local session="$1" text="$2"
-  for _ in $(seq 250); do
-    alive "$session" || return 1
-    screen_of "$session" | grep -qF -- "$text" && return 0
-    sleep 0.02
-  done
-  return 1
-}
 
 data_files() {
   echo clsdir diskeq
@@ -87,7 +60,7 @@ session_keys() {
 play() {
   local session="$1" segment
   for segment in "${segments[@]}"; do
-    alive "$session" || return 0
+    alive -t "$session" || return 0
     # shellcheck disable=SC2086  # a segment is a list of key names
     tmux_ send-keys -t "$session" $segment 2>/dev/null || return 0
     sleep 0.05
@@ -114,23 +87,23 @@ screen_cycle() {
   rm -f "$work/ref_exit"
   tmux_ new-session -d -s ref -x 80 -y 25 \
     "cd '$work/ref' && '$korva' --no-backup; echo \$? > '$work/ref_exit'"
-  wait_for ref "PRESS ANY KEY" || fail "cycle $cycle: the program did not start: $(screen_of ref)"
+  shows -t ref "PRESS ANY KEY" || fail "cycle $cycle: the program did not start: $(screen_of -t ref)"
   local started
   started=$(now_ms)
   play ref
   for _ in $(seq 200); do [[ -s "$work/ref_exit" ]] && break; sleep 0.025; done
   [[ "$(cat "$work/ref_exit" 2>/dev/null)" == 0 ]] ||
-    fail "cycle $cycle: the reference session did not quit: $(screen_of ref)"
+    fail "cycle $cycle: the reference session did not quit: $(screen_of -t ref)"
   took_ms=$(($(now_ms) - started))
   tmux_ kill-session -t ref 2>/dev/null || true
 
   tmux_ new-session -d -s kill -x 80 -y 25 "cd '$data' && exec '$korva'"
-  wait_for kill "PRESS ANY KEY" ||
+  shows -t kill "PRESS ANY KEY" ||
     fail "cycle $cycle: the program did not start on what the last kill left"
   kill_later "$(tmux_ display -p -t kill '#{pane_pid}')"
   play kill
   { wait "$killer" || true; } 2>/dev/null
-  for _ in $(seq 100); do alive kill || break; sleep 0.02; done
+  for _ in $(seq 100); do alive -t kill || break; sleep 0.02; done
   tmux_ kill-session -t kill 2>/dev/null || true
 }
 
@@ -208,11 +181,11 @@ done < <(find "$data/backups" -path '*/.incomplete-*' -prune -o -type f -print0 
 # The program starts on what the last kill left, loads every class, quits.
 tmux_ new-session -d -s last -x 80 -y 25 \
   "cd '$data' && '$korva' --no-backup; echo \$? > '$work/last_exit'"
-wait_for last "PRESS ANY KEY" || fail "the program did not start at the end"
+shows -t last "PRESS ANY KEY" || fail "the program did not start at the end"
 tmux_ send-keys -t last x
-wait_for last " USE ESCAPE TO QUIT " || fail "no grid at the end"
+shows -t last " USE ESCAPE TO QUIT " || fail "no grid at the end"
 tmux_ send-keys -t last Escape
-wait_for last "DO YOU REALLY WANT TO QUIT? (Y/N)" || fail "no quit question at the end"
+shows -t last "DO YOU REALLY WANT TO QUIT? (Y/N)" || fail "no quit question at the end"
 tmux_ send-keys -t last y
 for _ in $(seq 100); do [[ -s "$work/last_exit" ]] && break; sleep 0.05; done
 [[ "$(cat "$work/last_exit" 2>/dev/null)" == 0 ]] || fail "the last session did not quit"

@@ -7,38 +7,9 @@
 set -euo pipefail
 
 korva="$(realpath "$1")"
-work="$(mktemp -d)"
-socket="korva-fsize-$$"
+socket_prefix="korva-fsize"
+source "$(dirname "$0")/tmux_session.bash"
 mkdir -p "$work/data"
-
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tmux_ kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-screen_text() { tmux_ capture-pane -p -N -t korva 2>/dev/null || true; }
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen ---"
-  screen_text
-  exit 1
-}
-
-wait_for() {
-  for _ in $(seq 100); do
-    if screen_text | grep -qF -- "$1"; then return 0; fi
-    sleep 0.05
-  done
-  fail "never saw \"$1\""
-}
-
-press() {
-  tmux_ send-keys -t korva "$@"
-  sleep 0.1  # an Escape never runs into the next key
-}
 
 # Starts the program in the data directory after the given shell command.
 session() {
@@ -82,7 +53,7 @@ press y
 wait_for "QUIT ANYWAY"
 press n
 wait_for " USE ESCAPE TO QUIT "
-screen_text | grep -qF "77" || fail "the edit is gone after the refused quit"
+screen_of | grep -qF "77" || fail "the edit is gone after the refused quit"
 [[ -z "$(find "$work/data" -maxdepth 1 -name '.*.tmp')" ]] || fail "a temporary file was left"
 press Escape
 press y

@@ -5,43 +5,8 @@
 set -euo pipefail
 
 korva="$(realpath "$1")"
-work="$(mktemp -d)"
-socket="korva-e2e-$$"
-
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tmux_ kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-screen_text() { tmux_ capture-pane -p -N -t korva 2>/dev/null || true; }
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen ---"
-  screen_text
-  exit 1
-}
-
-# Polls the screen (trailing blanks kept) for up to five seconds.
-wait_for() {
-  for _ in $(seq 100); do
-    if screen_text | grep -qF -- "$1"; then return 0; fi
-    sleep 0.05
-  done
-  fail "never saw \"$1\""
-}
-
-wait_for_absence() {
-  for _ in $(seq 100); do
-    if ! screen_text | grep -qF -- "$1"; then return 0; fi
-    sleep 0.05
-  done
-  fail "\"$1\" stayed on the screen"
-}
-
-press() { tmux_ send-keys -t korva "$@"; }
+socket_prefix="korva-e2e"
+source "$(dirname "$0")/tmux_session.bash"
 
 tmux_ new-session -d -s korva -x 80 -y 25 \
   "cd '$work' && '$korva'; echo \$? > '$work/exit_code'; sleep 60"

@@ -8,49 +8,8 @@
 set -euo pipefail
 
 korva="$(realpath "$1")"
-work="$(mktemp -d)"
-socket="korva-term-$$"
-
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tmux_ kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-screen_of() { tmux_ capture-pane -p -N -t "$1" 2>/dev/null || true; }
-
-fail() {
-  echo "FAIL: $*"
-  for s in $(tmux_ list-sessions -F '#S' 2>/dev/null); do
-    echo "--- screen of $s ---"
-    screen_of "$s"
-  done
-  exit 1
-}
-
-wait_for() {
-  for _ in $(seq 100); do
-    if screen_of "$1" | grep -qF -- "$2"; then return 0; fi
-    sleep 0.05
-  done
-  fail "$1 never showed \"$2\""
-}
-
-wait_for_absence() {
-  for _ in $(seq 100); do
-    if ! screen_of "$1" | grep -qF -- "$2"; then return 0; fi
-    sleep 0.05
-  done
-  fail "$1 kept showing \"$2\""
-}
-
-press() {
-  local session="$1"
-  shift
-  tmux_ send-keys -t "$session" "$@"
-  sleep 0.08  # an Escape never runs into the next key
-}
+socket_prefix="korva-term"
+source "$(dirname "$0")/tmux_session.bash"
 
 # The program's process: the child of the pane's shell.
 program_pid() {
@@ -85,9 +44,9 @@ start() {
   tmux_ new-session -d -s "$session" -x 80 -y 25 \
     "cd '$work/$session' && stty -a > ../$session.stty-before; '$korva' $redirect;
      echo \$? > ../$session.exit; stty -a > ../$session.stty-after; sleep 60"
-  wait_for "$session" "PRESS ANY KEY"
-  press "$session" x
-  wait_for "$session" " USE ESCAPE TO QUIT "
+  wait_for -t "$session" "PRESS ANY KEY"
+  press -t "$session" x
+  wait_for -t "$session" " USE ESCAPE TO QUIT "
 }
 
 ended() {
@@ -122,7 +81,7 @@ keys=("Up 0 9 0 1 2 6" "Down 8 5 Down 9 1 Down" "F1" "Escape" "Right 7 7 Down 6"
   "Escape" "F5 Right Right" "F5" "F3" "Escape" "Up Up")
 for i in "${!keys[@]}"; do
   # shellcheck disable=SC2086  # a list of key names
-  press calm ${keys[$i]}
+  press -t calm ${keys[$i]}
   for _ in 1 2 3; do
     read -r width height <<<"${sizes[$(((i * 3 + RANDOM) % ${#sizes[@]}))]}"
     tmux_ resize-window -t storm -x "$width" -y "$height"
@@ -132,14 +91,14 @@ for i in "${!keys[@]}"; do
   # Keys that come while the terminal is too small are not taken; these
   # wait until the program has seen the terminal grow back.
   sleep 0.05
-  wait_for_absence storm "needs a terminal of at least 80x25"
+  wait_for_absence -t storm "needs a terminal of at least 80x25"
   # shellcheck disable=SC2086
-  press storm ${keys[$i]}
+  press -t storm ${keys[$i]}
   tmux_ resize-window -t storm -x 120 -y 40
   tmux_ resize-window -t storm -x 80 -y 25
 done
 tmux_ resize-window -t storm -x 70 -y 20
-wait_for storm "needs a terminal of at least 80x25"
+wait_for -t storm "needs a terminal of at least 80x25"
 tmux_ resize-window -t storm -x 80 -y 25
 sleep 0.5
 # Text and attributes (as escape sequences), blanks at the ends of rows
@@ -163,10 +122,10 @@ tmux_ kill-session -t calm
 for how in quit TERM INT QUIT; do
   session="stop-$how"
   start "$session"
-  press "$session" Up 0 9 0 1 2 6 Down 3 3
+  press -t "$session" Up 0 9 0 1 2 6 Down 3 3
   if [[ "$how" == quit ]]; then
-    press "$session" Escape
-    press "$session" y
+    press -t "$session" Escape
+    press -t "$session" y
   else
     kill -s "$how" "$(program_pid "$session")"
   fi
@@ -179,9 +138,9 @@ done
 
 # 4. Standard error closed: the program runs and quits as usual.
 start no-stderr "2>&-"
-press no-stderr Up 0 9 0 1 2 6 Down 5 5
-press no-stderr Escape
-press no-stderr y
+press -t no-stderr Up 0 9 0 1 2 6 Down 5 5
+press -t no-stderr Escape
+press -t no-stderr y
 terminal_restored no-stderr
 [[ "$(cat "$work/no-stderr.exit")" == 0 ]] || fail "no-stderr: exit code $(cat "$work/no-stderr.exit")"
 expect_saved no-stderr 55
