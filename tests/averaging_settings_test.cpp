@@ -163,6 +163,8 @@ TEST(AveragingSettings, TermPromptKeys) {
     EXPECT_EQ(t.app.shell.handler_level, 0);
     EXPECT_EQ(t.app.averaging.selected_term, c.term);
     EXPECT_EQ(t.text_at(1, 0, 7), "CLASS: ");  // the grid is drawn again
+    EXPECT_EQ(t.text_at(20, 5, 22), " Averaging Percentage ");
+    EXPECT_EQ(t.attr_at(20, 5), screen::ATTR_REVERSE);
   }
 }
 

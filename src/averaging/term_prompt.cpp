@@ -1,6 +1,7 @@
 #include "averaging/term_prompt.h"
 
 #include "app.h"
+#include "averaging/averaging_settings.h"
 #include "grid/grid_drawing.h"
 #include "screen/screen_services.h"
 #include "screen/window.h"
@@ -40,6 +41,8 @@ void term_prompt_handler(App& app, KeyCode key) {
   if (key == KEY_ENTER) {
     grid::redraw_grid_screen(app);
     shell::return_to_grid(app);
+    // The status line is drawn after every return to the grid from a menu.
+    show_averaging_status(app);
     return;
   }
   if (key >= '1' && key <= '9') {
