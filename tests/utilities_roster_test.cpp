@@ -272,3 +272,16 @@ TEST(StudentSort, RankSortRefusesWithoutUsableAverages) {
               letters ? "Can't use letter grades with points." : "TOO MANY TERMS SELECTED");
   }
 }
+
+TEST(InsertDelete, CompressedLayoutTypingAfterAnInsertGoesToThatStudentsRow) {
+  TestApp t;
+  t.start();
+  four_students(t.app);
+  t.key(KEY_F5);
+  const std::string first_grade = t.app.storage.record.cells[1][1];
+  open_command(t, utilities::MENU_INSERT_STUDENT);
+  t.keys({KEY_DOWN, KEY_DOWN, KEY_ENTER, "9"});
+  EXPECT_EQ(t.app.storage.record.cells[1][3][0], '9');
+  EXPECT_EQ(t.app.storage.record.cells[1][1], first_grade);
+  EXPECT_EQ(t.cursor_row(), 5);
+}

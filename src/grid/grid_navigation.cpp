@@ -78,7 +78,10 @@ Region select_region(const App& app) {
 void grid_handler(App& app, KeyCode key) {
   GridState& g = app.grid;
   if (is_compressed(app) && (g.current_student == 0 || g.current_assignment == 0)) {
-    g.current_student = 1;
+    // This layout has no header lines or names column. A position left on a
+    // student's row label (insert, delete) keeps its student, so the next
+    // key goes to the row the cursor is on, never to another student's grade.
+    if (g.current_student == 0 || g.current_assignment != 0) g.current_student = 1;
     g.current_assignment = 1;
     app.screen.edit_position = 0;
   }
