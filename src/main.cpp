@@ -54,10 +54,11 @@ int main(int argc, char** argv) {
     case platform::CommandLine::Action::subcommand: {
       std::signal(SIGPIPE, SIG_IGN);
       platform::SystemClock clock;
-      return finish_output(cli::run_subcommand(
-          command_line.subcommand, command_line.subcommand_arguments,
-          {command_line.data_directory, command_line.printer, command_line.back_up}, clock,
-          platform::standard_output(), platform::standard_error()));
+      return finish_output(
+          cli::run_subcommand(command_line.subcommand, command_line.subcommand_arguments,
+                              {command_line.data_directory, command_line.printer,
+                               command_line.back_up, command_line.printer_style},
+                              clock, platform::standard_output(), platform::standard_error()));
     }
     case platform::CommandLine::Action::run:
       break;
@@ -77,8 +78,8 @@ int main(int argc, char** argv) {
   }
 
   platform::PosixDataDirectory data(command_line.data_directory);
-  const std::unique_ptr<print::Printer> printer =
-      platform::make_printer(command_line.printer, command_line.data_directory);
+  const std::unique_ptr<print::Printer> printer = platform::make_printer(
+      command_line.printer, command_line.data_directory, command_line.printer_style);
   platform::SystemClock clock;
   std::unique_ptr<platform::NcursesTerminal> terminal;
   try {

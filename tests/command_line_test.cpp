@@ -44,6 +44,16 @@ TEST(CommandLine, OptionsAndTheirValues) {
   }
 }
 
+TEST(CommandLine, PrinterCharsetAndPaper) {
+  const CommandLine plain = parse({});
+  EXPECT_EQ(plain.printer_style.charset, platform::PrinterCharset::utf8);
+  EXPECT_EQ(plain.printer_style.paper, std::nullopt);  // the locale's
+  const CommandLine set = parse({"--printer-charset", "cp437", "--paper=letter"});
+  EXPECT_EQ(set.error, "");
+  EXPECT_EQ(set.printer_style.charset, platform::PrinterCharset::cp437);
+  EXPECT_EQ(set.printer_style.paper, platform::Paper::letter);
+}
+
 TEST(CommandLine, MistakesAreOneLineErrors) {
   const struct {
     std::vector<const char*> arguments;
@@ -58,6 +68,9 @@ TEST(CommandLine, MistakesAreOneLineErrors) {
       {{"--printer", ""}, "option '--printer' needs a value"},
       {{"--printer", "| "}, "option '--printer' needs a command after '|'"},
       {{"--help=yes"}, "option '--help' takes no value"},
+      {{"--paper", "a5"}, "option '--paper' must be a4 or letter, not 'a5'"},
+      {{"--printer-charset=latin1"},
+       "option '--printer-charset' must be utf-8 or cp437, not 'latin1'"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parse(c.arguments).error, c.error) << testing::PrintToString(c.arguments);

@@ -130,6 +130,10 @@ TEST(CharFilters, AcceptTheirCharactersOnly) {
        [] {
          std::string s;
          for (int c = 32; c <= 126; ++c) s.push_back(static_cast<char>(c));
+         // The accented letters: Ç ü é ... Ö Ü, á í ó ú ñ Ñ, ß.
+         for (int c = 0x80; c <= 0x9A; ++c) s.push_back(static_cast<char>(c));
+         for (int c = 0xA0; c <= 0xA5; ++c) s.push_back(static_cast<char>(c));
+         s.push_back('\xE1');
          return s;
        }()},
       {screen::accepts_digit_or_blank, "digit or blank", "0123456789 "},

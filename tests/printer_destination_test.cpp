@@ -31,6 +31,30 @@ TEST(PrinterDestination, DefaultIsPrintoutInTheDataDirectory) {
   EXPECT_EQ(dir.read("printout.txt"), "old\nnew\n");
 }
 
+TEST(PrinterDestination, TextGetsUtf8OrCodePageBytesAndPdfPathsAPdf) {
+  TempDir dir;
+  const std::string report = testing_support::cp437("Zoë Ågren\r\n──\r\n\f");
+  EXPECT_TRUE(print_job(*platform::make_printer(dir.file("out.txt"), dir.path()), report));
+  EXPECT_TRUE(
+      print_job(*platform::make_printer("|cat > '" + dir.file("piped") + "'", dir.path()), report));
+  EXPECT_TRUE(print_job(
+      *platform::make_printer(dir.file("lp0"), dir.path(), {platform::PrinterCharset::cp437, {}}),
+      report));
+  EXPECT_EQ(dir.read("out.txt"), "Zoë Ågren\r\n──\r\n\f");
+  EXPECT_EQ(dir.read("piped"), "Zoë Ågren\r\n──\r\n\f");
+  EXPECT_EQ(dir.read("lp0"), report);
+
+  // A PDF replaces the file with each job, whatever the case of ".pdf".
+  dir.write("Report.PDF", "old");
+  const std::unique_ptr<print::Printer> pdf =
+      platform::make_printer(dir.file("Report.PDF"), dir.path());
+  EXPECT_TRUE(print_job(*pdf, report));
+  EXPECT_TRUE(print_job(*pdf, report));
+  const std::string document = dir.read("Report.PDF");
+  EXPECT_EQ(document.rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(document.find("%PDF-", 1), std::string::npos);
+}
+
 TEST(PrinterDestination, FileFailuresAreReported) {
   TempDir dir;
   platform::FilePrinter unopenable(dir.file("no/such/dir/out"));

@@ -94,7 +94,7 @@ TEST(RosterImport, EveryRefusalLeavesTheFilesByteIdenticalAndNamesEveryBadLine) 
        "name,number,code\n"
        "Ann,1,OK\n"
        "Bartholomew Fitzgerald,2,\n"
-       "Jos\xC3\xA9,3,\n"
+       "\xC5\x81ukasz,3,\n"
        "Tab\there,4,\n"
        "Bo,123,\n"
        "Cy,5,ThirteenChars\n"
@@ -161,4 +161,25 @@ TEST(RosterImport, ReplaceKeepsTheGradesOfReturningStudentsOnly) {
   EXPECT_EQ(std::string(after.cells[1][3]), "91");
   EXPECT_EQ(std::string(after.secret_codes[3]), "A1");
   EXPECT_EQ(std::string(after.headers[1].title), "Quiz");
+}
+
+TEST(RosterImport, AccentedNamesAreStoredAsCodePageBytesAndExportAsUtf8) {
+  TempDir dir;
+  storage::ClassRecord r = new_class_record();
+  put(r.headers[1].title, "Quiz");
+  put(r.names[1], cp437("José Núñez"));
+  put(r.cells[1][1], "88");
+  write_class_file(dir, 1, r);
+  // Émilie's name: 20 characters, 23 bytes of UTF-8.
+  const Outcome run = import(dir, 1, "Zoë Ågren\nÉmilie-Françoise Dué\nJosé Núñez\n", true);
+  ASSERT_EQ(run.code, 0) << run.err;
+  const storage::ClassRecord after = read_class_file(dir, 1);
+  EXPECT_EQ(std::string(after.names[1]), "Zo\x89 \x8Fgren");
+  EXPECT_EQ(std::string(after.names[2]), cp437("Émilie-Françoise Dué"));
+  EXPECT_EQ(std::string(after.names[3]), cp437("José Núñez"));
+  EXPECT_EQ(std::string(after.cells[1][3]), "88");  // the returning student keeps the grade
+  const std::string csv = exported(dir, 1);
+  for (const char* name : {"\r\n,Zoë Ågren,", "\r\n,Émilie-Françoise Dué,", "\r\n,José Núñez,"}) {
+    EXPECT_NE(csv.find(name), std::string::npos) << name << "\n" << csv;
+  }
 }

@@ -21,7 +21,8 @@ struct Outcome {
 Outcome run(const TempDir& dir, const std::string& name, std::vector<std::string> arguments) {
   FixedClock clock;
   std::ostringstream out, err;
-  const int code = cli::run_subcommand(name, arguments, {dir.path(), "", true}, clock, out, err);
+  const int code =
+      cli::run_subcommand(name, arguments, {dir.path(), "", true, {}}, clock, out, err);
   return {code, out.str(), err.str()};
 }
 

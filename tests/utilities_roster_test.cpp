@@ -10,6 +10,7 @@
 #include "utilities/utilities_menu.h"
 #include "utilities_fixture.h"
 
+using testing_support::cp437;
 using testing_support::TestApp;
 using utilities_fixture::four_students;
 using utilities_fixture::name_of;
@@ -174,14 +175,18 @@ TEST(NameKeys, KeepLettersInLowerCaseDigitsAndCommas) {
       {"OBrien, Pat", "obrien,pat"},
       {"Van der Berg, A.", "vanderberg,a"},
       {"Lee-3rd, Kim", "lee3rd,kim"},
-      {"\xC9mile Zola", "milezola"},                    // a character above 127 is left out
+      {"╔mile Zola", "milezola"},       // a box character is left out
+      {"Émile Zoë", "emilezoe"},        // accented letters as plain ones
+      {"Straße, Æsa", "strasse,aesa"},  // ß and Æ as two letters
+      {"Núñez, José", "nunez,jose"},
+      {"ßßßßßßßßßß", "sssssssssssssssssss"},            // 20 letters, 19 kept
       {"Abcdefghijklmnopqrst", "abcdefghijklmnopqrs"},  // only 19 characters count
       {"Abcdefghijklmnopqrsz", "abcdefghijklmnopqrs"},
   };
   TestApp t;
   t.start();
   int s = 1;
-  for (const Case& c : cases) set_student(t.app, s++, "  ", c.name, "");
+  for (const Case& c : cases) set_student(t.app, s++, "  ", cp437(c.name).c_str(), "");
   std::memset(t.app.utilities.name_keys[1][s], 'q', 20);  // beyond the roster: kept
   utilities::build_name_keys(t.app, 1);
   s = 1;
@@ -205,14 +210,18 @@ TEST(StudentSort, AlphabeticalOrderByNameKeyWithTheTieRule) {
       {{"Brown", "brown", "Adams"}, {"Adams", "brown", "Brown"}},
       {{"Smith", "Smith, Al"}, {"Smith", "Smith, Al"}},
       {{"Zed"}, {"Zed"}},
+      // An accented letter sorts as its plain letter: Ängel with the A's.
+      {{"Zoë Ågren", "Baker", "Ängel", "Adams"}, {"Adams", "Ängel", "Baker", "Zoë Ågren"}},
+      {{"Straße", "Strasse", "Strand"}, {"Strand", "Strasse", "Straße"}},
   };
   for (const Case& c : cases) {
     TestApp t;
     t.start();
     int s = 1;
-    for (const char* name : c.names) set_student(t.app, s++, "  ", name, "");
+    for (const char* name : c.names) set_student(t.app, s++, "  ", cp437(name).c_str(), "");
     utilities::sort_students(t.app, utilities::SORT_ALPHABETICAL);
-    std::vector<std::string> expected(c.sorted.begin(), c.sorted.end());
+    std::vector<std::string> expected;
+    for (const char* name : c.sorted) expected.push_back(cp437(name));
     EXPECT_EQ(names(t), expected);
   }
 }

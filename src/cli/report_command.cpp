@@ -89,10 +89,12 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
     return EXIT_USAGE;
   }
 
-  StreamPrinter standard_output(out);
-  std::unique_ptr<print::Printer> destination;
-  if (!options.printer.empty()) destination = platform::make_printer(options.printer, options.dir);
-  CountingPrinter printer(destination ? *destination : standard_output);
+  const std::unique_ptr<print::Printer> destination =
+      options.printer.empty()
+          ? platform::in_charset(std::make_unique<StreamPrinter>(out),
+                                 options.printer_style.charset)
+          : platform::make_printer(options.printer, options.dir, options.printer_style);
+  CountingPrinter printer(*destination);
   HeadlessSession session(options.dir, printer, clock);
   App& app = session.app;
   read_disk_files(app);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/printer_destination.h"
 
 namespace cli {
 
@@ -17,6 +18,8 @@ struct ReportOptions {
   int first_assignment = 1;  // entries 2 and 3
   int low_average = 700;     // entries 7 and 8, tenths of a percent
   bool back_up = false;      // take the start-up backup before printing
+  // --printer-charset and --paper.
+  platform::PrinterStyle printer_style;
 };
 
 // The short names of the print-menu entries, in menu order.

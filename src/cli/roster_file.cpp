@@ -5,6 +5,8 @@
 
 #include "cli/csv_reader.h"
 #include "cli/field_text.h"
+#include "platform/cp437.h"
+#include "screen/field_editor.h"
 
 namespace cli {
 
@@ -21,9 +23,16 @@ std::string lower(std::string text) {
   return text;
 }
 
-// The characters the name and code fields of the grid take.
-bool is_typeable(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c <= 126; });
+// The text as the name and code fields of the grid hold it (code page 437
+// bytes), when they can take every character of it.
+std::optional<std::string> typeable(const std::string& utf8) {
+  const std::optional<std::string> bytes = platform::utf8_to_cp437(utf8);
+  if (!bytes || !std::all_of(bytes->begin(), bytes->end(), [](char c) {
+        return screen::accepts_printable(static_cast<KeyCode>(c));
+      })) {
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 bool all_blank(const std::vector<std::string>& fields) {
@@ -59,12 +68,13 @@ void add_entry(Roster& roster, int line, const std::string& name, const std::str
   const std::string where = "line " + std::to_string(line) + ": ";
   const std::size_t problems_before = roster.problems.size();
   ++roster.names;
+  const std::optional<std::string> name_field = typeable(name);
   if (name.empty()) {
     roster.problems.push_back(where + "no name");
-  } else if (!is_typeable(name)) {
+  } else if (!name_field) {
     roster.problems.push_back(where +
                               "name holds characters the name field cannot take: " + quoted(name));
-  } else if (name.size() > NAME_LENGTH) {
+  } else if (name_field->size() > NAME_LENGTH) {
     roster.problems.push_back(where + "name longer than 20 characters: " + quoted(name));
   }
   const bool number_ok =
@@ -73,15 +83,16 @@ void add_entry(Roster& roster, int line, const std::string& name, const std::str
   if (!number_ok) {
     roster.problems.push_back(where + "number is not one or two digits: " + quoted(number));
   }
-  if (!is_typeable(code)) {
+  const std::optional<std::string> code_field = typeable(code);
+  if (!code_field) {
     roster.problems.push_back(where +
                               "code holds characters the code field cannot take: " + quoted(code));
-  } else if (code.size() > CODE_LENGTH) {
+  } else if (code_field->size() > CODE_LENGTH) {
     roster.problems.push_back(where + "code longer than 12 characters: " + quoted(code));
   }
   if (roster.problems.size() != problems_before) return;
   const std::string shown_number = number.size() == 1 ? " " + number : number;
-  roster.entries.push_back({line, name, shown_number, code});
+  roster.entries.push_back({line, *name_field, shown_number, *code_field});
 }
 
 }  // namespace

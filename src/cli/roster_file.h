@@ -4,12 +4,13 @@
 
 namespace cli {
 
-// One student of a roster file, as the fields of the class record take it.
+// One student of a roster file, as the fields of the class record take it:
+// code page 437 bytes, read from UTF-8.
 struct RosterEntry {
   int line = 0;
-  std::string name;    // 1..20 printable characters, no leading blank
+  std::string name;    // 1..20 typeable characters, no leading blank
   std::string number;  // "" or two characters: digits, a blank before one digit
-  std::string code;    // 0..12 printable characters
+  std::string code;    // 0..12 typeable characters
 };
 
 struct Roster {

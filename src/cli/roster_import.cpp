@@ -34,6 +34,12 @@ FileRead read_roster_file(const std::string& path, std::string& text) {
   return text.size() > MAX_ROSTER_FILE ? FileRead::too_large : FileRead::ok;
 }
 
+// A student's name as the slot holds it, up to its terminator.
+std::string name_of(const storage::ClassRecord& record, int s) {
+  const char* name = record.names[s];
+  return std::string(name, strnlen(name, sizeof record.names[s] - 1));
+}
+
 bool has_name(const storage::ClassRecord& record, int s) {
   return record.names[s][0] != '\0' && record.names[s][0] != ' ';
 }
@@ -65,7 +71,7 @@ void write_roster(storage::ClassRecord& record, const std::vector<RosterEntry>& 
         s <= static_cast<int>(entries.size()) ? &entries[static_cast<std::size_t>(s - 1)] : nullptr;
     int from = 0;
     for (int o = 1; entry && o <= storage::MAX_STUDENTS && from == 0; ++o) {
-      if (!taken[o] && has_name(old, o) && entry->name == trimmed(slot_utf8(old.names[o]))) {
+      if (!taken[o] && has_name(old, o) && entry->name == trimmed(name_of(old, o))) {
         from = o;
       }
     }

@@ -184,10 +184,10 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     return run_import_roster(options, out, err);
   }
   if (name == "report") {
-    Arguments args =
-        split(name, arguments,
-              {"--dir", "--printer", "--class", "--term", "--student", "--from", "--low"},
-              {"--no-backup"});
+    Arguments args = split(name, arguments,
+                           {"--dir", "--printer", "--printer-charset", "--paper", "--class",
+                            "--term", "--student", "--from", "--low"},
+                           {"--no-backup"});
     ReportOptions options;
     if (args.error.empty()) read_number(args, "--class", 1, 20, options.class_number);
     if (args.error.empty()) read_term(args, options.term);
@@ -201,12 +201,20 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     if (args.error.empty() && args.positionals.size() != 1) {
       args.error = "korva report needs one ENTRY (0 to 12, or a name in --help)";
     }
+    for (const char* style_option : {"--printer-charset", "--paper"}) {
+      const auto value = args.value(style_option);
+      if (args.error.empty() && value) {
+        args.error =
+            platform::apply_printer_style_option(style_option, *value, context.printer_style);
+      }
+    }
     if (!args.error.empty()) return usage(args.error);
     read_common(args, context);
     if (directory_missing())
       return usage("data directory '" + context.data_directory + "' does not exist");
     options.dir = context.data_directory;
     options.printer = context.printer;
+    options.printer_style = context.printer_style;
     options.entry = args.positionals.front();
     options.back_up = context.back_up;
     return run_report(options, clock, out, err);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/printer_destination.h"
 
 namespace cli {
 
@@ -12,11 +13,12 @@ struct SubcommandContext {
   std::string data_directory = ".";
   std::string printer;
   bool back_up = true;  // false after --no-backup
+  platform::PrinterStyle printer_style;
 };
 
 // Runs "export", "import-roster" or "report" with the arguments after the
-// word. Options given after the word (--dir, --printer, --no-backup) win
-// over the context. The commands that write (import-roster, report) back
+// word. Options given after the word (--dir, --printer, --printer-charset,
+// --paper, --no-backup) win over the context. The commands that write (import-roster, report) back
 // the data up as the program does at start-up, once nothing stops them from
 // running; a failed backup is a warning on err. Exit code 0, 1 when the
 // command fails, 2 when the arguments cannot be used.

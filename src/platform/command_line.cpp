@@ -109,6 +109,14 @@ constexpr Option OPTIONS[] = {
        c.printer = value;
        return std::string();
      }},
+    {"--printer-charset", true,
+     [](CommandLine& c, std::string_view value) {
+       return apply_printer_style_option("--printer-charset", value, c.printer_style);
+     }},
+    {"--paper", true,
+     [](CommandLine& c, std::string_view value) {
+       return apply_printer_style_option("--paper", value, c.printer_style);
+     }},
     {"--no-backup", false,
      [](CommandLine& c, std::string_view) {
        c.back_up = false;
@@ -183,6 +191,20 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     result.error = parse_argument(result, argc, argv, i);
   }
   return result;
+}
+
+std::string apply_printer_style_option(std::string_view name, std::string_view value,
+                                       PrinterStyle& style) {
+  if (name == "--paper") {
+    const std::optional<Paper> paper = paper_named(value);
+    if (!paper) return "option '--paper' must be a4 or letter, not " + quoted(value);
+    style.paper = paper;
+    return {};
+  }
+  const std::optional<PrinterCharset> charset = printer_charset_named(value);
+  if (!charset) return "option '--printer-charset' must be utf-8 or cp437, not " + quoted(value);
+  style.charset = *charset;
+  return {};
 }
 
 std::string data_directory_problem(const std::string& directory) {

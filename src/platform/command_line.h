@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/printer_destination.h"
 
 namespace platform {
 
@@ -11,6 +14,8 @@ struct CommandLine {
   std::string data_directory = ".";
   // A file or device path, or "|command"; empty for the default printer.
   std::string printer;
+  // --printer-charset and --paper.
+  PrinterStyle printer_style;
   // False after --no-backup: no backup at start-up.
   bool back_up = true;
   // For Action::subcommand: its word and the arguments after it.
@@ -22,6 +27,11 @@ struct CommandLine {
 
 // argv[0] is the program's name and is skipped.
 CommandLine parse_command_line(int argc, const char* const* argv);
+
+// Sets --paper or --printer-charset (name) from its value; answers why the
+// value cannot be used, or nothing.
+std::string apply_printer_style_option(std::string_view name, std::string_view value,
+                                       PrinterStyle& style);
 
 // Empty when the program can keep its files in the directory; otherwise why
 // it cannot.

@@ -11,6 +11,14 @@ constexpr char32_t LOW_GLYPHS[32] = {
 
 constexpr char32_t HOUSE = U'⌂';  // 0x7F
 
+std::size_t utf8_length(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 constexpr char32_t HIGH_GLYPHS[128] = {
     U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç',      U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä',
     U'Å', U'É', U'æ', U'Æ', U'ô', U'ö', U'ò', U'û',      U'ù', U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥',
@@ -58,6 +66,51 @@ void append_utf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+Utf8Char read_utf8_char(std::string_view bytes) {
+  const auto lead = static_cast<std::uint8_t>(bytes[0]);
+  const std::size_t length = utf8_length(lead);
+  if (length == 0) return {std::nullopt, 1};
+  char32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) return {std::nullopt, i, true};
+    const auto next = static_cast<std::uint8_t>(bytes[i]);
+    if ((next & 0xC0) != 0x80) return {std::nullopt, i};
+    code_point = (code_point << 6) | (next & 0x3F);
+  }
+  return {code_point, length};
+}
+
+std::optional<std::string> utf8_to_cp437(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const Utf8Char c = read_utf8_char(text);
+    if (!c.code_point) return std::nullopt;
+    if (*c.code_point < 0x80) {
+      out += static_cast<char>(*c.code_point);
+    } else if (const std::optional<std::uint8_t> byte = unicode_to_cp437(*c.code_point)) {
+      out += static_cast<char>(*byte);
+    } else {
+      return std::nullopt;
+    }
+    text.remove_prefix(c.length);
+  }
+  return out;
+}
+
+std::string cp437_to_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      append_utf8(out, cp437_to_unicode(byte));
+    }
+  }
+  return out;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -15,6 +16,22 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point);
 
 // Append a character of the Basic Multilingual Plane as UTF-8.
 void append_utf8(std::string& out, char32_t c);
+
+// One character at the start of UTF-8 bytes (not empty).
+struct Utf8Char {
+  // Nothing when the bytes are not UTF-8; length is then the bytes to skip.
+  std::optional<char32_t> code_point;
+  std::size_t length = 0;
+  // The bytes end inside the character.
+  bool truncated = false;
+};
+Utf8Char read_utf8_char(std::string_view bytes);
+
+// UTF-8 text as code page 437 bytes, ASCII unchanged; nothing when it is not
+// UTF-8 or holds a character the code page lacks.
+std::optional<std::string> utf8_to_cp437(std::string_view text);
+// Code page 437 bytes as UTF-8, ASCII and control bytes unchanged.
+std::string cp437_to_utf8(std::string_view bytes);
 
 // How a display attribute is shown on a terminal: by role, not by colour, so
 // the screen reads well in light and dark terminal themes.

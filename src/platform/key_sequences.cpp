@@ -279,26 +279,12 @@ std::optional<DecodedKey> decode_escape(std::string_view bytes, bool input_pause
   return DecodedKey{UNLISTED_KEY, with_alt->length + 1};
 }
 
-std::size_t utf8_length(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 std::optional<DecodedKey> decode_utf8(std::string_view bytes, bool input_paused) {
-  const auto lead = static_cast<std::uint8_t>(bytes[0]);
-  const std::size_t length = utf8_length(lead);
-  if (length == 0) return DecodedKey{UNLISTED_KEY, 1};
-  char32_t code_point = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return incomplete(bytes, input_paused);
-    const auto next = static_cast<std::uint8_t>(bytes[i]);
-    if ((next & 0xC0) != 0x80) return DecodedKey{UNLISTED_KEY, i};
-    code_point = (code_point << 6) | (next & 0x3F);
-  }
-  const std::optional<std::uint8_t> byte = unicode_to_cp437(code_point);
-  return DecodedKey{byte ? RawKey{*byte, 0} : UNLISTED_KEY, length};
+  const Utf8Char c = read_utf8_char(bytes);
+  if (c.truncated) return incomplete(bytes, input_paused);
+  const std::optional<std::uint8_t> byte =
+      c.code_point ? unicode_to_cp437(*c.code_point) : std::nullopt;
+  return DecodedKey{byte ? RawKey{*byte, 0} : UNLISTED_KEY, c.length};
 }
 
 }  // namespace

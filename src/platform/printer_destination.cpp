@@ -6,7 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+
+#include "platform/cp437.h"
+#include "platform/fd_writes.h"
+#include "platform/pdf_printer.h"
 
 extern char** environ;
 
@@ -16,18 +22,6 @@ namespace {
 
 constexpr const char* DEFAULT_PRINTOUT = "printout.txt";
 constexpr const char* SHELL = "/bin/sh";
-
-bool write_all(int fd, const void* data, std::size_t size) {
-  const char* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t written = ::write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 // A write to a pipe whose reader has gone fails with EPIPE instead of
 // raising SIGPIPE, whether or not the program ignores that signal.
@@ -54,6 +48,15 @@ bool close_fd(int& fd) {
   const bool ok = ::close(fd) == 0;
   fd = -1;
   return ok;
+}
+
+// A path ending in ".pdf", in any case.
+bool names_pdf(const std::string& path) {
+  constexpr std::string_view PDF = ".pdf";
+  return path.size() > PDF.size() &&
+         std::equal(PDF.begin(), PDF.end(), path.end() - PDF.size(), [](char a, char b) {
+           return a == std::tolower(static_cast<unsigned char>(b));
+         });
 }
 
 }  // namespace
@@ -133,13 +136,37 @@ bool CommandPrinter::end_job() {
   return closed && waited >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+std::optional<PrinterCharset> printer_charset_named(std::string_view name) {
+  if (name == "utf-8") return PrinterCharset::utf8;
+  if (name == "cp437") return PrinterCharset::cp437;
+  return std::nullopt;
+}
+
+bool Utf8Printer::write(const void* data, std::size_t size) {
+  const std::string text = cp437_to_utf8({static_cast<const char*>(data), size});
+  return to_->write(text.data(), text.size());
+}
+
+std::unique_ptr<print::Printer> in_charset(std::unique_ptr<print::Printer> printer,
+                                           PrinterCharset charset) {
+  if (charset == PrinterCharset::cp437) return printer;
+  return std::make_unique<Utf8Printer>(std::move(printer));
+}
+
 std::unique_ptr<print::Printer> make_printer(const std::string& destination,
-                                             const std::string& data_directory) {
+                                             const std::string& data_directory,
+                                             const PrinterStyle& style) {
   if (destination.empty()) {
-    return std::make_unique<FilePrinter>(data_directory + "/" + DEFAULT_PRINTOUT);
+    return in_charset(std::make_unique<FilePrinter>(data_directory + "/" + DEFAULT_PRINTOUT),
+                      style.charset);
   }
-  if (destination[0] == '|') return std::make_unique<CommandPrinter>(destination.substr(1));
-  return std::make_unique<FilePrinter>(destination);
+  if (destination[0] == '|') {
+    return in_charset(std::make_unique<CommandPrinter>(destination.substr(1)), style.charset);
+  }
+  if (names_pdf(destination)) {
+    return std::make_unique<PdfPrinter>(destination, style.paper.value_or(locale_paper()));
+  }
+  return in_charset(std::make_unique<FilePrinter>(destination), style.charset);
 }
 
 }  // namespace platform

@@ -2,11 +2,29 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "platform/paper_size.h"
 #include "print/printer.h"
 
 namespace platform {
+
+// What a printer that takes text gets for the code page's letters and box
+// characters: UTF-8, as terminals and spoolers expect, or the code page 437
+// bytes themselves for a device that wants them. ASCII is the same in both.
+enum class PrinterCharset { utf8, cp437 };
+
+// "utf-8" or "cp437".
+std::optional<PrinterCharset> printer_charset_named(std::string_view name);
+
+// How reports are printed, beyond where to.
+struct PrinterStyle {
+  PrinterCharset charset = PrinterCharset::utf8;
+  // For a PDF; nothing means the locale's paper.
+  std::optional<Paper> paper;
+};
 
 // A file or device, opened for appending (created if missing) for each job.
 class FilePrinter : public print::Printer {
@@ -45,9 +63,28 @@ class CommandPrinter : public print::Printer {
   pid_t child_ = -1;
 };
 
-// The printer a --printer value names: "|command" or a path; empty means the
-// file printout.txt in the data directory.
+// Hands another printer's bytes on with the code page's characters above
+// ASCII as UTF-8.
+class Utf8Printer : public print::Printer {
+ public:
+  explicit Utf8Printer(std::unique_ptr<print::Printer> to) : to_(std::move(to)) {}
+  bool begin_job() override { return to_->begin_job(); }
+  bool write(const void* data, std::size_t size) override;
+  bool end_job() override { return to_->end_job(); }
+
+ private:
+  std::unique_ptr<print::Printer> to_;
+};
+
+// A printer of text in the character set.
+std::unique_ptr<print::Printer> in_charset(std::unique_ptr<print::Printer> printer,
+                                           PrinterCharset charset);
+
+// The printer a --printer value names: "|command", a path ending in ".pdf"
+// (a PdfPrinter), or another path; empty means the file printout.txt in the
+// data directory.
 std::unique_ptr<print::Printer> make_printer(const std::string& destination,
-                                             const std::string& data_directory);
+                                             const std::string& data_directory,
+                                             const PrinterStyle& style = {});
 
 }  // namespace platform

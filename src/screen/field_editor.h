@@ -11,6 +11,7 @@ using CharFilter = bool (*)(KeyCode);
 // Moves the cursor to the screen cell of the field's current edit position.
 using CursorPlacer = void (*)(App&);
 
+// ASCII 32..126 and the accented letters of the code page.
 bool accepts_printable(KeyCode key);
 bool accepts_digit_or_blank(KeyCode key);
 bool accepts_grade_char(KeyCode key);

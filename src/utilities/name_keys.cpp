@@ -1,6 +1,8 @@
+#include <cstdint>
 #include <cstring>
 
 #include "app.h"
+#include "screen/accented_letters.h"
 #include "utilities/student_sort.h"
 
 namespace utilities {
@@ -28,12 +30,23 @@ void build_name_keys(App& app, int table) {
   for (int s = 1; s <= n; ++s) {
     char key[20] = {};
     int length = 0;
-    for (int j = 0; j < KEY_LENGTH && record.names[s][j] != '\0'; ++j) {
-      const char c = record.names[s][j];
+    // Letters lower-cased, digits and commas kept, anything else left out.
+    const auto keep = [&](char c) {
+      if (length == KEY_LENGTH) return;
       if (is_upper(c)) {
         key[length++] = static_cast<char>(c - 'A' + 'a');
       } else if (is_lower(c) || is_digit(c) || c == ',') {
         key[length++] = c;
+      }
+    };
+    for (int j = 0; j < KEY_LENGTH && record.names[s][j] != '\0'; ++j) {
+      const char c = record.names[s][j];
+      // An accented letter counts as its plain letters: "Ängel" sorts with
+      // the A's, ß as "ss".
+      if (const char* base = screen::base_letters(static_cast<std::uint8_t>(c))) {
+        for (; *base != '\0'; ++base) keep(*base);
+      } else {
+        keep(c);
       }
     }
     std::memcpy(app.utilities.name_keys[table][s], key, KEY_LENGTH);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/cp437.h"
 #include "shell/key_reader.h"
 #include "shell/main_loop.h"
 
@@ -268,6 +269,12 @@ std::string TestApp::file(const std::string& name) const {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+std::string cp437(const std::string& utf8) {
+  const std::optional<std::string> bytes = platform::utf8_to_cp437(utf8);
+  if (!bytes) throw std::invalid_argument("not in code page 437: " + utf8);
+  return *bytes;
 }
 
 }  // namespace testing_support

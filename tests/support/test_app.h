@@ -152,4 +152,8 @@ class TestApp {
 // A key code as it arrives from the keyboard: extended keys as scan codes.
 RawKey raw_key_of(KeyCode key);
 
+// UTF-8 text as the class files hold it: code page 437 bytes ("Zoë" is
+// "Zo\x89"). Every character must be in the code page.
+std::string cp437(const std::string& utf8);
+
 }  // namespace testing_support

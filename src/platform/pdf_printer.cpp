@@ -1,0 +1,200 @@
+#include "platform/pdf_printer.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <fontconfig/fontconfig.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/fd_writes.h"
+#include "platform/printed_pages.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* FONT_FAMILY = "DejaVu Sans Mono";
+constexpr const char* FONT_PATTERN = "DejaVu Sans Mono:style=Book";
+constexpr const char* DEBIAN_FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+constexpr const char* CREATOR = "The Korva Gradebook";
+
+// Half an inch above and below the 66 lines. The columns are 6 points wide
+// (12 to the inch), so 80 fit A4 and US Letter, and start 10 columns in.
+constexpr double VERTICAL_MARGIN = 36.0;
+// How far down its line a line's baseline sits.
+constexpr double BASELINE_DOWN = 0.78;
+
+// The file of DejaVu Sans Mono: where Debian's fonts-dejavu-core puts it, or
+// wherever fontconfig finds that family; empty when it is not installed.
+std::string find_report_font() {
+  if (::access(DEBIAN_FONT_FILE, R_OK) == 0) return DEBIAN_FONT_FILE;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(FONT_PATTERN));
+  if (pattern == nullptr) return {};
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return {};
+  std::string file;
+  FcChar8* family = nullptr;
+  FcChar8* path = nullptr;
+  // Without the family, fontconfig answers some other font.
+  if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+      std::strcmp(reinterpret_cast<const char*>(family), FONT_FAMILY) == 0 &&
+      FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+    file = reinterpret_cast<const char*>(path);
+  }
+  FcPatternDestroy(match);
+  return file;
+}
+
+// The first font of the file; check it with font_status before use.
+cairo_font_face_t* font_face_of(const std::string& file) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
+  FcPatternAddInteger(pattern, FC_INDEX, 0);
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+  FcPatternDestroy(pattern);
+  return face;
+}
+
+// The font file is read only when the font is first used at a size.
+cairo_status_t font_status(cairo_font_face_t* face) {
+  cairo_matrix_t size;
+  cairo_matrix_t device;
+  cairo_matrix_init_identity(&size);
+  cairo_matrix_init_identity(&device);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_scaled_font_t* font = cairo_scaled_font_create(face, &size, &device, options);
+  const cairo_status_t status = cairo_scaled_font_status(font);
+  cairo_scaled_font_destroy(font);
+  cairo_font_options_destroy(options);
+  return status;
+}
+
+bool font_loads(const std::string& file) {
+  cairo_font_face_t* face = font_face_of(file);
+  const bool loads = cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS &&
+                     font_status(face) == CAIRO_STATUS_SUCCESS;
+  cairo_font_face_destroy(face);
+  return loads;
+}
+
+// Where cairo writes the document. cairo does not always report a failed
+// write from the end of the document, so the failure is kept here too.
+struct Output {
+  int fd;
+  bool failed = false;
+};
+
+cairo_status_t write_to_file(void* output, const unsigned char* data, unsigned int length) {
+  auto* out = static_cast<Output*>(output);
+  out->failed = out->failed || !write_all(out->fd, data, length);
+  return out->failed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+}
+
+// A printed line as the font shows it, without its trailing blanks.
+std::string shown_text(const std::string& line) {
+  std::string text;
+  for (const char c : line) append_utf8(text, cp437_to_unicode(static_cast<std::uint8_t>(c)));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Draws the pages in the font and writes the document to the file.
+bool write_document(int fd, const std::vector<PrintedPage>& pages, PageSize page,
+                    cairo_font_face_t* face) {
+  Output output{fd};
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(write_to_file, &output, page.width, page.height);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, CREATOR);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_font_face(cr, face);
+  cairo_set_font_size(cr, 1.0);
+  cairo_text_extents_t column;
+  cairo_text_extents(cr, "0", &column);
+  cairo_set_font_size(cr, PDF_COLUMN_WIDTH / column.x_advance);
+  const double left = PDF_LEFT_MARGIN_COLUMNS * PDF_COLUMN_WIDTH;
+  const double line_height = (page.height - 2 * VERTICAL_MARGIN) / PAGE_LINES;
+  for (const PrintedPage& lines : pages) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string text = shown_text(lines[i]);
+      if (text.empty()) continue;
+      cairo_move_to(cr, left,
+                    VERTICAL_MARGIN + line_height * (static_cast<double>(i) + BASELINE_DOWN));
+      cairo_show_text(cr, text.c_str());
+    }
+    cairo_show_page(cr);
+  }
+  bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok && !output.failed;
+}
+
+// ".NAME.tmp" beside the file.
+std::string temporary_path_of(const std::string& path) {
+  const std::size_t name = path.rfind('/') + 1;
+  return path.substr(0, name) + "." + path.substr(name) + ".tmp";
+}
+
+}  // namespace
+
+PdfPrinter::PdfPrinter(std::string path, Paper paper, std::string font_file)
+    : path_(std::move(path)), paper_(paper), font_file_(std::move(font_file)) {}
+
+PdfPrinter::~PdfPrinter() {
+  discard_temporary();
+}
+
+void PdfPrinter::discard_temporary() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(temporary_.c_str());
+}
+
+bool PdfPrinter::begin_job() {
+  discard_temporary();
+  job_.clear();
+  job_font_ = font_file_.empty() ? find_report_font() : font_file_;
+  if (job_font_.empty() || !font_loads(job_font_)) return false;
+  temporary_ = temporary_path_of(path_);
+  // A leftover of an earlier run goes; a file someone else owns there stays
+  // and fails the job.
+  ::unlink(temporary_.c_str());
+  fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  return fd_ >= 0;
+}
+
+bool PdfPrinter::write(const void* data, std::size_t size) {
+  if (fd_ < 0) return false;
+  job_.append(static_cast<const char*>(data), size);
+  return true;
+}
+
+bool PdfPrinter::end_job() {
+  if (fd_ < 0) return false;
+  cairo_font_face_t* face = font_face_of(job_font_);
+  bool ok = write_document(fd_, printed_pages(job_), page_size(paper_), face);
+  cairo_font_face_destroy(face);
+  job_.clear();
+  ok = ok && ::fsync(fd_) == 0;
+  ok = ::close(fd_) == 0 && ok;
+  fd_ = -1;
+  ok = ok && ::rename(temporary_.c_str(), path_.c_str()) == 0;
+  if (!ok) ::unlink(temporary_.c_str());
+  return ok;
+}
+
+}  // namespace platform
