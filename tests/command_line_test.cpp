@@ -97,7 +97,8 @@ TEST(CommandLine, DataDirectoryMustExistAndBeWritable) {
 TEST(CommandLine, HelpNamesTheOptionsAndPrinterForms) {
   const std::string help = platform::HELP_TEXT;
   for (const char* item : {"--dir DIR", "--printer DEST", "--help", "--version", "|COMMAND",
-                           "printout.txt", "clsdir", "diskeq", "class.1", "F1 help"}) {
+                           "FILE.pdf", "--printer-charset CS", "--paper P", "printout.txt",
+                           "clsdir", "diskeq", "class.1", "F1 help"}) {
     EXPECT_NE(help.find(item), std::string::npos) << item;
   }
   std::size_t start = 0;
