@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app.h"
-#include "averaging/average_computation.h"
+#include "averaging/current_class_averages.h"
 #include "grid/grid_navigation.h"
 #include "print/print_entries.h"
 #include "print/print_line.h"

@@ -6,6 +6,7 @@
 
 #include "averaging/equivalents_tables.h"
 #include "averaging/grade_values.h"
+#include "averaging/settings_in_force.h"
 #include "averaging/table_choice.h"
 #include "averaging_test_class.h"
 #include "support/test_app.h"
@@ -121,7 +122,7 @@ TEST(EquivalentsEditor, TypingEditsTheTableInPlace) {
   }
   EXPECT_EQ(entry(t, DISK_LETTER_TO_PERCENT, 1), 950);
   EXPECT_EQ(t.text_at(9, 54, 5), "095.0");
-  EXPECT_EQ(letter_value(t.app, "A"), 95);  // in force at once
+  EXPECT_EQ(letter_value(grade_scale(t.app).letter_to_percent, "A"), 95);  // in force at once
   // One digit over 96.0 leaves the rest of the field as it was.
   t.keys({KEY_UP, KEY_DOWN, KEY_DOWN, '9'});
   EXPECT_EQ(entry(t, DISK_LETTER_TO_PERCENT, 2), 9930);
@@ -233,7 +234,7 @@ TEST(EquivalentsEditor, DiskTablesAndFlagSurviveThroughDiskeq) {
   second.start();
   EXPECT_EQ(second.app.storage.equivalents.disk_customised().get(), 1);
   EXPECT_EQ(entry(second, DISK_LETTER_TO_PERCENT, 1), 950);
-  EXPECT_EQ(letter_value(second.app, "a"), 95);
+  EXPECT_EQ(letter_value(grade_scale(second.app).letter_to_percent, "a"), 95);
   EXPECT_EQ(second.text_at(20, 30, 33), " CUSTOMIZED EQUIVALENTS FOR DISK ");
 }
 
@@ -248,7 +249,7 @@ TEST(EquivalentsEditor, ClassTablesAndFlagSurviveThroughTheClassFile) {
   EXPECT_EQ(second.app.storage.record.own_equivalents.get(), 1);
   EXPECT_EQ(second.app.storage.record.class_percent_to_letter[12].get(), 950);
   EXPECT_EQ(entry(second, CLASS_PERCENT_TO_LETTER, 12), 950);
-  EXPECT_STREQ(letter_label(second.app, 950), "  F");  // F now reaches 95.0 %
-  EXPECT_STREQ(letter_label(second.app, 951), "  A");
+  EXPECT_STREQ(letter_in_force(second.app, 950), "  F");  // F now reaches 95.0 %
+  EXPECT_STREQ(letter_in_force(second.app, 951), "  A");
   EXPECT_EQ(second.app.storage.equivalents.disk_customised().get(), 0);
 }

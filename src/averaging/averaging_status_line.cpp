@@ -1,6 +1,6 @@
 #include "app.h"
 #include "averaging/averaging_settings.h"
-#include "averaging/grade_values.h"
+#include "averaging/equivalents_tables.h"
 #include "grid/grid_drawing.h"
 #include "screen/screen_services.h"
 

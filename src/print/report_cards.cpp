@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "app.h"
-#include "averaging/average_computation.h"
-#include "averaging/grade_values.h"
+#include "averaging/current_class_averages.h"
+#include "averaging/settings_in_force.h"
 #include "grid/grid_drawing.h"
 #include "print/class_sweep.h"
 #include "print/print_control.h"
@@ -72,7 +72,7 @@ void print_card_line(App& app, PrintLine& line, int n, int s) {
   const std::int16_t average = app.print.report_card_averages[n][s];
   if (line.put_average_cut(AVERAGE_COL, average)) {
     line.place(36, "%");
-    line.place(46, averaging::letter_label(app, average));
+    line.place(46, averaging::letter_in_force(app, average));
   }
   send_line(app, line, 2);
 }
@@ -92,7 +92,7 @@ GatherResult gather_report_card_data(App& app) {
   if (storage::save_current_class(app) != 0) return GatherResult::not_saved;
   utilities::build_name_keys(app, CURRENT_KEYS);
   const int current_students = storage::number_of_students(app.storage.record);
-  if (averaging::set_averaging_range(app) == 0 && averaging::compute_averages(app) != 0) {
+  if (averaging::compute_current_averages(app) == averaging::AveragesOutcome::refused) {
     return GatherResult::refused;
   }
   for (int n = 1; n <= REPORT_CARD_CLASSES; ++n) {
