@@ -200,7 +200,7 @@ TEST(AverageComputation, LetterUnderPointsRefusesBackInTheGrid) {
   t.key(KEY_F6);  // a window is open
   set_averaging_range(t.app);
   EXPECT_EQ(compute_averages(t.app), GRADE_LETTER_UNDER_POINTS);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.text_at(0, 4, 36), "Can't use letter grades with points.");
   EXPECT_EQ(t.attr_at(0, 4), 135);
 }

@@ -37,7 +37,7 @@ std::int16_t entry(const TestApp& t, int table, int letter) {
 }
 
 Handler active(const TestApp& t) {
-  return t.app.shell.slots[t.app.shell.handler_level];
+  return t.active();
 }
 
 const int DISK_LETTER_TO_PERCENT = 2;
@@ -63,13 +63,13 @@ TEST(EquivalentsEditor, CustomisedForDiskSetsTheFlagAtOnce) {
   EXPECT_EQ(t.attr_at(8, 28), 7);
   EXPECT_EQ(t.attr_at(9, 28), 112);
   t.keys({KEY_ESC, KEY_ESC});  // the choice kept, nothing edited
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.app.storage.equivalents.disk_customised().get(), 1);
   EXPECT_EQ(t.app.averaging.table_choice, 1);
 
   choose(t, STANDARD_FOR_DISK);
   EXPECT_EQ(t.app.storage.equivalents.disk_customised().get(), 0);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.text_at(20, 30, 22), " STANDARD EQUIVALENTS ");
 }
 
@@ -165,7 +165,7 @@ TEST(EquivalentsEditor, ReturnKeepsAndStoresBothClassTables) {
   EXPECT_EQ(t.app.storage.record.own_equivalents.get(), 1);
   t.app.storage.equivalents.class_percent_to_letter.values[5].set(777);
   t.keys({"0990", KEY_ENTER});
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.text_at(0, 4, 41), "REMEMBER TO CHANGE BOTH EQUIVALENT TABLES");
   EXPECT_EQ(t.attr_at(0, 4), 135);
   EXPECT_EQ(t.text_at(20, 30, 46), " USING CUSTOMIZED GRADE EQUIVALENTS FOR CLASS ");
@@ -199,7 +199,7 @@ TEST(EquivalentsEditor, EditsLeftByAGlobalKeyStay) {
   t.start();
   edit(t, CUSTOMISED_FOR_DISK, 0);
   t.keys({"0800", KEY_F8});
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   // A new session from the menu does not undo what the dropped one typed.
   edit(t, CUSTOMISED_FOR_DISK, 0);
   t.keys({KEY_ESC});
@@ -215,13 +215,13 @@ TEST(EquivalentsEditor, ClassEquivalentsBlockTheDiskItems) {
   for (int item : {STANDARD_FOR_DISK, CUSTOMISED_FOR_DISK}) {
     choose(t, item);
     EXPECT_EQ(t.text_at(0, 4, 36), "YOU MUST RETURN TO DISK EQUIV. FIRST") << item;
-    EXPECT_EQ(t.app.shell.handler_level, 0) << item;
+    EXPECT_TRUE(t.at_grid()) << item;
     EXPECT_EQ(t.app.storage.equivalents.disk_customised().get(), 1) << item;
     EXPECT_EQ(equivalents_selector(t.app), 4);
   }
   choose(t, DISK_FOR_CLASS);
   EXPECT_EQ(t.app.storage.record.own_equivalents.get(), 0);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.text_at(20, 30, 33), " CUSTOMIZED EQUIVALENTS FOR DISK ");
 }
 

@@ -140,7 +140,7 @@ void averages_display_opener(App& app, KeyCode) {
     // F7 has made the normal layout active over what the grid showed, maybe
     // the compressed layout; with nothing to display the grid is drawn whole
     // in the normal layout, which also brings the position back on screen.
-    app.shell.handler_level = 0;
+    shell::drop_to_grid(app);
     grid::redraw_grid_screen(app);
     show_averaging_status(app);
     return;
@@ -165,7 +165,7 @@ void averages_display_opener(App& app, KeyCode) {
   screen::put_text_attr(app, screen::ATTR_REVERSE, USE_PGUP_AND_PGDN);
   screen::set_cursor(app, HINT_ROW + 1, HINT_COLUMN);
   screen::put_text_attr(app, screen::ATTR_REVERSE, TO_SCROLL_AVERAGES);
-  --app.shell.handler_level;
+  shell::finish_opening(app);
 }
 
 void averages_display_handler(App& app, KeyCode key) {

@@ -9,6 +9,7 @@
 #include "grid/grid_drawing.h"
 #include "grid/grid_navigation.h"
 #include "screen/message_line.h"
+#include "shell/handler_stack.h"
 #include "storage/class_record.h"
 
 namespace grid {
@@ -73,7 +74,7 @@ void find_top_bottom(App& app, int top) {
   // goes on over that range, within the assignments in use (the range may
   // have been left by a larger class).
   averaging::set_averaging_range(app);
-  app.shell.handler_level = 0;
+  shell::drop_to_grid(app);
   const int students = storage::number_of_students(app.storage.record);
   if (g.current_student == 0) g.current_student = 1;
   if (g.current_student > students) g.current_student = static_cast<std::int16_t>(students);
@@ -99,7 +100,7 @@ void find_top_bottom(App& app, int top) {
 }
 
 void find_error(App& app) {
-  app.shell.handler_level = 0;
+  shell::drop_to_grid(app);
   GridState& g = app.grid;
   const int students = storage::number_of_students(app.storage.record);
   const int assignments = storage::number_of_assignments(app.storage.record);

@@ -12,6 +12,7 @@
 #include "print/report_blocks.h"
 #include "print/report_prompts.h"
 #include "screen/message_line.h"
+#include "shell/handler_stack.h"
 #include "storage/class_files.h"
 #include "storage/class_record.h"
 #include "utilities/student_sort.h"
@@ -146,7 +147,7 @@ void print_all_report_cards(App& app) {
   const std::int16_t remembered = app.grid.current_student;
   if (!print_each_student(app, nullptr, print_card_in_turn)) return;
   grid::redraw_grid_screen(app);
-  app.shell.handler_level = 0;
+  shell::drop_to_grid(app);
   app.grid.current_student = remembered;
 }
 

@@ -53,7 +53,7 @@ bool sort_from_menu(App& app, SortKind kind) {
     }
   }
   sort_students(app, kind);
-  --app.shell.handler_level;
+  shell::close_top(app);
   return true;
 }
 
