@@ -53,7 +53,7 @@ TEST_F(Quit, EscAtTheGridAsksAndIgnoresOtherKeys) {
   t.keys({KEY_ESC, 'a', KEY_F1, KEY_ESC, KEY_ENTER, '1', KEY_DOWN, KEY_UNKNOWN});
   expect_asking(QUESTION);                    // the other keys were not echoed, not acted on
   EXPECT_EQ(t.terminal.messages.size(), 8u);  // asked again before every key read
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   expect_nothing_written();
 }
 
@@ -113,7 +113,7 @@ TEST_F(Quit, AFailedWriteAsksToQuitAnywayAndNoKeepsEverything) {
     EXPECT_EQ(t.terminal.messages.end()[-1], QUIT_ANYWAY) << c.name;  // asked again after 'x'
     EXPECT_EQ(t.terminal.messages.end()[-2], QUIT_ANYWAY) << c.name;
     EXPECT_EQ(t.text_at(0, 0, 48), std::string(48, ' ')) << c.name;
-    EXPECT_EQ(t.app.shell.handler_level, 0) << c.name;
+    EXPECT_TRUE(t.at_grid()) << c.name;
     EXPECT_EQ(t.file("class.1").size(), 0u) << c.name;  // the old (empty) file is kept
     EXPECT_STREQ(t.app.storage.record.names[1], "Smith") << c.name;
 

@@ -11,6 +11,7 @@
 #include "print/print_entries.h"
 #include "print/print_request.h"
 #include "screen/screen_buffer.h"
+#include "shell/handler_stack.h"
 #include "storage/class_record.h"
 #include "storage/disk_files.h"
 
@@ -112,8 +113,7 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
     return EXIT_FAILED;
   }
   // As at start-up: the grid is the screen below every other.
-  app.shell.slots[0] = grid::grid_handler;
-  app.shell.handler_level = 0;
+  shell::start_stack(app, grid::grid_handler);
   make_current(app, class_number);
   const int students = storage::number_of_students(app.storage.record);
   if (needs_student(*entry) && options.student > students) {
