@@ -7,7 +7,6 @@
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -25,8 +24,7 @@ constexpr const char* FONT_PATTERN = "DejaVu Sans Mono:style=Book";
 constexpr const char* DEBIAN_FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 constexpr const char* CREATOR = "The Korva Gradebook";
 
-// Half an inch above and below the 66 lines. The columns are 6 points wide
-// (12 to the inch), so 80 fit A4 and US Letter, and start 10 columns in.
+// Half an inch above and below the 66 lines.
 constexpr double VERTICAL_MARGIN = 36.0;
 // How far down its line a line's baseline sits.
 constexpr double BASELINE_DOWN = 0.78;

@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// The width of a printed column on a PDF page, in points, and the columns
-// left blank before column 0.
+// The width of a printed column on a PDF page, in points (12 to the inch, so
+// 80 fit A4 and US Letter), and the columns left blank before column 0.
 inline constexpr double PDF_COLUMN_WIDTH = 6.0;
 inline constexpr int PDF_LEFT_MARGIN_COLUMNS = 10;
 
