@@ -12,6 +12,7 @@
 #include "cli/headless_session.h"
 #include "print/class_sweep.h"
 #include "screen/number_text.h"
+#include "storage/class_files.h"
 #include "storage/class_record.h"
 #include "storage/disk_files.h"
 
@@ -129,7 +130,7 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
   UnusedClock clock;
   HeadlessSession session(options.dir, printer, clock);
   App& app = session.app;
-  read_disk_files(app);
+  if (!storage::read_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
   app.averaging.selected_term = static_cast<std::int16_t>(options.term);
 
   std::vector<int> classes;
@@ -150,7 +151,7 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
   // Everything is composed first, so a refusal writes nothing.
   std::ostringstream csv;
   for (std::size_t i = 0; i < classes.size(); ++i) {
-    make_current(app, classes[i]);
+    if (!storage::load_class(app, classes[i])) return unreadable_file(app, LEAD, options.dir, err);
     if (averaging::set_averaging_range(app) != 0) {
       err << LEAD << "class " << classes[i] << " has no term " << options.term << "\n";
       return EXIT_FAILED;

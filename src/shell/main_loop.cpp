@@ -159,6 +159,9 @@ std::optional<KeyCode> act_on_global_key(App& app, KeyCode key) {
   return key;
 }
 
+// The files could not be read at start-up.
+constexpr int EXIT_NOT_STARTED = 1;
+
 }  // namespace
 
 void start(App& app) {
@@ -169,7 +172,8 @@ void start(App& app) {
   app.shell.handler_level = 0;
   show_title(app);
   app.grid.layout = grid::LayoutKind::normal;
-  storage::start_data(app);
+  // A file that could not be read is never saved over: the program stops.
+  if (!storage::start_data(app)) return;
   app.shell.data_started = true;
   if (app.shell.start_message != nullptr) screen::show_message(app, app.shell.start_message);
 }
@@ -187,6 +191,7 @@ void handle_key(App& app, KeyCode key) {
 int run(App& app) {
   try {
     start(app);
+    if (!app.shell.data_started) return EXIT_NOT_STARTED;
     while (!app.shell.quit_confirmed) handle_key(app, read_key(app));
   } catch (const screen::InputClosed& closed) {
     // The terminal went away: keep everything, as a confirmed quit would.
