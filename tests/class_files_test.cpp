@@ -181,10 +181,8 @@ TEST_F(ClassFiles, ShortFileFillsTheStartOfAFreshNewRecord) {
     d.write("class.1", short_file);
     TestApp run(d.path());
     run.start();
-    run.app.storage.current_class = 10;
-    storage::load_current_class(run.app);
-    run.app.storage.current_class = 1;
-    storage::load_current_class(run.app);
+    storage::load_class(run.app, 10);
+    storage::load_class(run.app, 1);
 
     storage::ClassRecord expected = new_record();
     std::memcpy(&expected, short_file.data(), length);
@@ -279,9 +277,8 @@ TEST(ClassFileName, HasNoLeadingBlankOrZero) {
 TEST_F(ClassFiles, ClassTenIsKeptInClassDot10) {
   dir.write("clsdir", clsdir_with("Chem 101"));
   start();
-  t->app.storage.current_class = 10;
   t->terminal.messages.clear();
-  storage::load_current_class(t->app);
+  storage::load_class(t->app, 10);
   EXPECT_TRUE(dir.exists("class.10"));
   EXPECT_STREQ(record().names[0], "Class Ten");
   EXPECT_EQ(t->terminal.messages.front(), "GETTING FILE Class Ten");
