@@ -2,7 +2,8 @@
 # Builds and runs every test: the Release build with all unit, scripted and
 # end-to-end tests (the real program in tmux); the unit tests and the bounded
 # key fuzzing again under AddressSanitizer and UndefinedBehaviorSanitizer;
-# and, where clang is installed, a bounded libFuzzer run over damaged files.
+# and, where clang is installed, the unit tests built with clang and a bounded
+# libFuzzer run over damaged files.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs="$(nproc)"
@@ -19,6 +20,10 @@ cmake --build build-sanitize -j"$jobs" --target korva_tests
 ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -E '^e2e_'
 
 if command -v clang++-14 >/dev/null; then
+  cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14
+  cmake --build build-clang -j"$jobs" --target korva_tests
+  ctest --test-dir build-clang --output-on-failure -j"$jobs" -E '^e2e_'
+
   cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 -DKORVA_FUZZERS=ON
   cmake --build build-fuzz -j"$jobs" --target load_files_fuzzer
   ctest --test-dir build-fuzz --output-on-failure -R '^fuzz_'

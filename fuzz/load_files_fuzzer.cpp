@@ -9,6 +9,7 @@
 // whether a second class holds the same file (bit 4), byte 5 the student of
 // the one-student reports; then clsdir, diskeq and the class file.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -38,12 +39,18 @@ class MemoryDataDirectory : public storage::DataDirectory {
   std::map<std::string, std::vector<std::uint8_t>> files;
 
   bool exists(const std::string& name) override { return files.count(name) != 0; }
-  std::optional<std::size_t> read(const std::string& name, void* buffer, std::size_t max) override {
+  ReadResult read(const std::string& name, void* buffer, std::size_t max) override {
     const auto found = files.find(name);
-    if (found == files.end()) return std::nullopt;
+    if (found == files.end()) return {ReadStatus::cannot_open, 0, ENOENT};
     const std::size_t n = std::min(max, found->second.size());
     if (n > 0) std::memcpy(buffer, found->second.data(), n);
-    return n;
+    return {ReadStatus::ok, n, 0};
+  }
+  ReadResult read_whole(const std::string& name, std::string& bytes) override {
+    const auto found = files.find(name);
+    if (found == files.end()) return {ReadStatus::cannot_open, 0, ENOENT};
+    bytes.assign(found->second.begin(), found->second.end());
+    return {ReadStatus::ok, bytes.size(), 0};
   }
   bool create_empty(const std::string& name) override {
     files.try_emplace(name);
@@ -62,6 +69,17 @@ class MemoryDataDirectory : public storage::DataDirectory {
     files[name].assign(bytes, bytes + size);
     return WriteResult::ok;
   }
+  // The loading and the reports never touch folders.
+  int write_new(const std::string&, const void*, std::size_t) override { return ENOTSUP; }
+  EntryKind kind_of(const std::string& name) override {
+    return files.count(name) != 0 ? EntryKind::file : EntryKind::none;
+  }
+  int list(const std::string&, std::vector<Entry>&) override { return ENOTSUP; }
+  int make_folder(const std::string&) override { return ENOTSUP; }
+  int rename(const std::string&, const std::string&) override { return ENOTSUP; }
+  int remove_file(const std::string&) override { return ENOTSUP; }
+  int remove_folder(const std::string&) override { return ENOTSUP; }
+  int sync_folder(const std::string&) override { return ENOTSUP; }
 };
 
 // No key ever comes: a screen that waits for one ends the input.

@@ -2,6 +2,7 @@
 // the gradebook until the user quits.
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -70,14 +71,13 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 
+  platform::PosixDataDirectory data(command_line.data_directory);
   // Before anything is written; a failure is shown once the grid is up.
   std::optional<std::string> backup_message;
   if (command_line.back_up) {
-    backup_message = storage::back_up_data(command_line.data_directory,
-                                           storage::backup_time_of(std::time(nullptr)));
+    backup_message = storage::back_up_data(data, storage::backup_time_of(std::time(nullptr)));
   }
 
-  platform::PosixDataDirectory data(command_line.data_directory);
   const std::unique_ptr<print::Printer> printer = platform::make_printer(
       command_line.printer, command_line.data_directory, command_line.printer_style);
   platform::SystemClock clock;
@@ -89,5 +89,11 @@ int main(int argc, char** argv) {
   }
   const auto app = std::make_unique<App>(*terminal, data, *printer, clock);
   if (backup_message) app->shell.start_message = backup_message->c_str();
-  return shell::run(*app);
+  const int code = shell::run(*app);
+  const storage::StorageState& st = app->storage;
+  if (st.unreadable_file.empty() || app->shell.data_started) return code;
+  terminal.reset();  // the terminal is itself again before the message
+  return fail(code, "could not read " + st.unreadable_file + " in '" + command_line.data_directory +
+                        "' (" + std::strerror(st.unreadable_error) +
+                        "); nothing was changed. Check the disk, then start again.");
 }

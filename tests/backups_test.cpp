@@ -3,19 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/backups_listing.h"
+#include "platform/posix_data_directory.h"
 #include "support/test_app.h"
 
-using storage::back_up_data;
 using storage::BackupTime;
-using storage::list_backups;
 using testing_support::TempDir;
 
 namespace {
+
+std::optional<std::string> back_up_data(const std::string& dir, const BackupTime& now) {
+  platform::PosixDataDirectory data(dir);
+  return storage::back_up_data(data, now);
+}
+
+std::vector<storage::Snapshot> list_backups(const std::string& dir) {
+  platform::PosixDataDirectory data(dir);
+  return storage::list_backups(data);
+}
 
 BackupTime at(int day, int hour, int minute, int second) {
   return {2026, 12, day, hour, minute, second};

@@ -20,18 +20,25 @@
 #include <vector>
 
 #include "app.h"
+#include "grid/grid_navigation.h"
+#include "print/print_entries.h"
+#include "shell/handler_stack.h"
 #include "shell/key_reader.h"
 #include "shell/main_loop.h"
 #include "storage/class_files.h"
+#include "storage/class_selection.h"
 #include "support/disk_checks.h"
 #include "support/power_loss_directory.h"
 #include "support/sample_disk.h"
 #include "support/test_app.h"
+#include "utilities/combine_averages.h"
+#include "utilities/copy_roster.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::FaultyDataDirectory;
+using Call = testing_support::FaultyDataDirectory::Call;
 using testing_support::Keys;
 using testing_support::PowerLossDirectory;
 using testing_support::ScratchDir;
@@ -532,6 +539,166 @@ TEST(FaultInjection, TheDataDirectoryRemovedMidSession) {
   EXPECT_FALSE(t.app.shell.quit_confirmed);
   t.keys({KEY_F7, KEY_ESC, KEY_F4, KEY_ENTER, KEY_ESC, KEY_ESC, 'y', 'y'});
   EXPECT_TRUE(t.app.shell.quit_confirmed);
+}
+
+// Reads of this file fail with EIO: every one, or only the next.
+void fail_reads_of(TestApp& t, const std::string& file, bool persistent, int after = 0) {
+  t.data.faults.push_back({Call::read, file, after, persistent, EIO});
+}
+
+std::string record_bytes(const storage::ClassRecord& record) {
+  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+// A data file that is there but cannot be read at start-up stops the program
+// before it writes anything: no file is created or changed, and keys typed
+// after the title (an edit, then a quit that would save) are never taken.
+TEST(FaultInjection, AFileThatCannotBeReadAtStartUpStopsTheProgramBeforeAnyWrite) {
+  const struct {
+    const char* name;
+    FaultyDataDirectory::CallFault fault;
+    const char* removed;  // a missing file that a start-up going on would create
+  } cases[] = {
+      {"clsdir read fails", {Call::read, "clsdir"}, "diskeq"},
+      {"diskeq read fails", {Call::read, "diskeq"}, "class.1"},
+      {"class.1 read fails", {Call::read, "class.1"}, nullptr},
+      {"class.1 open fails with an I/O error", {Call::open, "class.1"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    testing_support::write_sample_disk(dir.path());
+    if (c.removed) fs::remove(dir.path() + "/" + c.removed);
+    const std::map<std::string, std::string> before = data_files(dir.path());
+    TestApp t(dir.path());
+    t.data.faults.push_back(c.fault);
+    for (KeyCode key : {KEY_BLANK, KeyCode{'7'}, KeyCode{'7'}, KEY_ESC, KeyCode{'y'}}) {
+      t.terminal.push(testing_support::raw_key_of(key));
+    }
+    EXPECT_EQ(shell::run(t.app), 1);
+    EXPECT_FALSE(t.app.shell.data_started);
+    EXPECT_EQ(t.app.storage.unreadable_error, EIO);
+    EXPECT_EQ(t.app.storage.unreadable_file, c.fault.file);
+    EXPECT_TRUE(data_files(dir.path()) == before);
+  }
+}
+
+// A class whose file cannot be read is not chosen: the list stays open on the
+// class that was current, with its edits, and nothing is written over the
+// unread file. Once the file reads again, Enter chooses it.
+TEST(FaultInjection, AClassThatCannotBeReadIsNotChosenAndTheCurrentOneStays) {
+  EditedDisk disk;
+  TestApp& t = disk.t;
+  const storage::ClassRecord edited = t.app.storage.record;
+  const std::string class_2 = t.file("class.2");
+  fail_reads_of(t, "class.2", true);
+  t.keys({KEY_F3, KEY_DOWN, KEY_ENTER});
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    EXPECT_EQ(message_line(t), DISK_ERROR);
+    EXPECT_EQ(t.app.storage.current_class, 1);
+    EXPECT_TRUE(record_bytes(t.app.storage.record) == record_bytes(edited));
+    EXPECT_EQ(shell::active_handler(t.app), storage::class_selection_handler);
+    EXPECT_TRUE(holds_record(t.file("class.1"), edited));
+    EXPECT_TRUE(t.file("class.2") == class_2);
+    t.keys({KEY_ENTER});
+  }
+  t.data.faults.clear();
+  t.keys({KEY_ENTER});
+  EXPECT_EQ(t.app.storage.current_class, 2);
+  EXPECT_STREQ(t.app.storage.record.names[1],
+               class_2.c_str() + offsetof(storage::ClassRecord, names[1]));
+  EXPECT_EQ(shell::active_handler(t.app), grid::grid_handler);
+}
+
+void choose_print_entry(TestApp& t, int entry) {
+  t.key(KEY_F4);
+  while (t.app.print.selected_report != entry) t.key(KEY_DOWN);
+  t.key(KEY_ENTER);
+}
+
+// Every way of visiting other classes from class 1 (edited) meets a class
+// file that cannot be read: the visit ends with "DISK ERROR, TRY AGAIN", in
+// the class it came from where that one reads, and the unread file is never
+// written. Where the visit writes nothing itself, the next save writes
+// nothing but the class it ends in.
+TEST(FaultInjection, AClassThatCannotBeReadEndsAVisitOfOtherClassesWithNothingLost) {
+  const struct {
+    const char* name;
+    std::function<void(TestApp&)> visit;
+    const char* unreadable;
+    int after;  // reads of the file that still pass
+    int ends_in;
+    Handler active;
+    bool visit_writes = false;  // sorts and saves each class before the unread one
+  } cases[] = {
+      {"all class averages",
+       [](TestApp& t) { choose_print_entry(t, print::ENTRY_ALL_CLASS_AVERAGES); }, "class.3", 0, 1,
+       grid::grid_handler},
+      {"auto grade posting",
+       [](TestApp& t) { choose_print_entry(t, print::ENTRY_AUTO_GRADE_POSTING); }, "class.3", 0, 1,
+       grid::grid_handler, true},
+      {"low averages of all classes",
+       [](TestApp& t) {
+         choose_print_entry(t, print::ENTRY_LOW_ALL_CLASSES);
+         t.key(KEY_ENTER);
+       },
+       "class.3", 0, 1, grid::grid_handler},
+      {"report card", [](TestApp& t) { choose_print_entry(t, print::ENTRY_REPORT_CARD); },
+       "class.3", 0, 1, grid::grid_handler},
+      {"all report cards", [](TestApp& t) { choose_print_entry(t, print::ENTRY_ALL_REPORT_CARDS); },
+       "class.3", 0, 1, grid::grid_handler},
+      {"copy roster to the class",
+       [](TestApp& t) {
+         t.keys({KEY_F2, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_ENTER});
+       },
+       "class.2", 0, 1, utilities::copy_roster_handler},
+      {"combine the class's averages",
+       [](TestApp& t) {
+         t.keys({KEY_F2, KEY_UP, KEY_ENTER, KEY_DOWN, KEY_ENTER});
+       },
+       "class.2", 0, 1, utilities::combine_handler},
+      // The save of class 1 before the visit reads past its record once. No
+      // column may go into class 2, which stays current as it is on disk.
+      {"combine, class 1 unreadable on the way back",
+       [](TestApp& t) {
+         t.keys({KEY_F2, KEY_UP, KEY_ENTER, KEY_DOWN, KEY_ENTER});
+       },
+       "class.1", 1, 2, utilities::combine_handler},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditedDisk disk;
+    TestApp& t = disk.t;
+    const storage::ClassRecord edited = t.app.storage.record;
+    const std::map<std::string, std::string> before = data_files(t.dir());
+    fail_reads_of(t, c.unreadable, true, c.after);
+    c.visit(t);
+    EXPECT_EQ(message_line(t), DISK_ERROR);
+    EXPECT_EQ(t.app.storage.current_class, c.ends_in);
+    EXPECT_EQ(shell::active_handler(t.app), c.active);
+    // The class it ends in holds its file's content (its name as clsdir has
+    // it): class 1 as saved before the visit, another class as it was.
+    const std::string current = class_file(c.ends_in);
+    storage::ClassRecord expected_record = edited;
+    if (c.ends_in != 1) {
+      std::memcpy(&expected_record, before.at(current).data(), sizeof expected_record);
+      std::memcpy(expected_record.names[0], t.app.storage.record.names[0],
+                  sizeof expected_record.names[0]);
+    }
+    if (!c.visit_writes) {
+      EXPECT_TRUE(record_bytes(t.app.storage.record) == record_bytes(expected_record));
+    }
+    t.data.faults.clear();
+    EXPECT_EQ(storage::save_current_class(t.app), 0);
+    std::map<std::string, std::string> expected = before;
+    expected["class.1"] = record_bytes(edited);
+    expected[current] = record_bytes(expected_record);
+    EXPECT_TRUE(t.file(c.unreadable) == expected.at(c.unreadable));
+    if (!c.visit_writes) {
+      EXPECT_TRUE(data_files(t.dir()) == expected);
+    }
+  }
 }
 
 }  // namespace

@@ -463,8 +463,7 @@ void KeyFuzz::check_loads() {
     char name[16];
     storage::class_file_name(n, name);
     if (!std::filesystem::exists(directory_ + "/" + name)) continue;
-    loader.app.storage.current_class = n;
-    storage::load_current_class(loader.app);
+    storage::load_class(loader.app, n);
     const std::string broken = broken_invariant(loader.app);
     if (!broken.empty()) fail(std::string(name) + " loads into a broken state: " + broken);
   }

@@ -53,7 +53,7 @@ TEST(KeyCodeOf, ExtendedKeysMapByScanCode) {
   }
 }
 
-TEST(KeyCodeOf, TheMappedCodesHaveTheirDocumentedValues) {
+TEST(KeyCodeOf, TheMappedCodesHaveTheirFixedKeyCodes) {
   const struct {
     KeyCode code;
     int value;

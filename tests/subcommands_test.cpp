@@ -6,6 +6,7 @@
 
 #include "class_files_fixture.h"
 #include "platform/command_line.h"
+#include "platform/posix_data_directory.h"
 #include "storage/backups.h"
 
 using namespace testing_support;
@@ -24,6 +25,11 @@ Outcome run(const TempDir& dir, const std::string& name, std::vector<std::string
   const int code =
       cli::run_subcommand(name, arguments, {dir.path(), "", true, {}}, clock, out, err);
   return {code, out.str(), err.str()};
+}
+
+std::vector<storage::Snapshot> backups_in(const std::string& dir) {
+  platform::PosixDataDirectory data(dir);
+  return storage::list_backups(data);
 }
 
 }  // namespace
@@ -78,7 +84,7 @@ TEST(Subcommands, ImportBacksTheOldRosterUpFirstUnlessTold) {
   const Outcome outcome =
       run(dir, "import-roster", {"--class", "1", "--replace", dir.file("names.txt")});
   ASSERT_EQ(outcome.code, 0) << outcome.err;
-  const std::vector<storage::Snapshot> snapshots = storage::list_backups(dir.path());
+  const std::vector<storage::Snapshot> snapshots = backups_in(dir.path());
   ASSERT_EQ(snapshots.size(), 1u);
   EXPECT_EQ(dir.read("backups/" + snapshots[0].name + "/class.1"), old_bytes);
   EXPECT_NE(dir.read("class.1"), old_bytes);
@@ -88,7 +94,7 @@ TEST(Subcommands, ImportBacksTheOldRosterUpFirstUnlessTold) {
       run(dir, "import-roster", {"--no-backup", "--class=1", "--replace", dir.file("names.txt")})
           .code,
       0);
-  EXPECT_EQ(storage::list_backups(dir.path()).size(), 1u);
+  EXPECT_EQ(backups_in(dir.path()).size(), 1u);
 
   // Export goes through the same door.
   const Outcome exported = run(dir, "export", {"--class", "1", "--term", "all"});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/exit_codes.h"
+#include "platform/posix_data_directory.h"
 #include "storage/backups.h"
 
 namespace cli {
@@ -15,7 +16,8 @@ int run_list_backups(const std::string& dir, std::ostream& out, std::ostream& er
     return EXIT_USAGE;
   }
   const std::string folder = (std::filesystem::path(dir) / storage::BACKUPS_FOLDER).string();
-  const std::vector<storage::Snapshot> snapshots = storage::list_backups(dir);
+  platform::PosixDataDirectory data(dir);
+  const std::vector<storage::Snapshot> snapshots = storage::list_backups(data);
   if (snapshots.empty()) {
     out << "No backups in " << folder << "\n";
     return 0;

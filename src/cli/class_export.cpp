@@ -12,6 +12,7 @@
 #include "cli/headless_session.h"
 #include "print/class_sweep.h"
 #include "screen/number_text.h"
+#include "storage/class_files.h"
 #include "storage/class_record.h"
 #include "storage/disk_files.h"
 
@@ -135,7 +136,7 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
   UnusedClock clock;
   HeadlessSession session(options.dir, printer, clock);
   App& app = session.app;
-  read_disk_files(app);
+  if (!storage::read_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
   app.averaging.selected_term = static_cast<std::int16_t>(options.term);
 
   std::vector<int> classes;
@@ -156,7 +157,7 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
   // Everything is composed first, so a refusal writes nothing.
   std::ostringstream csv;
   for (std::size_t i = 0; i < classes.size(); ++i) {
-    make_current(app, classes[i]);
+    if (!storage::load_class(app, classes[i])) return unreadable_file(app, LEAD, options.dir, err);
     const averaging::TermRange range = averaging::term_range(app.storage.record, options.term);
     if (!range.exists) {
       err << LEAD << "class " << classes[i] << " has no term " << options.term << "\n";

@@ -30,16 +30,14 @@ struct HeadlessSession {
   App app;
 };
 
-// Read clsdir and diskeq and take the averaging mode, as start-up does, but
-// leave missing files missing.
-void read_disk_files(App& app);
 // The class file name of class n ("class.7").
 std::string class_file(int class_number);
-// Make class n current and load it as the program does: a class without a
-// file starts as a new record and gets an empty file.
-void make_current(App& app, int class_number);
+// Says on err which file of the data directory could not be read; returns
+// the exit code of the command.
+int unreadable_file(const App& app, const std::string& lead, const std::string& directory,
+                    std::ostream& err);
 // The backup the program takes at start-up, taken by a command just before
 // it may write; a failure is a warning on err and the command goes on.
-void back_up_first(const std::string& directory, std::ostream& err);
+void back_up_first(App& app, std::ostream& err);
 
 }  // namespace cli

@@ -12,6 +12,7 @@
 #include "print/print_request.h"
 #include "screen/screen_buffer.h"
 #include "shell/handler_stack.h"
+#include "storage/class_files.h"
 #include "storage/class_record.h"
 #include "storage/disk_files.h"
 
@@ -98,7 +99,7 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
   CountingPrinter printer(*destination);
   HeadlessSession session(options.dir, printer, clock);
   App& app = session.app;
-  read_disk_files(app);
+  if (!storage::read_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
 
   int class_number = options.class_number;
   for (int n = 1; class_number == 0 && n <= storage::MAX_CLASSES; ++n) {
@@ -114,14 +115,14 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
   }
   // As at start-up: the grid is the screen below every other.
   shell::start_stack(app, grid::grid_handler);
-  make_current(app, class_number);
+  if (!storage::load_class(app, class_number)) return unreadable_file(app, LEAD, options.dir, err);
   const int students = storage::number_of_students(app.storage.record);
   if (needs_student(*entry) && options.student > students) {
     err << LEAD << "class " << class_number << " has no student " << options.student << "\n";
     return EXIT_FAILED;
   }
 
-  if (options.back_up) back_up_first(options.dir, err);
+  if (options.back_up) back_up_first(app, err);
   print::PrintRequest request;
   request.entry = *entry;
   request.term = options.term;
@@ -137,10 +138,15 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
     case print::RequestResult::class_not_saved:
       err << LEAD << "the current class could not be saved first; nothing printed\n";
       return EXIT_FAILED;
+    case print::RequestResult::class_not_read:
+      return unreadable_file(app, LEAD, options.dir, err);
     case print::RequestResult::bad_option:
       err << LEAD << "an option is out of its range (see korva --help)\n";
       return EXIT_USAGE;
   }
+  // A report over all classes that met a file it could not read stopped
+  // there, as on Esc.
+  if (!app.storage.unreadable_file.empty()) return unreadable_file(app, LEAD, options.dir, err);
   // A report that printed nothing says why on the message line (for example
   // "TOO MANY TERMS SELECTED"); after a report that printed, the line holds
   // only progress notes such as the averaging range.

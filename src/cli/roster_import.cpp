@@ -119,9 +119,11 @@ int run_import_roster(const RosterImportOptions& options, std::ostream& out, std
   UnusedClock clock;
   HeadlessSession session(options.dir, printer, clock);
   App& app = session.app;
-  read_disk_files(app);
+  if (!storage::read_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
   const bool existing = print::class_file_exists(app, options.class_number);
-  if (existing) make_current(app, options.class_number);
+  if (existing && !storage::load_class(app, options.class_number)) {
+    return unreadable_file(app, LEAD, options.dir, err);
+  }
 
   std::vector<std::string> refusals = roster.problems;
   const std::size_t names = static_cast<std::size_t>(roster.names);
@@ -140,9 +142,11 @@ int run_import_roster(const RosterImportOptions& options, std::ostream& out, std
     return EXIT_FAILED;
   }
 
-  if (options.back_up) back_up_first(options.dir, err);
+  if (options.back_up) back_up_first(app, err);
   // A class without a file starts as a new record, and its file is made.
-  if (!existing) make_current(app, options.class_number);
+  if (!existing && !storage::load_class(app, options.class_number)) {
+    return unreadable_file(app, LEAD, options.dir, err);
+  }
   write_roster(app.storage.record, roster.entries);
   if (storage::save_current_class(app) != 0) {
     err << LEAD << "could not write " << class_file(options.class_number) << " in '" << options.dir

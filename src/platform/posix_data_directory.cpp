@@ -1,5 +1,6 @@
 #include "platform/posix_data_directory.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,13 +11,60 @@
 namespace platform {
 
 namespace {
+
 constexpr mode_t NEW_FILE_MODE = 0644;
+constexpr mode_t NEW_FOLDER_MODE = 0755;
+
+using ReadStatus = storage::DataDirectory::ReadStatus;
+
+// An open that fails for one of these reasons fails the same way the next
+// time: the name is not a file the program can use as asked. Any other
+// failure (an I/O error, no descriptor left) says nothing about the file.
+bool lasting_open_failure(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case ENXIO:
+    case ENODEV:
+    case EINVAL:  // not a regular file
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The folder part of a name ("" for a name at the top) and the rest.
+std::pair<std::string, std::string> split_name(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return {"", name};
+  return {name.substr(0, slash), name.substr(slash + 1)};
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+int error_of(int result) {
+  return result == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 PosixDataDirectory::PosixDataDirectory(std::string directory) : directory_(std::move(directory)) {}
 
 int PosixDataDirectory::open_file(const std::string& path, int flags) {
   return ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, NEW_FILE_MODE);
+}
+
+ssize_t PosixDataDirectory::read_bytes(int fd, void* buffer, std::size_t size) {
+  return ::read(fd, buffer, size);
 }
 
 ssize_t PosixDataDirectory::write_bytes(int fd, const void* data, std::size_t size) {
@@ -31,12 +79,45 @@ int PosixDataDirectory::flush_file(int fd) {
   return ::fsync(fd);
 }
 
+int PosixDataDirectory::make_directory(const std::string& path) {
+  return ::mkdir(path.c_str(), NEW_FOLDER_MODE);
+}
+
+int PosixDataDirectory::unlink_file(const std::string& path) {
+  return ::unlink(path.c_str());
+}
+
+int PosixDataDirectory::remove_directory(const std::string& path) {
+  return ::rmdir(path.c_str());
+}
+
+int PosixDataDirectory::read_directory(const std::string& path, std::vector<std::string>& names) {
+  DIR* folder = ::opendir(path.c_str());
+  if (folder == nullptr) return -1;
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(folder);
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(folder);
+  errno = error;
+  return error == 0 ? 0 : -1;
+}
+
+// "" is the directory itself; "." keeps O_NOFOLLOW from refusing a data
+// directory that is reached through a symbolic link.
 std::string PosixDataDirectory::path_of(const std::string& name) const {
-  return directory_ + "/" + name;
+  return directory_ + "/" + (name.empty() ? "." : name);
 }
 
 // Only regular files are data files: a directory, FIFO or device in a data
-// file's place is treated as a file that cannot be opened.
+// file's place is treated as a file that cannot be opened (EINVAL).
 int PosixDataDirectory::open_regular(const std::string& path, int flags) {
   const int fd = open_file(path, flags | O_NONBLOCK);
   if (fd < 0) return -1;
@@ -50,28 +131,40 @@ int PosixDataDirectory::open_regular(const std::string& path, int flags) {
   return fd;
 }
 
-// Write all bytes, retrying after interruptions; false on any failure.
-bool PosixDataDirectory::write_all(int fd, const void* data, std::size_t size) {
+int PosixDataDirectory::write_all(int fd, const void* data, std::size_t size) {
   const auto* p = static_cast<const std::uint8_t*>(data);
   while (size > 0) {
     const ssize_t n = write_bytes(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;
     p += n;
     size -= static_cast<std::size_t>(n);
   }
-  return true;
+  return 0;
+}
+
+ssize_t PosixDataDirectory::read_all(int fd, void* buffer, std::size_t max) {
+  auto* p = static_cast<std::uint8_t*>(buffer);
+  std::size_t total = 0;
+  while (total < max) {
+    const ssize_t n = read_bytes(fd, p + total, max - total);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    total += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(total);
 }
 
 // Copy the rest of from (starting at its current offset) to to.
 bool PosixDataDirectory::copy_rest(int from, int to) {
   std::uint8_t chunk[8192];
   for (;;) {
-    const ssize_t n = ::read(from, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = read_all(from, chunk, sizeof chunk);
     if (n < 0) return false;
     if (n == 0) return true;
-    if (!write_all(to, chunk, static_cast<std::size_t>(n))) return false;
+    if (write_all(to, chunk, static_cast<std::size_t>(n)) != 0) return false;
   }
 }
 
@@ -82,20 +175,47 @@ bool PosixDataDirectory::exists(const std::string& name) {
   return true;
 }
 
-std::optional<std::size_t> PosixDataDirectory::read(const std::string& name, void* buffer,
-                                                    std::size_t max) {
+storage::DataDirectory::ReadResult PosixDataDirectory::read(const std::string& name, void* buffer,
+                                                            std::size_t max) {
   const int fd = open_regular(path_of(name), O_RDWR);
-  if (fd < 0) return std::nullopt;
-  auto* p = static_cast<std::uint8_t*>(buffer);
-  std::size_t total = 0;
-  while (total < max) {
-    const ssize_t n = ::read(fd, p + total, max - total);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    total += static_cast<std::size_t>(n);
+  if (fd < 0) {
+    const int error = errno;
+    return {lasting_open_failure(error) ? ReadStatus::cannot_open : ReadStatus::failed, 0, error};
+  }
+  const ssize_t n = read_all(fd, buffer, max);
+  const int error = errno;
+  ::close(fd);
+  if (n < 0) return {ReadStatus::failed, 0, error};
+  return {ReadStatus::ok, static_cast<std::size_t>(n), 0};
+}
+
+storage::DataDirectory::ReadResult PosixDataDirectory::read_whole(const std::string& name,
+                                                                  std::string& bytes) {
+  const int fd = open_file(path_of(name), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) {
+    const int error = errno;
+    const bool absent = error == ENOENT || error == ELOOP || error == ENOTDIR;
+    return {absent ? ReadStatus::cannot_open : ReadStatus::failed, 0, error};
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return {ReadStatus::cannot_open, 0, EINVAL};
+  }
+  bytes.clear();
+  char chunk[8192];
+  for (;;) {
+    const ssize_t n = read_all(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return {ReadStatus::failed, 0, error};
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  return total;
+  return {ReadStatus::ok, bytes.size(), 0};
 }
 
 bool PosixDataDirectory::create_empty(const std::string& name) {
@@ -127,14 +247,63 @@ storage::DataDirectory::WriteResult PosixDataDirectory::write_whole(const std::s
   return result;
 }
 
+int PosixDataDirectory::write_new(const std::string& name, const void* data, std::size_t size) {
+  const int fd = open_file(path_of(name), O_WRONLY | O_CREAT | O_EXCL);
+  if (fd < 0) return errno;
+  int error = write_all(fd, data, size);
+  if (error == 0 && flush_file(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+storage::DataDirectory::EntryKind PosixDataDirectory::kind_of(const std::string& name) {
+  struct stat st {};
+  if (::lstat(path_of(name).c_str(), &st) != 0) return EntryKind::none;
+  if (S_ISREG(st.st_mode)) return EntryKind::file;
+  if (S_ISDIR(st.st_mode)) return EntryKind::folder;
+  return EntryKind::other;
+}
+
+int PosixDataDirectory::list(const std::string& folder, std::vector<Entry>& entries) {
+  std::vector<std::string> names;
+  if (read_directory(path_of(folder), names) != 0) return errno;
+  for (const std::string& name : names) entries.push_back({name, kind_of(joined(folder, name))});
+  return 0;
+}
+
+int PosixDataDirectory::make_folder(const std::string& name) {
+  return error_of(make_directory(path_of(name)));
+}
+
+int PosixDataDirectory::rename(const std::string& from, const std::string& to) {
+  return error_of(rename_file(path_of(from), path_of(to)));
+}
+
+int PosixDataDirectory::remove_file(const std::string& name) {
+  return error_of(unlink_file(path_of(name)));
+}
+
+int PosixDataDirectory::remove_folder(const std::string& name) {
+  return error_of(remove_directory(path_of(name)));
+}
+
+int PosixDataDirectory::sync_folder(const std::string& name) {
+  const int fd = open_file(path_of(name), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return errno;
+  const int error = error_of(flush_file(fd));
+  ::close(fd);
+  return error;
+}
+
 storage::DataDirectory::WriteResult PosixDataDirectory::replace(const std::string& name,
                                                                 const void* head, std::size_t size,
                                                                 int old_fd, bool keep_tail) {
+  const auto [folder, file] = split_name(name);
   const std::string target = path_of(name);
-  const std::string temporary = path_of("." + name + ".tmp");
+  const std::string temporary = path_of(joined(folder, "." + file + ".tmp"));
   const int fd = open_file(temporary, O_WRONLY | O_CREAT | O_TRUNC);
   if (fd < 0) return old_fd >= 0 ? WriteResult::short_write : WriteResult::cannot_open;
-  bool ok = write_all(fd, head, size);
+  bool ok = write_all(fd, head, size) == 0;
   if (ok && keep_tail) {
     ok = ::lseek(old_fd, static_cast<off_t>(size), SEEK_SET) >= 0 && copy_rest(old_fd, fd);
   }
@@ -146,14 +315,12 @@ storage::DataDirectory::WriteResult PosixDataDirectory::replace(const std::strin
   ok = (::close(fd) == 0) && ok;
   ok = ok && rename_file(temporary, target) == 0;
   if (!ok) {
-    ::unlink(temporary.c_str());
+    unlink_file(temporary);
     return WriteResult::short_write;
   }
-  const int dir_fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    flush_file(dir_fd);
-    ::close(dir_fd);
-  }
+  // The new file is whole on disk; a folder that cannot be flushed only
+  // risks the old name coming back after a crash.
+  sync_folder(folder);
   return WriteResult::ok;
 }
 

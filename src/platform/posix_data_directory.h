@@ -2,41 +2,61 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "storage/data_directory.h"
 
 namespace platform {
 
-// The data files as POSIX files in one directory. Every write goes to a
-// temporary file beside the target, is flushed, renamed over the target and
-// the directory flushed, so a crash leaves the old or the new file whole.
+// The data files as POSIX files in one directory. Every atomic write goes to
+// a temporary file beside the target, is flushed, renamed over the target
+// and the folder flushed, so a crash leaves the old or the new file whole.
 class PosixDataDirectory : public storage::DataDirectory {
  public:
   explicit PosixDataDirectory(std::string directory);
 
   bool exists(const std::string& name) override;
-  std::optional<std::size_t> read(const std::string& name, void* buffer, std::size_t max) override;
+  ReadResult read(const std::string& name, void* buffer, std::size_t max) override;
+  ReadResult read_whole(const std::string& name, std::string& bytes) override;
   bool create_empty(const std::string& name) override;
   WriteResult overwrite_start(const std::string& name, const void* data, std::size_t size) override;
   WriteResult write_whole(const std::string& name, const void* data, std::size_t size) override;
+  int write_new(const std::string& name, const void* data, std::size_t size) override;
+  EntryKind kind_of(const std::string& name) override;
+  int list(const std::string& folder, std::vector<Entry>& entries) override;
+  int make_folder(const std::string& name) override;
+  int rename(const std::string& from, const std::string& to) override;
+  int remove_file(const std::string& name) override;
+  int remove_folder(const std::string& name) override;
+  int sync_folder(const std::string& name) override;
 
   const std::string& directory() const { return directory_; }
 
  protected:
   // The system calls that touch the files. A test directory overrides them
-  // to inject faults (a full disk, a failed open, flush or rename); each
-  // behaves as its POSIX namesake, errno included. flush_file is fsync, of a
-  // file or of the directory.
+  // to inject faults (a full disk, a failed open, read, flush or rename);
+  // each behaves as its POSIX namesake, errno included. flush_file is fsync,
+  // of a file or of a folder; read_directory gives the names readdir gives,
+  // "." and ".." left out, and returns 0 or -1.
   virtual int open_file(const std::string& path, int flags);
+  virtual ssize_t read_bytes(int fd, void* buffer, std::size_t size);
   virtual ssize_t write_bytes(int fd, const void* data, std::size_t size);
   virtual int rename_file(const std::string& from, const std::string& to);
   virtual int flush_file(int fd);
+  virtual int make_directory(const std::string& path);
+  virtual int unlink_file(const std::string& path);
+  virtual int remove_directory(const std::string& path);
+  virtual int read_directory(const std::string& path, std::vector<std::string>& names);
 
  private:
   std::string path_of(const std::string& name) const;
   int open_regular(const std::string& path, int flags);
-  bool write_all(int fd, const void* data, std::size_t size);
+  // 0 when all bytes are written, retrying after interruptions; else the
+  // errno (ENOSPC for a write that took nothing).
+  int write_all(int fd, const void* data, std::size_t size);
   bool copy_rest(int from, int to);
+  // Read from fd into buffer until max bytes or the end; -1 on a failure.
+  ssize_t read_all(int fd, void* buffer, std::size_t max);
   // Write head, then (when keep_tail) old_fd's bytes after the head's size,
   // to a temporary file with old_fd's permissions and rename it over the
   // target. old_fd may be -1 when there is no old file.

@@ -18,24 +18,19 @@ constexpr int FILE_NAME_SIZE = 16;
 // Row 0, columns 0..47.
 constexpr int MESSAGE_LINE_WIDTH = 48;
 
-void load_remembered(App& app, int remembered, SweepEnding ending) {
-  if (ending) ending(app);
-  app.storage.current_class = remembered;
-  storage::load_current_class(app);
-}
+}  // namespace
 
-// Loading redraws the whole screen, the message line with it. A sweep that
+// Loading redraws the whole screen, the message line with it. A visit that
 // ends early keeps the message that says why (the abort notice, the refusal
-// of compute averages) in view until the next key.
-void load_remembered_keeping_message(App& app, int remembered, SweepEnding ending) {
+// of compute averages, a failed read) in view until the next key.
+void load_keeping_message(App& app, int class_number) {
   screen::Cell message[MESSAGE_LINE_WIDTH];
   std::copy_n(app.screen.buffer.cells[0], MESSAGE_LINE_WIDTH, message);
-  load_remembered(app, remembered, ending);
+  // A class that cannot be read shows its own message instead.
+  if (!storage::load_class(app, class_number)) return;
   screen::move_home(app);
   for (const screen::Cell& cell : message) screen::put_char_attr(app, cell.attr, cell.ch);
 }
-
-}  // namespace
 
 bool class_file_exists(App& app, int class_number) {
   char name[FILE_NAME_SIZE];
@@ -53,18 +48,23 @@ bool sweep_classes(App& app, ClassWork work, SweepEnding ending) {
       break;
     }
     if (!class_file_exists(app, n)) continue;
-    app.storage.current_class = n;
-    storage::load_current_class(app);
+    // A class that cannot be read ends the sweep as an abort does.
+    if (!storage::load_class(app, n)) {
+      step = SweepStep::restore;
+      break;
+    }
     step = work(app);
   }
   if (step == SweepStep::stop_here) return true;
+  if (ending) ending(app);
   if (step == SweepStep::restore) {
-    load_remembered_keeping_message(app, remembered, ending);
+    load_keeping_message(app, remembered);
   } else {
-    load_remembered(app, remembered, ending);
+    const bool loaded = storage::load_class(app, remembered);
     grid::redraw_grid_screen(app);
     // Back in the grid from the print menu: the status line is shown again.
     averaging::show_averaging_status(app);
+    if (!loaded) storage::show_read_failure(app);
   }
   shell::return_to_grid(app);
   return true;

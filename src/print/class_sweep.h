@@ -25,8 +25,14 @@ using SweepEnding = void (*)(App& app);
 // Classes without a file are skipped and no file is created for them. The
 // class that was current is loaded again at the end. False, with nothing
 // visited, when the current class could not be saved first (its edits would
-// be lost); the save's message is then on the message line.
+// be lost); the save's message is then on the message line. A class file
+// that cannot be read ends the sweep as Esc does, with "DISK ERROR, TRY
+// AGAIN" on the message line.
 bool sweep_classes(App& app, ClassWork work, SweepEnding ending = nullptr);
+
+// Load class n again after a visit of other classes that ended early,
+// keeping the message that says why on the message line.
+void load_keeping_message(App& app, int class_number);
 
 // Whether class n has a class file, found without creating one.
 bool class_file_exists(App& app, int class_number);

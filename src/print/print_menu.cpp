@@ -66,6 +66,7 @@ bool start_entry(App& app) {
         case GatherResult::refused:
           return false;
         case GatherResult::not_saved:
+        case GatherResult::not_read:
           return true;
         case GatherResult::gathered:
           shell::push_handler_pair(app, report_card_handler, student_selection_opener);
@@ -78,6 +79,7 @@ bool start_entry(App& app) {
           screen::show_message(app, NO_LETTER_GRADES_WITH_POINTS);
           return false;
         case GatherResult::not_saved:
+        case GatherResult::not_read:
           return true;
         case GatherResult::gathered:
           print_all_report_cards(app);

@@ -32,12 +32,11 @@ bool valid(const PrintRequest& r) {
 }
 
 // As choosing the class in the class list: save the current one, then load.
-bool make_current(App& app, int class_number) {
-  if (class_number == 0 || class_number == app.storage.current_class) return true;
-  if (storage::save_current_class(app) != 0) return false;
-  app.storage.current_class = class_number;
-  storage::load_current_class(app);
-  return true;
+RequestResult make_current(App& app, int class_number) {
+  if (class_number == 0 || class_number == app.storage.current_class) return RequestResult::done;
+  if (storage::save_current_class(app) != 0) return RequestResult::class_not_saved;
+  if (!storage::load_class(app, class_number)) return RequestResult::class_not_read;
+  return RequestResult::done;
 }
 
 // What the teacher types in the entry's prompt, then Enter.
@@ -70,7 +69,8 @@ void answer_prompt(App& app, const PrintRequest& r) {
 
 RequestResult print_request(App& app, const PrintRequest& request) {
   if (!valid(request)) return RequestResult::bad_option;
-  if (!make_current(app, request.class_number)) return RequestResult::class_not_saved;
+  const RequestResult made_current = make_current(app, request.class_number);
+  if (made_current != RequestResult::done) return made_current;
   if (request.term >= 0) app.averaging.selected_term = static_cast<std::int16_t>(request.term);
   shell::drop_to_grid(app);
   shell::push_handler_pair(app, print_menu_handler, print_menu_opener);

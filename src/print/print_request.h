@@ -21,6 +21,7 @@ enum class RequestResult {
   done,             // messages of the reports (refusals) are on the message line
   printer_failed,   // the printer refused a job or a write
   class_not_saved,  // the current class could not be saved before another was made current
+  class_not_read,   // the class asked for could not be read; the current one stays
   bad_option,       // an option is out of its range; nothing was done
 };
 

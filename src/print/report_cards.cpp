@@ -101,8 +101,11 @@ GatherResult gather_report_card_data(App& app) {
     blank_visited_keys(app);
     screen::show_message(app, FIND_NEXT_CLASS_FILE);
     if (!class_file_exists(app, n)) continue;
-    app.storage.current_class = n;
-    storage::load_current_class(app);
+    if (!storage::load_class(app, n)) {
+      load_keeping_message(app, remembered);
+      shell::return_to_grid(app);
+      return GatherResult::not_read;
+    }
     const int students = storage::number_of_students(app.storage.record);
     if (students == 0) continue;
     if (!set_report_range(app)) continue;
@@ -111,8 +114,11 @@ GatherResult gather_report_card_data(App& app) {
     p.report_card_class_gathered[n] = true;
     match_students(app, n, current_students, students);
   }
-  app.storage.current_class = remembered;
-  storage::load_current_class(app);
+  // No card is printed for the students of another class.
+  if (!storage::load_class(app, remembered)) {
+    shell::return_to_grid(app);
+    return GatherResult::not_read;
+  }
   return GatherResult::gathered;
 }
 

@@ -10,6 +10,9 @@ enum class GatherResult {
   refused,
   // The current class could not be saved first; the save's message shows.
   not_saved,
+  // A class file could not be read: back in the grid with "DISK ERROR, TRY
+  // AGAIN" shown, as after an abort.
+  not_read,
 };
 
 // Visit every class file and keep, for each student of the current class,

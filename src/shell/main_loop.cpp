@@ -29,6 +29,9 @@ void reset_from_header(App& app, KeyCode key) {
   grid::place_grade_cursor(app);
 }
 
+// The files could not be read at start-up.
+constexpr int EXIT_NOT_STARTED = 1;
+
 }  // namespace
 
 void start(App& app) {
@@ -37,7 +40,8 @@ void start(App& app) {
   start_stack(app, grid::grid_handler);
   show_title(app);
   app.grid.layout = grid::LayoutKind::normal;
-  storage::start_data(app);
+  // A file that could not be read is never saved over: the program stops.
+  if (!storage::start_data(app)) return;
   app.shell.data_started = true;
   if (app.shell.start_message != nullptr) screen::show_message(app, app.shell.start_message);
 }
@@ -56,6 +60,7 @@ void handle_key(App& app, KeyCode key) {
 int run(App& app) {
   try {
     start(app);
+    if (!app.shell.data_started) return EXIT_NOT_STARTED;
     while (!app.shell.quit_confirmed) handle_key(app, read_key(app));
   } catch (const screen::InputClosed& closed) {
     // The terminal went away: keep everything, as a confirmed quit would.

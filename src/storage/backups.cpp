@@ -1,15 +1,9 @@
 #include "storage/backups.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "storage/class_files.h"
 #include "storage/disk_files.h"
@@ -17,8 +11,6 @@
 namespace storage {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* BACKUP_NOT_MADE = "BACKUP NOT MADE: ";
 constexpr const char* OLD_BACKUPS_KEPT = "OLD BACKUPS NOT REMOVED: ";
@@ -55,77 +47,45 @@ struct FileContent {
   bool operator==(const FileContent&) const = default;
 };
 
-// Reads a regular file whole. nullopt when it is missing or not a regular
-// file (a data directory treats such a file as absent); throws Failure on a
-// read error.
-std::optional<std::string> read_regular_file(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR) return std::nullopt;
-    throw Failure{errno};
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string bytes;
-  char chunk[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw Failure{error};
-    }
-    if (n == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
+void check(int error) {
+  if (error != 0) throw Failure{error};
 }
 
-std::vector<FileContent> read_data_files(const fs::path& folder) {
+std::string inside(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+// The data files of a folder ("" for the data directory). A file that is
+// missing or not a regular file is absent; throws Failure on a read error.
+std::vector<FileContent> read_data_files(DataDirectory& data, const std::string& folder) {
   std::vector<FileContent> files;
   for (const std::string& name : data_file_names()) {
-    files.push_back({name, read_regular_file(folder / name)});
+    std::string bytes;
+    const DataDirectory::ReadResult read = data.read_whole(inside(folder, name), bytes);
+    if (read.status == DataDirectory::ReadStatus::failed) throw Failure{read.error};
+    files.push_back({name, read.status == DataDirectory::ReadStatus::ok
+                               ? std::optional<std::string>(std::move(bytes))
+                               : std::nullopt});
   }
   return files;
 }
 
-void check(bool ok) {
-  if (!ok) throw Failure{errno};
+bool is_real_folder(DataDirectory& data, const std::string& name) {
+  return data.kind_of(name) == DataDirectory::EntryKind::folder;
 }
 
-void sync_folder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  check(fd >= 0);
-  const bool ok = ::fsync(fd) == 0;
-  const int error = errno;
-  ::close(fd);
-  if (!ok) throw Failure{error};
-}
-
-void write_new_file(const fs::path& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-  check(fd >= 0);
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  int error = 0;
-  while (error == 0 && left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
-    } else {
-      p += n;
-      left -= static_cast<std::size_t>(n);
+// Removes a file, or a folder with everything in it, as far as it can; 0 or
+// the errno of the first failure.
+int remove_tree(DataDirectory& data, const std::string& name) {
+  if (is_real_folder(data, name)) {
+    std::vector<DataDirectory::Entry> entries;
+    if (const int error = data.list(name, entries)) return error;
+    for (const DataDirectory::Entry& entry : entries) {
+      if (const int error = remove_tree(data, name + "/" + entry.name)) return error;
     }
+    return data.remove_folder(name);
   }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) throw Failure{error};
+  return data.remove_file(name);
 }
 
 // A snapshot name split for ordering: "20261222-093005-2" is base
@@ -153,18 +113,14 @@ std::optional<SnapshotName> parse_snapshot_name(const std::string& name) {
   return parsed;
 }
 
-bool is_real_directory(const fs::path& path) {
-  std::error_code ec;
-  return fs::symlink_status(path, ec).type() == fs::file_type::directory;
-}
-
 // Snapshot folders in backups/, oldest first; other entries are left alone.
-std::vector<SnapshotName> snapshot_names(const fs::path& backups) {
+std::vector<SnapshotName> snapshot_names(DataDirectory& data) {
+  std::vector<DataDirectory::Entry> entries;
+  data.list(BACKUPS_FOLDER, entries);
   std::vector<SnapshotName> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(backups, ec), end; !ec && it != end; it.increment(ec)) {
-    const auto parsed = parse_snapshot_name(it->path().filename().string());
-    if (parsed && is_real_directory(it->path())) names.push_back(*parsed);
+  for (const DataDirectory::Entry& entry : entries) {
+    const auto parsed = parse_snapshot_name(entry.name);
+    if (parsed && entry.kind == DataDirectory::EntryKind::folder) names.push_back(*parsed);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -188,53 +144,53 @@ SnapshotName next_name(const BackupTime& now, const std::vector<SnapshotName>& e
   return name;
 }
 
-void remove_incomplete_snapshots(const fs::path& backups) {
-  std::error_code ec;
-  for (fs::directory_iterator it(backups, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().filename().string().starts_with(INCOMPLETE_PREFIX) &&
-        is_real_directory(it->path())) {
-      std::error_code ignored;
-      fs::remove_all(it->path(), ignored);
+void remove_incomplete_snapshots(DataDirectory& data) {
+  std::vector<DataDirectory::Entry> entries;
+  data.list(BACKUPS_FOLDER, entries);
+  for (const DataDirectory::Entry& entry : entries) {
+    if (entry.name.starts_with(INCOMPLETE_PREFIX) &&
+        entry.kind == DataDirectory::EntryKind::folder) {
+      remove_tree(data, inside(BACKUPS_FOLDER, entry.name));
     }
   }
 }
 
-void make_backups_folder(const fs::path& data_dir, const fs::path& backups) {
-  if (is_real_directory(backups)) return;
+void make_backups_folder(DataDirectory& data) {
+  const DataDirectory::EntryKind kind = data.kind_of(BACKUPS_FOLDER);
+  if (kind == DataDirectory::EntryKind::folder) return;
   // Something else under the folder's name (a file, a link) is not used.
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(backups, ec))) throw Failure{ENOTDIR};
-  check(::mkdir(backups.c_str(), 0755) == 0);
-  sync_folder(data_dir);
+  if (kind != DataDirectory::EntryKind::none) throw Failure{ENOTDIR};
+  check(data.make_folder(BACKUPS_FOLDER));
+  check(data.sync_folder(""));
 }
 
-void write_snapshot(const fs::path& backups, const SnapshotName& name,
+void write_snapshot(DataDirectory& data, const SnapshotName& name,
                     const std::vector<FileContent>& files) {
-  const fs::path temporary = backups / (INCOMPLETE_PREFIX + name.text());
-  check(::mkdir(temporary.c_str(), 0755) == 0);
+  const std::string temporary = inside(BACKUPS_FOLDER, INCOMPLETE_PREFIX + name.text());
+  check(data.make_folder(temporary));
   try {
     for (const FileContent& file : files) {
-      if (file.bytes) write_new_file(temporary / file.name, *file.bytes);
+      if (file.bytes) {
+        check(data.write_new(inside(temporary, file.name), file.bytes->data(), file.bytes->size()));
+      }
     }
-    sync_folder(temporary);
-    check(::rename(temporary.c_str(), (backups / name.text()).c_str()) == 0);
+    check(data.sync_folder(temporary));
+    check(data.rename(temporary, inside(BACKUPS_FOLDER, name.text())));
   } catch (const Failure&) {
-    std::error_code ignored;
-    fs::remove_all(temporary, ignored);
+    remove_tree(data, temporary);
     throw;
   }
-  sync_folder(backups);
+  check(data.sync_folder(BACKUPS_FOLDER));
 }
 
 // Removes all but the BACKUPS_KEPT newest snapshots; the errno of the first
 // removal that failed, or 0.
-int remove_old_snapshots(const fs::path& backups) {
-  std::vector<SnapshotName> names = snapshot_names(backups);
+int remove_old_snapshots(DataDirectory& data) {
+  std::vector<SnapshotName> names = snapshot_names(data);
   int error = 0;
   while (names.size() > static_cast<std::size_t>(BACKUPS_KEPT)) {
-    std::error_code ec;
-    fs::remove_all(backups / names.front().text(), ec);
-    if (ec && error == 0) error = ec.value();
+    const int removed = remove_tree(data, inside(BACKUPS_FOLDER, names.front().text()));
+    if (removed != 0 && error == 0) error = removed;
     names.erase(names.begin());
   }
   return error;
@@ -249,37 +205,35 @@ BackupTime backup_time_of(std::time_t when) {
           local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-std::optional<std::string> back_up_data(const std::string& data_dir, const BackupTime& now) {
-  const fs::path data(data_dir);
-  const fs::path backups = data / BACKUPS_FOLDER;
+std::optional<std::string> back_up_data(DataDirectory& data, const BackupTime& now) {
   try {
-    const std::vector<FileContent> files = read_data_files(data);
+    const std::vector<FileContent> files = read_data_files(data, "");
     const bool any = std::any_of(files.begin(), files.end(),
                                  [](const FileContent& f) { return f.bytes.has_value(); });
     if (!any) return std::nullopt;
-    make_backups_folder(data, backups);
-    remove_incomplete_snapshots(backups);
-    const std::vector<SnapshotName> existing = snapshot_names(backups);
-    if (!existing.empty() && read_data_files(backups / existing.back().text()) == files) {
+    make_backups_folder(data);
+    remove_incomplete_snapshots(data);
+    const std::vector<SnapshotName> existing = snapshot_names(data);
+    if (!existing.empty() &&
+        read_data_files(data, inside(BACKUPS_FOLDER, existing.back().text())) == files) {
       return std::nullopt;
     }
-    write_snapshot(backups, next_name(now, existing), files);
+    write_snapshot(data, next_name(now, existing), files);
   } catch (const Failure& failure) {
     return message_of(BACKUP_NOT_MADE, failure.error);
   } catch (const std::exception&) {
     return message_of(BACKUP_NOT_MADE, EIO);
   }
-  if (const int error = remove_old_snapshots(backups)) return message_of(OLD_BACKUPS_KEPT, error);
+  if (const int error = remove_old_snapshots(data)) return message_of(OLD_BACKUPS_KEPT, error);
   return std::nullopt;
 }
 
-std::vector<Snapshot> list_backups(const std::string& data_dir) {
-  const fs::path backups = fs::path(data_dir) / BACKUPS_FOLDER;
+std::vector<Snapshot> list_backups(DataDirectory& data) {
   std::vector<Snapshot> snapshots;
-  for (const SnapshotName& name : snapshot_names(backups)) {
+  for (const SnapshotName& name : snapshot_names(data)) {
     Snapshot snapshot{name.text()};
     try {
-      for (const FileContent& file : read_data_files(backups / name.text())) {
+      for (const FileContent& file : read_data_files(data, inside(BACKUPS_FOLDER, name.text()))) {
         if (file.bytes) ++snapshot.files;
       }
     } catch (const Failure&) {

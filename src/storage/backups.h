@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "storage/data_directory.h"
+
 namespace storage {
 
 // Snapshots live in this folder of the data directory, one folder each,
@@ -32,9 +34,9 @@ struct Snapshot {
 // snapshot is built in a temporary folder and renamed into place, so it is
 // complete or absent. nullopt on success (also when nothing changed);
 // otherwise a short message for the message line. Never throws.
-std::optional<std::string> back_up_data(const std::string& data_dir, const BackupTime& now);
+std::optional<std::string> back_up_data(DataDirectory& data, const BackupTime& now);
 
 // The snapshots of the data directory, oldest first.
-std::vector<Snapshot> list_backups(const std::string& data_dir);
+std::vector<Snapshot> list_backups(DataDirectory& data);
 
 }  // namespace storage

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app.h"
@@ -30,10 +31,9 @@ void show_progress(App& app, const char* text) {
 }
 
 // "GETTING FILE " or "SAVING FILE " followed by the class's name.
-void show_file_message(App& app, const char* what) {
+void show_file_message(App& app, const char* what, int class_number) {
   char text[64];
-  std::snprintf(text, sizeof text, "%s%.20s", what,
-                app.storage.directory.entry(app.storage.current_class));
+  std::snprintf(text, sizeof text, "%s%.20s", what, app.storage.directory.entry(class_number));
   show_progress(app, text);
 }
 
@@ -41,6 +41,18 @@ std::string current_file_name(const App& app) {
   char name[16];
   class_file_name(app.storage.current_class, name);
   return name;
+}
+
+// Reads a file the program keeps; one that is there but could not be read
+// is named as unreadable.
+DataDirectory::ReadStatus read_data_file(App& app, const std::string& name, void* buffer,
+                                         std::size_t size) {
+  const DataDirectory::ReadResult read = app.data.read(name, buffer, size);
+  if (read.status == DataDirectory::ReadStatus::failed) {
+    app.storage.unreadable_file = name;
+    app.storage.unreadable_error = read.error;
+  }
+  return read.status;
 }
 
 }  // namespace
@@ -56,29 +68,48 @@ void class_file_name(int class_number, char* out) {
   std::memcpy(out + 6, digits, 3);
 }
 
-void start_data(App& app) {
+bool read_disk_files(App& app, bool create_missing) {
   StorageState& st = app.storage;
-  if (!app.data.read(CLASS_DIRECTORY_FILE, &st.directory, sizeof st.directory)) {
-    app.data.create_empty(CLASS_DIRECTORY_FILE);
-  }
-  if (!app.data.read(DISK_EQUIVALENTS_FILE, &st.equivalents, sizeof st.equivalents)) {
-    app.data.create_empty(DISK_EQUIVALENTS_FILE);
+  const auto read = [&](const char* name, void* buffer, std::size_t size) {
+    const DataDirectory::ReadStatus status = read_data_file(app, name, buffer, size);
+    if (create_missing && status == DataDirectory::ReadStatus::cannot_open) {
+      app.data.create_empty(name);
+    }
+    return status != DataDirectory::ReadStatus::failed;
+  };
+  if (!read(CLASS_DIRECTORY_FILE, &st.directory, sizeof st.directory) ||
+      !read(DISK_EQUIVALENTS_FILE, &st.equivalents, sizeof st.equivalents)) {
+    return false;
   }
   app.averaging.mode = st.equivalents.saved_averaging_mode().get();
-  load_current_class(app);
+  return true;
 }
 
-void load_current_class(App& app) {
+bool start_data(App& app) {
+  return read_disk_files(app, true) && load_class(app, 1);
+}
+
+bool load_class(App& app, int class_number) {
   StorageState& st = app.storage;
-  const std::string name = current_file_name(app);
-  show_file_message(app, GETTING_FILE);
+  char name[16];
+  class_file_name(class_number, name);
+  show_file_message(app, GETTING_FILE, class_number);
   // A short file fills the start of a fresh new record, never bytes of the
-  // class that was loaded before.
-  clear_to_new_record(st.record, st.equivalents.standard_letter_to_percent.values);
-  if (!app.data.read(name, &st.record, sizeof st.record)) {
+  // class that was loaded before. The record is replaced only once the file
+  // is read, so a failed read leaves the current class as it was.
+  const auto loaded = std::make_unique<ClassRecord>();
+  clear_to_new_record(*loaded, st.equivalents.standard_letter_to_percent.values);
+  const DataDirectory::ReadStatus status = read_data_file(app, name, loaded.get(), sizeof *loaded);
+  if (status == DataDirectory::ReadStatus::failed) {
+    show_read_failure(app);
+    return false;
+  }
+  if (status == DataDirectory::ReadStatus::cannot_open) {
     show_progress(app, NEW_FILE);
     app.data.create_empty(name);
   }
+  st.current_class = class_number;
+  st.record = *loaded;
   std::memcpy(st.record.names[0], st.directory.entry(st.current_class), sizeof st.record.names[0]);
   grid::draw_frame(app);
   grid::make_visible(app, true);
@@ -89,11 +120,12 @@ void load_current_class(App& app) {
     st.equivalents.class_percent_to_letter.values[i] = st.record.class_percent_to_letter[i];
   }
   averaging::show_averaging_status(app);
+  return true;
 }
 
 int save_current_class(App& app) {
   const std::string name = current_file_name(app);
-  show_file_message(app, SAVING_FILE);
+  show_file_message(app, SAVING_FILE, app.storage.current_class);
   const DataDirectory::WriteResult result =
       app.data.overwrite_start(name, &app.storage.record, sizeof app.storage.record);
   if (result != DataDirectory::WriteResult::ok) {
@@ -107,6 +139,10 @@ int save_current_class(App& app) {
 void show_write_failure(App& app, DataDirectory::WriteResult result) {
   screen::show_message(
       app, result == DataDirectory::WriteResult::cannot_open ? DISK_ERROR : NOT_WRITTEN);
+}
+
+void show_read_failure(App& app) {
+  screen::show_message(app, DISK_ERROR);
 }
 
 bool save_at_quit(App& app) {

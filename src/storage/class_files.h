@@ -5,18 +5,30 @@ struct App;
 
 namespace storage {
 
-// Read clsdir and diskeq (creating them empty when missing), take the
-// averaging mode from diskeq and load class 1.
-void start_data(App& app);
-// Read the current class's file into the record (or start a new record),
-// then draw the grid screen and the averaging status line.
-void load_current_class(App& app);
+// Read clsdir and diskeq and take the averaging mode from diskeq; with
+// create_missing, a missing one is created empty. False when one is there
+// but could not be read (named in app.storage.unreadable_file).
+bool read_disk_files(App& app, bool create_missing);
+// Read clsdir and diskeq (creating them empty when missing) and load class
+// 1. False when a file is there but could not be read: the program must not
+// go on, since a save would write over the unread file. Nothing is written
+// after the failed read.
+bool start_data(App& app);
+// Make class n current: read its file into the record (a class without a
+// file starts as a new record and gets an empty file), then draw the grid
+// screen and the averaging status line. False when the file is there but
+// could not be read: "DISK ERROR, TRY AGAIN" is shown, the file is named in
+// app.storage.unreadable_file, and the current class and its record stay
+// as they were.
+bool load_class(App& app, int class_number);
 // Write the record into the current class's file. 1 when the file cannot
 // be opened or the content could not be written whole (old file kept).
 int save_current_class(App& app);
 // The message of a failed write: "DISK ERROR, TRY AGAIN" when the file
 // could not be opened, "FILE NOT WRITTEN, DISK MAY BE FULL" otherwise.
 void show_write_failure(App& app, DataDirectory::WriteResult result);
+// The message of a read that failed: "DISK ERROR, TRY AGAIN".
+void show_read_failure(App& app);
 // Write clsdir, diskeq and the current class. False if any write failed.
 bool save_at_quit(App& app);
 // "class.1" .. "class.20"; out needs 9 characters.

@@ -87,8 +87,8 @@ void class_selection_handler(App& app, KeyCode key) {
     return;
   }
   if (save_current_class(app) != 0) return;
-  app.storage.current_class = app.storage.list_cursor;
-  load_current_class(app);
+  // A class that cannot be read leaves the list open on the current class.
+  if (!load_class(app, app.storage.list_cursor)) return;
   shell::return_to_previous(app);
 }
 

@@ -1,13 +1,19 @@
 #pragma once
 #include <cstddef>
-#include <cstdint>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace storage {
 
-// The folder that holds clsdir, diskeq and class.1..class.20. The real one
-// is POSIX files in the chosen directory; tests wrap it to inject faults.
+// The folder that holds clsdir, diskeq, class.1..class.20 and the folders
+// beside them (backups/). Every file operation of the program on it goes
+// through here: the real one is POSIX files in the chosen directory, tests
+// wrap it to make any operation fail.
+//
+// A name is a path inside the directory with '/' between folders
+// ("clsdir", "backups/20261222-093005/clsdir"); "" is the directory itself.
+// Operations that answer an int give 0 on success, otherwise the errno of
+// the failure.
 class DataDirectory {
  public:
   enum class WriteResult {
@@ -16,12 +22,39 @@ class DataDirectory {
     short_write,  // the content could not be written whole; old file kept
   };
 
+  enum class ReadStatus {
+    ok,
+    // No regular file of that name can be opened as asked: the caller may
+    // take it as missing (and nothing can write over it either).
+    cannot_open,
+    // The file is there but reading it failed: its content is unknown and
+    // it must not be taken as short or empty.
+    failed,
+  };
+  struct ReadResult {
+    ReadStatus status = ReadStatus::ok;
+    std::size_t size = 0;  // bytes read, when ok
+    int error = 0;         // the errno, when not ok
+  };
+
+  // What a name stands for; a symbolic link is never followed.
+  enum class EntryKind { none, file, folder, other };
+  struct Entry {
+    std::string name;
+    EntryKind kind = EntryKind::none;
+  };
+
   virtual ~DataDirectory() = default;
+
   // Whether the file can be opened for reading and writing.
   virtual bool exists(const std::string& name) = 0;
-  // Read up to max bytes from the start; nullopt when it cannot be opened.
-  virtual std::optional<std::size_t> read(const std::string& name, void* buffer,
-                                          std::size_t max) = 0;
+  // Read up to max bytes from the start of a data file. A file that is
+  // missing, not a regular file or not open to writing is cannot_open.
+  virtual ReadResult read(const std::string& name, void* buffer, std::size_t max) = 0;
+  // Read a regular file whole into bytes, opened for reading only (to copy
+  // it). Only a missing name or one that is not a regular file is
+  // cannot_open; any other failure is failed.
+  virtual ReadResult read_whole(const std::string& name, std::string& bytes) = 0;
   // Create an empty file when none exists. False on failure.
   virtual bool create_empty(const std::string& name) = 0;
   // Both writes are atomic: the file ends with either its old content or
@@ -34,6 +67,20 @@ class DataDirectory {
   // Make the file hold exactly these bytes, creating it when missing. A file
   // that is there but cannot be opened for writing is cannot_open and kept.
   virtual WriteResult write_whole(const std::string& name, const void* data, std::size_t size) = 0;
+  // Create a file that must not exist yet, write the bytes and flush them to
+  // disk. Not atomic: a failure can leave part of the file behind.
+  virtual int write_new(const std::string& name, const void* data, std::size_t size) = 0;
+
+  virtual EntryKind kind_of(const std::string& name) = 0;
+  // The entries of a folder, in no particular order, without "." and "..".
+  virtual int list(const std::string& folder, std::vector<Entry>& entries) = 0;
+  virtual int make_folder(const std::string& name) = 0;
+  virtual int rename(const std::string& from, const std::string& to) = 0;
+  virtual int remove_file(const std::string& name) = 0;
+  // The folder must be empty.
+  virtual int remove_folder(const std::string& name) = 0;
+  // Flush a folder's entries (new, renamed and removed names) to disk.
+  virtual int sync_folder(const std::string& name) = 0;
 };
 
 }  // namespace storage

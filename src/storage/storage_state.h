@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "storage/class_record.h"
 #include "storage/disk_files.h"
@@ -15,6 +16,11 @@ struct StorageState {
   // and the class on its first line (1 or 11), kept between uses.
   std::int16_t list_cursor = 1;
   std::int16_t list_window_start = 1;
+  // The last data file that was there but could not be read, and the
+  // errno; empty while every read succeeded. Read by the start-up and the
+  // commands without a screen to say what went wrong.
+  std::string unreadable_file;
+  int unreadable_error = 0;
 };
 
 }  // namespace storage

@@ -4,7 +4,6 @@
 #include "grid/grid_drawing.h"
 #include "screen/screen_services.h"
 #include "shell/handler_stack.h"
-#include "storage/class_files.h"
 #include "storage/class_selection.h"
 #include "utilities/utilities_menu.h"
 
@@ -34,11 +33,6 @@ bool class_chosen(App& app, KeyCode key, const ListPrompt& prompt) {
   storage::move_list_cursor(app, key);
   show_list_prompt(app, prompt);
   return false;
-}
-
-void make_current(App& app, int class_number) {
-  app.storage.current_class = class_number;
-  storage::load_current_class(app);
 }
 
 }  // namespace utilities

@@ -22,7 +22,4 @@ void show_list_prompt(App& app, const ListPrompt& prompt);
 // cursor and shows the prompt again over the redrawn list.
 bool class_chosen(App& app, KeyCode key, const ListPrompt& prompt);
 
-// Make a class current and load it.
-void make_current(App& app, int class_number);
-
 }  // namespace utilities

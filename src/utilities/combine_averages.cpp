@@ -60,15 +60,21 @@ void combine_handler(App& app, KeyCode key) {
   // home class is safely on disk.
   if (storage::save_current_class(app) != 0) return;
   const int other = app.storage.list_cursor;
-  make_current(app, other);
+  // A class that cannot be read leaves the list open, and its message.
+  if (!storage::load_class(app, other)) return;
+  bool home_loaded = false;
   switch (averaging::compute_current_averages(app)) {
     case averaging::AveragesOutcome::computed:
       break;
     case averaging::AveragesOutcome::too_many_terms:
-      make_current(app, home);
+      home_loaded = storage::load_class(app, home);
       return_to_class_list(app);
       show_list_prompt(app, IMPORT_PROMPT);
-      screen::show_message(app, averaging::TOO_MANY_TERMS_SELECTED);
+      if (home_loaded) {
+        screen::show_message(app, averaging::TOO_MANY_TERMS_SELECTED);
+      } else {
+        storage::show_read_failure(app);
+      }
       return;
     case averaging::AveragesOutcome::refused:
       // Back at the grid with the other class current; the home class was
@@ -76,11 +82,17 @@ void combine_handler(App& app, KeyCode key) {
       return;
   }
   const int m = storage::number_of_students(app.storage.record);
-  make_current(app, home);
-  write_column(app, c, m, other);
+  // A home class that cannot be read again gets no column: the other class
+  // stays current, as it is on disk, and the home class as it was saved.
+  home_loaded = storage::load_class(app, home);
+  if (home_loaded) write_column(app, c, m, other);
   return_to_class_list(app);
   // Saved after the redraw, so that a failed save's message stays on screen.
-  storage::save_current_class(app);
+  if (home_loaded) {
+    storage::save_current_class(app);
+  } else {
+    storage::show_read_failure(app);
+  }
   show_list_prompt(app, IMPORT_PROMPT);
 }
 

@@ -45,11 +45,14 @@ void copy_roster_handler(App& app, KeyCode key) {
   if (storage::save_current_class(app) != 0) return;
   keep_roster(app);
   const int target = app.storage.list_cursor;
-  make_current(app, target);
+  // A target that cannot be read is never written: the list stays, and its
+  // message with it.
+  if (!storage::load_class(app, target)) return;
   if (storage::number_of_assignments(app.storage.record) >= 1 &&
       !shell::ask_yes_no(app, TRANSFER_QUESTION)) {
-    make_current(app, home);
+    const bool home_loaded = storage::load_class(app, home);
     return_to_class_list(app);
+    if (!home_loaded) storage::show_read_failure(app);
     return;
   }
   screen::show_message(app, WRITING_ROSTER);
@@ -61,10 +64,11 @@ void copy_roster_handler(App& app, KeyCode key) {
   // (a longer file keeps its tail); on failure the file stays as it was.
   const storage::DataDirectory::WriteResult written =
       app.data.overwrite_start(name, &app.storage.record, sizeof app.storage.record);
-  make_current(app, home);
+  const bool home_loaded = storage::load_class(app, home);
   return_to_class_list(app);
   show_list_prompt(app, EXPORT_PROMPT);
   if (written != storage::DataDirectory::WriteResult::ok) storage::show_write_failure(app, written);
+  if (!home_loaded) storage::show_read_failure(app);
 }
 
 }  // namespace utilities

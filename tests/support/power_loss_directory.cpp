@@ -97,13 +97,33 @@ int PowerLossDirectory::rename_file(const std::string& from, const std::string& 
   return PosixDataDirectory::rename_file(from, to);
 }
 
+int PowerLossDirectory::make_directory(const std::string& path) {
+  step();
+  return PosixDataDirectory::make_directory(path);
+}
+
+int PowerLossDirectory::unlink_file(const std::string& path) {
+  step();
+  return PosixDataDirectory::unlink_file(path);
+}
+
+int PowerLossDirectory::remove_directory(const std::string& path) {
+  step();
+  return PosixDataDirectory::remove_directory(path);
+}
+
 int PowerLossDirectory::flush_file(int fd) {
   step();
   const int result = PosixDataDirectory::flush_file(fd);
   struct stat st {};
+  struct stat top {};
   if (result == 0 && armed_ && ::fstat(fd, &st) == 0) {
     if (S_ISDIR(st.st_mode)) {
-      flushed_names_ = live_names();
+      // Only the data directory's own names are followed, not a subfolder's.
+      if (::stat(directory().c_str(), &top) == 0 && top.st_ino == st.st_ino &&
+          top.st_dev == st.st_dev) {
+        flushed_names_ = live_names();
+      }
     } else {
       const int id = id_of(st.st_ino);
       flushed_content_[id] = content_of(fd);

@@ -100,15 +100,44 @@ storage::DataDirectory::WriteResult FaultyDataDirectory::write_whole(const std::
   return PosixDataDirectory::write_whole(name, data, size);
 }
 
+bool FaultyDataDirectory::fault_hits(Call call, const std::string& path) {
+  const std::string top = directory() + "/";
+  const std::string name = path.starts_with(top) ? path.substr(top.size()) : path;
+  bool hit = false;
+  for (CallFault& fault : faults) {
+    if (fault.call != call || (!fault.file.empty() && fault.file != name)) continue;
+    ++fault.seen;
+    if (fault.seen == fault.after + 1 || (fault.persistent && fault.seen > fault.after)) {
+      errno = fault.error;
+      hit = true;
+    }
+  }
+  return hit;
+}
+
+bool FaultyDataDirectory::fault_hits(Call call, int fd) {
+  const auto found = open_paths_.find(fd);
+  return fault_hits(call, found == open_paths_.end() ? std::string() : found->second);
+}
+
 int FaultyDataDirectory::open_file(const std::string& path, int flags) {
   if (fail_open) {
     errno = EACCES;
     return -1;
   }
-  return PosixDataDirectory::open_file(path, flags);
+  if (fault_hits(Call::open, path)) return -1;
+  const int fd = PosixDataDirectory::open_file(path, flags);
+  if (fd >= 0) open_paths_[fd] = path;
+  return fd;
+}
+
+ssize_t FaultyDataDirectory::read_bytes(int fd, void* buffer, std::size_t size) {
+  if (fault_hits(Call::read, fd)) return -1;
+  return PosixDataDirectory::read_bytes(fd, buffer, size);
 }
 
 ssize_t FaultyDataDirectory::write_bytes(int fd, const void* data, std::size_t size) {
+  if (fault_hits(Call::write, fd)) return -1;
   std::size_t allowed = size;
   if (disk_full) allowed = 0;
   if (writes_before_full) {
@@ -133,6 +162,7 @@ int FaultyDataDirectory::rename_file(const std::string& from, const std::string&
     errno = EIO;
     return -1;
   }
+  if (fault_hits(Call::rename, from)) return -1;
   return PosixDataDirectory::rename_file(from, to);
 }
 
@@ -141,7 +171,28 @@ int FaultyDataDirectory::flush_file(int fd) {
     errno = EIO;
     return -1;
   }
+  if (fault_hits(Call::flush, fd)) return -1;
   return PosixDataDirectory::flush_file(fd);
+}
+
+int FaultyDataDirectory::make_directory(const std::string& path) {
+  if (fault_hits(Call::make_directory, path)) return -1;
+  return PosixDataDirectory::make_directory(path);
+}
+
+int FaultyDataDirectory::unlink_file(const std::string& path) {
+  if (fault_hits(Call::unlink, path)) return -1;
+  return PosixDataDirectory::unlink_file(path);
+}
+
+int FaultyDataDirectory::remove_directory(const std::string& path) {
+  if (fault_hits(Call::remove_directory, path)) return -1;
+  return PosixDataDirectory::remove_directory(path);
+}
+
+int FaultyDataDirectory::read_directory(const std::string& path, std::vector<std::string>& names) {
+  if (fault_hits(Call::read_directory, path)) return -1;
+  return PosixDataDirectory::read_directory(path, names);
 }
 
 RawKey raw_key_of(KeyCode key) {

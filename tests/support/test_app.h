@@ -1,7 +1,9 @@
 #pragma once
+#include <cerrno>
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,11 +99,49 @@ class FaultyDataDirectory : public platform::PosixDataDirectory {
   std::optional<int> writes_before_full;
   int writes = 0;  // overwrite_start and write_whole calls
 
+  // The system calls below the data directory, for faults set on any one.
+  enum class Call {
+    open,
+    read,
+    write,
+    flush,
+    rename,
+    make_directory,
+    unlink,
+    remove_directory,
+    read_directory
+  };
+  // A fault as a storage engine's tests set them: the matching calls pass
+  // until `after` of them have passed; the next one fails with error, and
+  // with persistent every one after it too.
+  struct CallFault {
+    Call call = Call::read;
+    // Only calls on this name of the data directory ("class.3", "." for the
+    // directory itself); empty for calls on any file.
+    std::string file;
+    int after = 0;
+    bool persistent = false;
+    int error = EIO;
+    int seen = 0;  // matching calls so far
+  };
+  std::vector<CallFault> faults;
+
  protected:
   int open_file(const std::string& path, int flags) override;
+  ssize_t read_bytes(int fd, void* buffer, std::size_t size) override;
   ssize_t write_bytes(int fd, const void* data, std::size_t size) override;
   int rename_file(const std::string& from, const std::string& to) override;
   int flush_file(int fd) override;
+  int make_directory(const std::string& path) override;
+  int unlink_file(const std::string& path) override;
+  int remove_directory(const std::string& path) override;
+  int read_directory(const std::string& path, std::vector<std::string>& names) override;
+
+ private:
+  // Whether a fault fails this call (errno set); counts the call.
+  bool fault_hits(Call call, const std::string& path);
+  bool fault_hits(Call call, int fd);
+  std::map<int, std::string> open_paths_;  // by descriptor, as last opened
 };
 
 // One typed item of a script: a key code, or a text typed key by key.
