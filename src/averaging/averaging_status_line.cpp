@@ -2,6 +2,7 @@
 #include "averaging/averaging_settings.h"
 #include "averaging/grade_values.h"
 #include "grid/grid_drawing.h"
+#include "grid/grid_layout.h"
 #include "screen/screen_services.h"
 
 namespace averaging {
@@ -23,6 +24,9 @@ constexpr const char* EQUIVALENTS_LABELS[] = {
 }  // namespace
 
 void show_averaging_status(App& app) {
+  // Row 20 holds a student row in the compressed layout: the line would hide
+  // that student's grades there.
+  if (grid::is_compressed(app)) return;
   screen::set_cursor(app, STATUS_ROW, MODE_COLUMN);
   screen::put_text_attr(
       app, screen::ATTR_REVERSE,

@@ -1,6 +1,7 @@
 #include "grid/grid_drawing.h"
 
 #include "app.h"
+#include "averaging/averaging_settings.h"
 #include "grid/grid_layout.h"
 #include "grid/slot_text.h"
 #include "screen/number_text.h"
@@ -171,12 +172,15 @@ void draw_cells(App& app) {
   const GridLayout& layout = active_layout(app);
   screen::clear_rect(app, layout.first_row, layout.first_column, LAST_GRID_ROW, LAST_CELL_COLUMN);
   draw_cells_from(app, 0, 0);
+  // The status line runs through the cell area: what was blanked of it comes back.
+  averaging::show_averaging_status(app);
 }
 
 void repaint_covered_cells(App& app) {
   const GridLayout& layout = active_layout(app);
   screen::clear_rect(app, WINDOW_AREA_TOP, WINDOW_AREA_LEFT, LAST_GRID_ROW, LAST_CELL_COLUMN);
   draw_cells_from(app, layout.covered_student_offset, layout.covered_assignment_offset);
+  averaging::show_averaging_status(app);
 }
 
 void redraw_grid_screen(App& app) {
