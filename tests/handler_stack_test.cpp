@@ -287,7 +287,7 @@ TEST_F(GlobalKeys, F7InTheCompressedLayoutShowsTheAveragesOverTheNormalGrid) {
   EXPECT_EQ(app.grid.layout, grid::LayoutKind::normal);
   // The normal headers, not the compressed labels with cells beside them.
   EXPECT_EQ(t.text_at(3, 0, 3), std::string(3, ' '));
-  EXPECT_EQ(t.text_at(3, 20, 2), "wt");
+  EXPECT_EQ(t.text_at(3, 60, 2), "wt");
   t.keys({KEY_ESC});
   EXPECT_EQ(app.grid.layout, grid::LayoutKind::normal);
   EXPECT_EQ(t.text_at(5, 0, 7), "  ) Ann");
