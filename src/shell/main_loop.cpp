@@ -60,6 +60,7 @@ std::optional<KeyCode> escape(App& app) {
     grid::redraw_grid_screen(app);
     return KEY_ESC;
   }
+  if (is_active(app, help_handler)) restore_under_help(app);
   --s.handler_level;
   if (is_active(app, grid::grid_handler)) {
     grid::draw_quit_note(app);

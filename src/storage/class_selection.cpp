@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app.h"
+#include "averaging/averages_display.h"
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
 #include "screen/window.h"
@@ -74,6 +75,8 @@ void move_list_cursor(App& app, KeyCode key) {
 void class_selection_opener(App& app, KeyCode key) {
   StorageState& st = app.storage;
   if (opened_for_class_selection(app)) {
+    // Over the grid (or the averages display); redrawn after the help closed.
+    averaging::repaint_under_windows(app);
     st.list_cursor = static_cast<std::int16_t>(st.current_class);
     st.list_window_start = static_cast<std::int16_t>(page_start_of(st.list_cursor));
   }

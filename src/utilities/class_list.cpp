@@ -10,10 +10,9 @@
 namespace utilities {
 
 namespace {
-// The utilities menu's opener, the utility's handler and the class list's
-// opener lie in these slots.
-constexpr int MENU_OPENER_SLOT = 2;
+// The utility's handler and the class list's opener lie in these slots.
 constexpr int UTILITY_HANDLER_SLOT = 3;
+constexpr int LIST_OPENER_SLOT = 4;
 constexpr int PROMPT_ROW = 6;
 }  // namespace
 
@@ -27,7 +26,10 @@ void return_to_class_list(App& app) {
   // handler, drawing the menu on the way.
   app.shell.handler_level = UTILITY_HANDLER_SLOT;
   utilities_menu_opener(app, KEY_NONE);
-  app.shell.handler_level = MENU_OPENER_SLOT;
+  // Opened from its own slot, the list hands the neutral key to the utility
+  // (which writes its prompt), not to the menu, whose highlighted entry would
+  // be written over the list's frame.
+  app.shell.handler_level = LIST_OPENER_SLOT;
   storage::class_selection_opener(app, KEY_NONE);
   app.shell.handler_level = UTILITY_HANDLER_SLOT;
 }
