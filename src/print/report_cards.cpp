@@ -95,6 +95,7 @@ GatherResult gather_report_card_data(App& app) {
   if (averaging::set_averaging_range(app) == 0 && averaging::compute_averages(app) != 0) {
     return GatherResult::refused;
   }
+  forget_missing_term(app);
   for (int n = 1; n <= REPORT_CARD_CLASSES; ++n) {
     p.report_card_class_gathered[n] = false;
     blank_visited_keys(app);
@@ -104,7 +105,10 @@ GatherResult gather_report_card_data(App& app) {
     storage::load_current_class(app);
     const int students = storage::number_of_students(app.storage.record);
     if (students == 0) continue;
-    if (!set_report_range(app)) continue;
+    if (!set_report_range(app)) {
+      p.term_missing_in_class[n] = true;
+      continue;
+    }
     utilities::build_name_keys(app, VISITED_KEYS);
     if (averaging::compute_averages(app) != 0) return GatherResult::refused;
     p.report_card_class_gathered[n] = true;
@@ -112,6 +116,7 @@ GatherResult gather_report_card_data(App& app) {
   }
   app.storage.current_class = remembered;
   storage::load_current_class(app);
+  show_missing_term(app);
   return GatherResult::gathered;
 }
 
@@ -146,6 +151,8 @@ void print_all_report_cards(App& app) {
   const std::int16_t remembered = app.grid.current_student;
   if (!print_each_student(app, nullptr, print_card_in_turn)) return;
   grid::redraw_grid_screen(app);
+  // The printing has overwritten what the gathering said.
+  show_missing_term(app);
   app.shell.handler_level = 0;
   app.grid.current_student = remembered;
 }
