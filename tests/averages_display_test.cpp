@@ -8,6 +8,7 @@
 
 #include "averaging/grade_values.h"
 #include "averaging_test_class.h"
+#include "grid/grid_drawing.h"
 #include "support/test_app.h"
 
 using namespace averaging;
@@ -258,5 +259,55 @@ TEST(AveragesDisplay, AWindowClosedOverItLeavesNothingBehind) {
     for (int row = 0; row < 25; ++row) {
       EXPECT_EQ(t.row_text(row), shown[row]) << "row " << row << ", window " << int(window);
     }
+  }
+}
+
+TEST(AveragesDisplay, PagingMovesTheGridBesideTheBoxWithTheNames) {
+  TestApp t;
+  class_of(t, 20);
+  // Assignment 3's cells stand right of the box: student s has 100 - s.
+  std::vector<std::string> third;
+  for (int s = 1; s <= 20; ++s) third.push_back(std::to_string(100 - s));
+  make_class(t.app, {Column{}, Column{}, Column{"100", 10, third}});
+  t.keys({KEY_F7, KEY_PGDN});
+  for (int i = 0; i < 9; ++i) {
+    const int s = 10 + i;
+    const int row = 5 + 2 * i;
+    if (row != 21) {
+      EXPECT_EQ(shown_name(t, row), testing_support::padded_name(s)) << s;
+    }
+    EXPECT_EQ(t.text_at(row, 67, 3), std::to_string(100 - s) + " ") << s;
+  }
+  // The hints are written again over the ninth row, as on opening.
+  EXPECT_EQ(t.text_at(21, 3, 24), " USE PGUP AND PGDN KEYS ");
+  EXPECT_EQ(t.text_at(22, 3, 24), " TO SCROLL AVERAGES     ");
+}
+
+TEST(AveragesDisplay, NothingOfTheGridIsCutBesideTheBox) {
+  for (std::int16_t mode : {MODE_PERCENTAGE, MODE_POINTS}) {
+    SCOPED_TRACE(mode == MODE_POINTS ? "points" : "percentage");
+    TestApp t;
+    t.start();
+    make_class(t.app,
+               {Column{"100", 10, {"75"}, "Quiz"}, Column{"100", 10, {"75"}, "Essay title long"},
+                Column{"100", 10, {"75"}, "Final exam zzzz"}});
+    t.app.averaging.mode = mode;
+    t.app.grid.codes_shown = 1;
+    grid::redraw_grid_screen(t.app);
+    t.keys({KEY_F7});
+    const int right = mode == MODE_POINTS ? 75 : 50;
+    // "AVERAGE GRADE IS   C  " and no letter of a title after it.
+    EXPECT_EQ(t.text_at(2, 0, 25), " AVERAGE GRADE IS   C    ");
+    EXPECT_EQ(t.text_at(3, 20, 4), "    ");
+    EXPECT_EQ(t.text_at(4, 4, 9), std::string(9, ' '));  // no "  CODES  " over names
+    // Right of the box: an assignment's header whole or not at all.
+    const std::string right_of_box = t.text_at(2, right + 1, 79 - right);
+    EXPECT_EQ(right_of_box,
+              mode == MODE_POINTS ? "    " : std::string(9, ' ') + "Final exam zzzz     ");
+    // The status line and the caption boxes the box cuts are gone whole.
+    EXPECT_EQ(t.text_at(20, 5, 19), std::string(19, ' '));
+    EXPECT_EQ(t.text_at(23, 20, 5), "     ");
+    EXPECT_EQ(t.text_at(23, right + 1, 79 - right).find_first_not_of(' ') == std::string::npos,
+              mode == MODE_POINTS);
   }
 }

@@ -175,12 +175,12 @@ void level_noting_opener(App& app, KeyCode) {
   levels_seen.push_back(HandlerStackProbe::level(app));
 }
 
-TEST_F(HandlerStack, RedrawOverMenuRunsTheMenuOpenerThenTheWindowOpenerOneBelow) {
+TEST_F(HandlerStack, RedrawOverMenuRunsTheMenuOpenerThenTheWindowOpenerOneAbove) {
   two_screens();
   levels_seen.clear();
   set_level(3);
   shell::redraw_over_menu(app, level_noting_opener, level_noting_opener);
-  EXPECT_EQ(levels_seen, (std::vector<int>{3, 2}));
+  EXPECT_EQ(levels_seen, (std::vector<int>{3, 4}));
   EXPECT_EQ(level(), 3);  // the screen stays active
 }
 
@@ -332,7 +332,7 @@ TEST_F(GlobalKeys, F7InTheCompressedLayoutShowsTheAveragesOverTheNormalGrid) {
   EXPECT_EQ(app.grid.layout, grid::LayoutKind::normal);
   // The normal headers, not the compressed labels with cells beside them.
   EXPECT_EQ(t.text_at(3, 0, 3), std::string(3, ' '));
-  EXPECT_EQ(t.text_at(3, 20, 2), "wt");
+  EXPECT_EQ(t.text_at(3, 60, 2), "wt");
   t.keys({KEY_ESC});
   EXPECT_EQ(app.grid.layout, grid::LayoutKind::normal);
   EXPECT_EQ(t.text_at(5, 0, 7), "  ) Ann");

@@ -41,6 +41,28 @@ constexpr int CLASS_AVERAGE_ROW = 1;
 constexpr int CLASS_GRADE_ROW = 2;
 constexpr int HINT_COLUMN = 3;
 constexpr int HINT_ROW = 21;
+// Grid parts that the box covers in part: the three assignment header blocks
+// (rows 1..3), the averaging status line (row 20) and the four caption boxes
+// (rows 22..24). What would show of them beside the box is a fragment and is
+// blanked.
+constexpr int HEADER_TOP = 1;
+constexpr int HEADER_BOTTOM = 3;
+constexpr int HEADER_BLOCKS = 3;
+constexpr int HEADER_LEFT = 20;
+constexpr int HEADER_WIDTH = 20;
+constexpr int STATUS_ROW = 20;
+constexpr int STATUS_LEFT = 5;
+constexpr int STATUS_WIDTH = 71;
+constexpr int CAPTION_TOP = 22;
+constexpr int CAPTION_BOTTOM = 24;
+constexpr int CAPTION_BOXES = 4;
+constexpr int CAPTION_LEFT = 1;
+constexpr int CAPTION_WIDTH = 18;
+constexpr int BLOCK_SPACING = 20;
+// The grid's "  CODES  " caption; the display shows names.
+constexpr int CODES_ROW = 4;
+constexpr int CODES_LEFT = 4;
+constexpr int CODES_RIGHT = 12;
 
 constexpr const char* AVERAGE_HEADING = "AVERAGE    GRADE";
 constexpr const char* POINTS_HEADING = "POSSIBLE PTS  SCORE PTS";
@@ -112,10 +134,29 @@ void draw_class_lines(App& app) {
   screen::put_text_attr(app, screen::ATTR_REVERSE, GRADE_END);
 }
 
+// Blanks every block of a row of equally spaced blocks that the cleared
+// columns left..right cut, so that no part of it stays beside the box.
+void blank_cut_blocks(App& app, int top, int bottom, int first_left, int width, int count, int left,
+                      int right) {
+  for (int i = 0; i < count; ++i) {
+    const int block_left = first_left + BLOCK_SPACING * i;
+    const int block_right = block_left + width - 1;
+    const bool cut =
+        block_left <= right && block_right >= left && (block_left < left || block_right > right);
+    if (cut) screen::clear_rect(app, top, block_left, bottom, block_right);
+  }
+}
+
 // The box beside the names for the students from the grid's first visible one.
 void draw_averages(App& app) {
   const bool points = app.averaging.mode == MODE_POINTS;
   const int right = points ? RIGHT_POINTS : RIGHT_PERCENTAGE;
+  blank_cut_blocks(app, HEADER_TOP, HEADER_BOTTOM, HEADER_LEFT, HEADER_WIDTH, HEADER_BLOCKS,
+                   CLEAR_LEFT, right);
+  blank_cut_blocks(app, STATUS_ROW, STATUS_ROW, STATUS_LEFT, STATUS_WIDTH, 1, CLEAR_LEFT, right);
+  blank_cut_blocks(app, CAPTION_TOP, CAPTION_BOTTOM, CAPTION_LEFT, CAPTION_WIDTH, CAPTION_BOXES,
+                   CLEAR_LEFT, right);
+  screen::clear_rect(app, CODES_ROW, CODES_LEFT, CODES_ROW, CODES_RIGHT);
   screen::clear_rect(app, CLEAR_TOP, CLEAR_LEFT, CLEAR_BOTTOM, right);
   screen::draw_box(app, BOX_TOP, BOX_LEFT, BOX_HEIGHT, right - BOX_LEFT);
   screen::set_cursor(app, HEADING_ROW, AVERAGE_COLUMN);
@@ -131,6 +172,21 @@ void draw_averages(App& app) {
     draw_student(app, s, FIRST_STUDENT_ROW + (s - first) * ROW_STEP, points);
   }
   draw_class_lines(app);
+}
+
+// The grid's cells beside the box for the students shown, the status line,
+// the box and the hints.
+void draw_display(App& app) {
+  grid::repaint_covered_cells(app);
+  draw_averages(app);
+  screen::set_cursor(app, HINT_ROW, HINT_COLUMN);
+  screen::put_text_attr(app, screen::ATTR_REVERSE, USE_PGUP_AND_PGDN);
+  screen::set_cursor(app, HINT_ROW + 1, HINT_COLUMN);
+  screen::put_text_attr(app, screen::ATTR_REVERSE, TO_SCROLL_AVERAGES);
+}
+
+bool display_open(const App& app) {
+  return shell::is_open(app, averages_display_handler);
 }
 
 }  // namespace
@@ -158,13 +214,7 @@ void averages_display_opener(App& app, KeyCode) {
   }
   // Reopened after a window above it closed, the part of that window beside
   // the box belongs to the grid again. After F7 this repaints the same cells.
-  grid::repaint_covered_cells(app);
-  show_averaging_status(app);
-  draw_averages(app);
-  screen::set_cursor(app, HINT_ROW, HINT_COLUMN);
-  screen::put_text_attr(app, screen::ATTR_REVERSE, USE_PGUP_AND_PGDN);
-  screen::set_cursor(app, HINT_ROW + 1, HINT_COLUMN);
-  screen::put_text_attr(app, screen::ATTR_REVERSE, TO_SCROLL_AVERAGES);
+  draw_display(app);
   shell::finish_opening(app);
 }
 
@@ -179,7 +229,17 @@ void averages_display_handler(App& app, KeyCode key) {
     first = first > STUDENTS_SHOWN ? first - STUDENTS_SHOWN : 1;
   }
   app.grid.first_visible_student = static_cast<std::int16_t>(std::max(first, 1));
-  draw_averages(app);
+  // The grid under the display follows: its rows show the students now shown.
+  grid::draw_student_column(app);
+  draw_display(app);
+}
+
+void repaint_under_windows(App& app) {
+  if (display_open(app)) {
+    draw_display(app);
+  } else {
+    grid::repaint_covered_cells(app);
+  }
 }
 
 }  // namespace averaging

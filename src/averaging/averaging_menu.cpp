@@ -1,4 +1,5 @@
 #include "app.h"
+#include "averaging/averages_display.h"
 #include "averaging/averaging_settings.h"
 #include "averaging/equivalents_choice.h"
 #include "averaging/term_prompt.h"
@@ -37,6 +38,8 @@ void set_averaging_mode(App& app, std::int16_t mode) {
 }  // namespace
 
 void averaging_menu_opener(App& app, KeyCode key) {
+  // Redrawn after the term prompt or the help closed: nothing of them stays.
+  repaint_under_windows(app);
   shell::open_window(app, key, 5, 27, 18, 78, screen::TITLE_AVERAGING);
 }
 

@@ -1,6 +1,7 @@
 #include "averaging/table_choice.h"
 
 #include "app.h"
+#include "averaging/averages_display.h"
 #include "averaging/equivalents_editor.h"
 #include "screen/menu_list.h"
 #include "screen/window.h"
@@ -23,6 +24,8 @@ void open_table_choice(App& app) {
 
 void table_choice_opener(App& app, KeyCode key) {
   undo_unsaved_edits(app);
+  // Redrawn after the taller editor or the help closed: nothing of them stays.
+  repaint_under_windows(app);
   shell::open_window(app, key, 5, 27, 18, 78, screen::TITLE_SELECT_ENTRY_TABLE);
 }
 

@@ -1,6 +1,7 @@
 #include "grid/grid_drawing.h"
 
 #include "app.h"
+#include "averaging/averaging_settings.h"
 #include "grid/grid_layout.h"
 #include "grid/slot_text.h"
 #include "screen/number_text.h"
@@ -65,6 +66,13 @@ void draw_cells_from(App& app, int student_offset, int assignment_offset) {
       draw_cell(app, s, a);
     }
   }
+}
+
+// The status line runs through the cell area of the normal layout: what was
+// blanked of it comes back. In the compressed layout row 20 is a student row,
+// and the student's grades drawn there stay in view.
+void restore_status_line(App& app) {
+  if (!is_compressed(app)) averaging::show_averaging_status(app);
 }
 
 }  // namespace
@@ -171,12 +179,14 @@ void draw_cells(App& app) {
   const GridLayout& layout = active_layout(app);
   screen::clear_rect(app, layout.first_row, layout.first_column, LAST_GRID_ROW, LAST_CELL_COLUMN);
   draw_cells_from(app, 0, 0);
+  restore_status_line(app);
 }
 
 void repaint_covered_cells(App& app) {
   const GridLayout& layout = active_layout(app);
   screen::clear_rect(app, WINDOW_AREA_TOP, WINDOW_AREA_LEFT, LAST_GRID_ROW, LAST_CELL_COLUMN);
   draw_cells_from(app, layout.covered_student_offset, layout.covered_assignment_offset);
+  restore_status_line(app);
 }
 
 void redraw_grid_screen(App& app) {

@@ -47,7 +47,7 @@ void print_student_line(App& app, PrintLine& line, int s, bool points) {
 // Work of the all-classes sweep for one class.
 SweepStep class_averages_of_visited_class(App& app) {
   draw_wait_box(app);
-  if (!set_report_range(app)) return SweepStep::next_class;
+  if (!set_report_range(app)) return SweepStep::term_missing;
   if (averaging::compute_averages(app) != 0) return SweepStep::restore;
   print_class_averages(app);
   return SweepStep::next_class;

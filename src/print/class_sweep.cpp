@@ -1,11 +1,13 @@
 #include "print/class_sweep.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app.h"
 #include "averaging/averaging_settings.h"
 #include "grid/grid_drawing.h"
 #include "print/print_control.h"
+#include "screen/message_line.h"
 #include "screen/screen_services.h"
 #include "shell/handler_stack.h"
 #include "storage/class_files.h"
@@ -17,6 +19,9 @@ namespace {
 constexpr int FILE_NAME_SIZE = 16;
 // Row 0, columns 0..47.
 constexpr int MESSAGE_LINE_WIDTH = 48;
+// What a message may hold, from column 4.
+constexpr std::size_t MESSAGE_LENGTH = 44;
+constexpr const char* CUT = ", ...";
 
 }  // namespace
 
@@ -38,9 +43,42 @@ bool class_file_exists(App& app, int class_number) {
   return app.data.exists(name);
 }
 
+std::string missing_term_message(int term, const bool (&missing)[REPORT_CARD_CLASSES + 1]) {
+  std::string numbers[REPORT_CARD_CLASSES];
+  int count = 0;
+  for (int n = 1; n <= REPORT_CARD_CLASSES; ++n) {
+    if (missing[n]) numbers[count++] = std::to_string(n);
+  }
+  if (count == 0) return "";
+  std::string text =
+      "TERM " + std::to_string(term) + " MISSING IN CLASS" + (count > 1 ? "ES " : " ") + numbers[0];
+  for (int i = 1; i < count; ++i) {
+    const std::string next = ", " + numbers[i];
+    const bool last = i == count - 1;
+    // Room for the number, and for the cut after it unless it is the last.
+    if (text.size() + next.size() + (last ? 0 : std::strlen(CUT)) > MESSAGE_LENGTH) {
+      return text + CUT;
+    }
+    text += next;
+  }
+  return text;
+}
+
+void forget_missing_term(App& app) {
+  std::fill(std::begin(app.print.term_missing_in_class), std::end(app.print.term_missing_in_class),
+            false);
+}
+
+void show_missing_term(App& app) {
+  const std::string text =
+      missing_term_message(app.averaging.selected_term, app.print.term_missing_in_class);
+  if (!text.empty()) screen::show_message(app, text.c_str());
+}
+
 bool sweep_classes(App& app, ClassWork work, SweepEnding ending) {
   const int remembered = app.storage.current_class;
   if (storage::save_current_class(app) != 0) return false;
+  forget_missing_term(app);
   SweepStep step = SweepStep::next_class;
   for (int n = 1; n <= storage::MAX_CLASSES && step == SweepStep::next_class; ++n) {
     if (abort_requested(app)) {
@@ -54,6 +92,11 @@ bool sweep_classes(App& app, ClassWork work, SweepEnding ending) {
       break;
     }
     step = work(app);
+    if (step == SweepStep::term_missing) {
+      // Loading the next class wipes the refusal; the end names the class.
+      app.print.term_missing_in_class[n] = true;
+      step = SweepStep::next_class;
+    }
   }
   if (step == SweepStep::stop_here) return true;
   if (ending) ending(app);
@@ -64,7 +107,11 @@ bool sweep_classes(App& app, ClassWork work, SweepEnding ending) {
     grid::redraw_grid_screen(app);
     // Back in the grid from the print menu: the status line is shown again.
     averaging::show_averaging_status(app);
-    if (!loaded) storage::show_read_failure(app);
+    if (loaded) {
+      show_missing_term(app);
+    } else {
+      storage::show_read_failure(app);
+    }
   }
   shell::return_to_grid(app);
   return true;

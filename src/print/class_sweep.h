@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "print/print_state.h"
 
 struct App;
 
@@ -14,6 +17,8 @@ enum class SweepStep {
   finish,
   // End at once: the class just visited stays current.
   stop_here,
+  // The class has not the selected term: go on, and name it at the end.
+  term_missing,
 };
 
 using ClassWork = SweepStep (*)(App& app);
@@ -36,5 +41,14 @@ void load_keeping_message(App& app, int class_number);
 
 // Whether class n has a class file, found without creating one.
 bool class_file_exists(App& app, int class_number);
+
+// "TERM 3 MISSING IN CLASSES 2, 7": the classes that the selected term
+// missing made a sweep skip, cut with "..." to fit the message line; empty
+// when there are none.
+std::string missing_term_message(int term, const bool (&missing)[REPORT_CARD_CLASSES + 1]);
+// Forget the classes skipped so far, before a sweep starts.
+void forget_missing_term(App& app);
+// The message above on the message line, if a class was skipped.
+void show_missing_term(App& app);
 
 }  // namespace print

@@ -203,7 +203,7 @@ void print_pages(App& app, const PageForm& form) {
 // Work of the automatic posting for one class.
 SweepStep auto_posting_of_visited_class(App& app) {
   app.print.first_print_assignment = 1;
-  if (!set_report_range(app)) return SweepStep::next_class;
+  if (!set_report_range(app)) return SweepStep::term_missing;
   if (averaging::compute_averages(app) != 0) return SweepStep::stop_here;
   if (app.averaging.averages[0] == 0) return SweepStep::next_class;
   utilities::sort_students(app, utilities::SORT_BY_RANK);

@@ -21,6 +21,9 @@ struct PrintState {
   bool report_card_found[REPORT_CARD_CLASSES + 1][49] = {};
   // Class n was found, had students and could be averaged.
   bool report_card_class_gathered[REPORT_CARD_CLASSES + 1] = {};
+  // Class n was skipped by the running sweep (or report-card gathering):
+  // the selected term is beyond its terms.
+  bool term_missing_in_class[REPORT_CARD_CLASSES + 1] = {};
 
   // The print job of the running report: begun at its first byte.
   bool job_open = false;

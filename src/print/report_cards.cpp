@@ -96,6 +96,7 @@ GatherResult gather_report_card_data(App& app) {
   if (averaging::compute_current_averages(app) == averaging::AveragesOutcome::refused) {
     return GatherResult::refused;
   }
+  forget_missing_term(app);
   for (int n = 1; n <= REPORT_CARD_CLASSES; ++n) {
     p.report_card_class_gathered[n] = false;
     blank_visited_keys(app);
@@ -108,7 +109,10 @@ GatherResult gather_report_card_data(App& app) {
     }
     const int students = storage::number_of_students(app.storage.record);
     if (students == 0) continue;
-    if (!set_report_range(app)) continue;
+    if (!set_report_range(app)) {
+      p.term_missing_in_class[n] = true;
+      continue;
+    }
     utilities::build_name_keys(app, VISITED_KEYS);
     if (averaging::compute_averages(app) != 0) return GatherResult::refused;
     p.report_card_class_gathered[n] = true;
@@ -119,6 +123,7 @@ GatherResult gather_report_card_data(App& app) {
     shell::return_to_grid(app);
     return GatherResult::not_read;
   }
+  show_missing_term(app);
   return GatherResult::gathered;
 }
 
@@ -153,6 +158,8 @@ void print_all_report_cards(App& app) {
   const std::int16_t remembered = app.grid.current_student;
   if (!print_each_student(app, nullptr, print_card_in_turn)) return;
   grid::redraw_grid_screen(app);
+  // The printing has overwritten what the gathering said.
+  show_missing_term(app);
   shell::drop_to_grid(app);
   app.grid.current_student = remembered;
 }

@@ -87,6 +87,7 @@ void print_page_in_turn(App& app) {
 
 // Work of the low-grades sweep for one class.
 SweepStep low_grades_of_visited_class(App& app) {
+  if (!set_report_range(app)) return SweepStep::term_missing;
   return print_students_grades(app) ? SweepStep::next_class : SweepStep::finish;
 }
 

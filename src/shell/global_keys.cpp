@@ -56,6 +56,7 @@ std::optional<KeyCode> escape(App& app, KeyCode) {
     grid::redraw_grid_screen(app);
     return KEY_ESC;
   }
+  if (is_active(app, help_handler)) restore_under_help(app);
   close_top(app);
   if (is_active(app, grid::grid_handler)) {
     grid::draw_quit_note(app);

@@ -98,10 +98,12 @@ void redraw_over_menu(App& app, Handler menu_opener, Handler window_opener) {
   HandlerStack& s = app.shell.handlers;
   const std::int16_t screen_level = s.handler_level;
   // Run at the screen's level, the menu's opener pops down to the menu's
-  // handler, drawing the menu on the way. The window's opener runs where the
-  // menu's opener stood, so that it finds the menu just below it.
+  // handler, drawing the menu on the way. The window's opener runs from the
+  // slot above the screen, so its neutral key goes to the screen (which
+  // writes its prompt), not to the menu, whose highlighted entry would be
+  // written over the window's frame.
   menu_opener(app, KEY_NONE);
-  s.handler_level = static_cast<std::int16_t>(screen_level - 1);
+  s.handler_level = static_cast<std::int16_t>(screen_level + 1);
   window_opener(app, KEY_NONE);
   s.handler_level = screen_level;
 }

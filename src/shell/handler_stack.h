@@ -31,7 +31,7 @@ void reopen_current(App& app);
 void return_to_grid(App& app);
 // For a screen opened from a menu, after a step that drew over both: the
 // menu's opener redraws the menu, then `window_opener` draws the screen's
-// window over it as if just opened there; the screen stays active.
+// window over it as if opened by the screen; the screen stays active.
 void redraw_over_menu(App& app, Handler menu_opener, Handler window_opener);
 
 // The function that receives the next key.

@@ -39,12 +39,31 @@ constexpr const char* HELP_PROMPT = "         PRESS SPACE BAR FOR MORE HELP";
 constexpr int LINES_PER_PAGE = 8;
 constexpr int LAST_PAGE_OFFSET = 16;
 constexpr int TEXT_COLUMN = 27;
+constexpr int TOP = 9;
+constexpr int LEFT = 25;
+constexpr int BOTTOM = 22;
+constexpr int RIGHT = 78;
+// The window clears from the column left of its frame.
+constexpr int COVERED_LEFT = LEFT - 1;
 
 }  // namespace
 
 void help_opener(App& app, KeyCode key) {
   app.shell.help_page_offset = 0;
-  open_window(app, key, 9, 25, 22, 78, screen::TITLE_HELP);
+  for (int r = 0; r < HELP_ROWS; ++r) {
+    for (int c = 0; c < HELP_COLUMNS; ++c) {
+      app.shell.under_help[r][c] = app.screen.buffer.cells[TOP + r][COVERED_LEFT + c];
+    }
+  }
+  open_window(app, key, TOP, LEFT, BOTTOM, RIGHT, screen::TITLE_HELP);
+}
+
+void restore_under_help(App& app) {
+  for (int r = 0; r < HELP_ROWS; ++r) {
+    for (int c = 0; c < HELP_COLUMNS; ++c) {
+      app.screen.buffer.cells[TOP + r][COVERED_LEFT + c] = app.shell.under_help[r][c];
+    }
+  }
 }
 
 void help_handler(App& app, KeyCode key) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "screen/screen_buffer.h"
 #include "shell/key_codes.h"
 
 struct App;
@@ -11,6 +12,9 @@ using Handler = void (*)(App&, KeyCode);
 namespace shell {
 
 inline constexpr int HANDLER_SLOTS = 19;
+// The help window's cells: rows 9..21, columns 24..79.
+inline constexpr int HELP_ROWS = 13;
+inline constexpr int HELP_COLUMNS = 56;
 
 // The open screens, the grid at the bottom: each screen's handler, with its
 // opener in the slot above until the opener has drawn the screen. Only the
@@ -38,6 +42,8 @@ class HandlerStack {
 struct ShellState {
   HandlerStack handlers;
   std::int16_t help_page_offset = 0;
+  // What the help window covers, as it was when the help opened.
+  screen::Cell under_help[HELP_ROWS][HELP_COLUMNS] = {};
   bool data_started = false;    // the files are read and class 1 is loaded
   bool quit_confirmed = false;  // the main loop ends after this key
   // Shown on the message line once the first class is on screen (a failed

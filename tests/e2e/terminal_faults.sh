@@ -102,8 +102,14 @@ wait_for -t storm "needs a terminal of at least 80x25"
 tmux_ resize-window -t storm -x 80 -y 25
 sleep 0.5
 # Text and attributes (as escape sequences), blanks at the ends of rows
-# aside: a cleared cell and a written blank look the same.
-shown() { tmux_ capture-pane -p -e -t "$1" | sed 's/ *$//'; }
+# aside: a cleared cell and a written blank look the same. Where tmux puts
+# the attribute reset after a row's last cell (at its end or at the start of
+# the next row) depends on how far the row was ever written, so resets at
+# either end of a row are dropped too.
+shown() {
+  tmux_ capture-pane -p -e -t "$1" |
+    sed -E 's/^(\x1b\[(0|39|49)m)+//; s/(\x1b\[(0|39|49)m)+$//; s/ *$//'
+}
 [[ "$(shown storm)" == "$(shown calm)" ]] ||
   fail "after the resizes the screen differs from the undisturbed one:
 $(diff <(shown calm) <(shown storm))"
