@@ -19,7 +19,7 @@ namespace cli {
 
 namespace {
 
-constexpr const char* LEAD = "korva export: ";
+constexpr const char* LEAD = "korva: ";
 
 using Row = std::vector<std::string>;
 

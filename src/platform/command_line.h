@@ -23,9 +23,13 @@ struct CommandLine {
 // argv[0] is the program's name and is skipped.
 CommandLine parse_command_line(int argc, const char* const* argv);
 
-// Empty when the program can keep its files in the directory; otherwise why
-// it cannot.
-std::string data_directory_problem(const std::string& directory);
+// Whether the files of a data directory are only read or also written.
+enum class DirectoryUse { read, write };
+
+// Empty when the program can use the directory for its files; otherwise why
+// it cannot, with the system's reason.
+std::string data_directory_problem(const std::string& directory,
+                                   DirectoryUse use = DirectoryUse::write);
 
 extern const char* const HELP_TEXT;
 extern const char* const VERSION_TEXT;
