@@ -1,6 +1,8 @@
 #include "cli/class_export.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -159,8 +161,11 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
     write_class(app, classes[i], compute_class_averages(app, classes[i], err), csv);
   }
   // A full disk or a closed pipe must not pass for a complete export.
+  errno = 0;
   if (!(out << csv.str() << std::flush)) {
-    err << LEAD << "could not write the CSV to standard output\n";
+    const int reason = errno;
+    err << LEAD << "could not write the CSV to standard output"
+        << (reason != 0 ? ": " + std::string(std::strerror(reason)) : "") << "\n";
     return EXIT_FAILED;
   }
   return 0;

@@ -64,6 +64,12 @@ check 1 "korva: the printer did not take the report: 'exit 3' exited with status
 check 0 "" "Backups in data/backups" --backups --dir data
 "$korva" --backups --dir data | grep -qE '^  [0-9]{8}-[0-9]{6}  1 file$' ||
   { echo "FAIL: a snapshot of one file is not listed as '1 file'"; failures=$((failures + 1)); }
+for command in "export --dir data --class 1" "--version"; do
+  # shellcheck disable=SC2086  # the words of the command
+  message="$("$korva" $command 2>&1 >/dev/full)" && code=0 || code=$?
+  [[ "$code" == 1 && "$message" == "korva: could not write "*": No space left on device" ]] ||
+    { echo "FAIL: korva $command >/dev/full: exit $code, $message"; failures=$((failures + 1)); }
+done
 
 # The help leaves a 25-row terminal room for the command and the next prompt.
 lines="$("$korva" --help | wc -l)"
