@@ -2,8 +2,9 @@
 # Builds and runs every test: the Release build with all unit, scripted and
 # end-to-end tests (the real program in tmux) and the installation check;
 # the unit tests and the bounded key fuzzing again under AddressSanitizer and
-# UndefinedBehaviorSanitizer; and, where clang is installed, a bounded
-# libFuzzer run over damaged files. Every build tree lives under build/.
+# UndefinedBehaviorSanitizer; and, where clang is installed, the unit tests
+# built with clang and a bounded libFuzzer run over damaged files. Every
+# build tree lives under build/.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs="${KORVA_JOBS:-$(nproc)}"
@@ -20,6 +21,10 @@ cmake --build build/sanitize -j"$jobs" --target korva_tests
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -E '^(e2e_|installation$)'
 
 if command -v clang++-14 >/dev/null; then
+  cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14
+  cmake --build build/clang -j"$jobs" --target korva_tests
+  ctest --test-dir build/clang --output-on-failure -j"$jobs" -E '^(e2e_|installation$)'
+
   cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 -DKORVA_FUZZERS=ON
   cmake --build build/fuzz -j"$jobs" --target load_files_fuzzer
   ctest --test-dir build/fuzz --output-on-failure -R '^fuzz_'

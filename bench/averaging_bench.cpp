@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "averaging/average_computation.h"
+#include "averaging/current_class_averages.h"
 #include "shell/main_loop.h"
 #include "support/test_app.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "averaging/average_computation.h"
+#include "averaging/current_class_averages.h"
 #include "support/test_app.h"
 #include "utilities/student_sort.h"
 

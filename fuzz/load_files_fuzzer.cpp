@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app.h"
-#include "averaging/average_computation.h"
+#include "averaging/current_class_averages.h"
 #include "grid/grid_navigation.h"
 #include "print/print_entries.h"
 #include "print/print_line.h"
@@ -105,27 +105,25 @@ constexpr int SECOND_CLASS = 7;
 constexpr KeyCode SCREEN_KEYS[] = {KEY_F7, KEY_F5,     KEY_F9, KEY_CTRL_E, KEY_CTRL_T, KEY_CTRL_B,
                                    KEY_F8, KEY_CTRL_L, KEY_F5, KEY_F7,     KEY_PGDN,   KEY_REFRESH};
 
+// The level stays inside the slots, on a filled one.
 void check_stack(const App& app) {
-  if (app.shell.handler_level < 0 || app.shell.handler_level >= shell::HANDLER_SLOTS) {
-    std::abort();
-  }
+  if (shell::active_handler(app) == nullptr) std::abort();
 }
 
 void exercise(App& app, int term, int student) {
   screen::read_video_state(app);
-  app.shell.slots[0] = grid::grid_handler;
-  app.shell.slots[1] = grid::grid_handler;
+  shell::start_stack(app, grid::grid_handler);
   storage::start_data(app);
   for (const KeyCode key : SCREEN_KEYS) {
     shell::handle_key(app, key);
     check_stack(app);
   }
-  app.shell.handler_level = 0;
+  shell::drop_to_grid(app);
   for (const std::int16_t mode : {averaging::MODE_PERCENTAGE, averaging::MODE_POINTS}) {
     app.averaging.mode = mode;
     app.averaging.selected_term = static_cast<std::int16_t>(term);
     if (averaging::set_averaging_range(app) == 0) averaging::compute_averages(app);
-    app.shell.handler_level = 0;
+    shell::drop_to_grid(app);
     for (int entry = 0; entry < print::PRINT_ENTRY_COUNT; ++entry) {
       print::PrintRequest request;
       request.entry = entry;

@@ -14,9 +14,9 @@
 // The whole program: every piece of state, grouped by the subsystem that
 // owns it, and the platform it runs on. A fresh App is a fresh program.
 struct App {
-  App(screen::Terminal& terminal, storage::DataDirectory& data, print::Printer& printer,
-      platform::Clock& clock)
-      : terminal(terminal), data(data), printer(printer), clock(clock) {}
+  App(screen::Terminal& terminal_in, storage::DataDirectory& data_in, print::Printer& printer_in,
+      platform::Clock& clock_in)
+      : terminal(terminal_in), data(data_in), printer(printer_in), clock(clock_in) {}
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "averaging/clamped_arithmetic.h"
+#include "averaging/current_class_averages.h"
 #include "averaging/grade_values.h"
 #include "averaging_test_class.h"
 #include "screen/message_line.h"
@@ -85,28 +86,66 @@ const AverageCase CASES[] = {
      {999}},
 };
 
-void run(TestApp& t, const AverageCase& c) {
-  t.start();
-  make_class(t.app, c.columns);
-  t.app.averaging.mode = c.mode;
-  ASSERT_EQ(set_averaging_range(t.app), 0);
-  ASSERT_EQ(compute_averages(t.app), 0);
+// The averages of a class over all its grades by the built-in equivalents,
+// without a program.
+AverageResult averages_of(const std::vector<Column>& columns, std::int16_t mode) {
+  storage::ClassRecord record{};
+  make_class(record, columns);
+  const TermRange range = term_range(record, 0);
+  const GradeScale scale{mode, storage::built_in_disk_equivalents().standard_letter_to_percent};
+  return compute_averages({record, scale, range.first, range.last});
 }
+
+struct RefusalCase {
+  const char* what;
+  std::int16_t mode;
+  std::vector<Column> columns;
+  AverageRefusal refusal;
+  int zero_points_assignment = 0;
+};
+
+const RefusalCase REFUSALS[] = {
+    {"no possible points",
+     P,
+     {graded({"90"}), graded({""}, 10, "0")},
+     AverageRefusal::zero_points,
+     2},
+    {"blank possible points first",
+     PTS,
+     {graded({"90"}, 10, "   "), graded({"A"}, 10, "")},
+     AverageRefusal::zero_points,
+     1},
+    {"a letter under points",
+     PTS,
+     {graded({"90", "80"}), graded({"90", "B"})},
+     AverageRefusal::letter_under_points},
+};
 
 }  // namespace
 
 TEST(AverageComputation, CasesInBothModes) {
   for (const AverageCase& c : CASES) {
-    TestApp t;
-    run(t, c);
-    const AveragingState& av = t.app.averaging;
+    const AverageResult r = averages_of(c.columns, c.mode);
+    EXPECT_EQ(r.refusal, AverageRefusal::none) << c.what;
     for (std::size_t i = 0; i < c.averages.size(); ++i) {
-      EXPECT_EQ(av.averages[i + 1], c.averages[i]) << c.what << ", student " << i + 1;
+      EXPECT_EQ(r.averages[i + 1], c.averages[i]) << c.what << ", student " << i + 1;
     }
-    EXPECT_EQ(av.averages[0], c.class_average) << c.what;
+    EXPECT_EQ(r.averages[0], c.class_average) << c.what;
     for (std::size_t i = 0; i < c.possible_totals.size(); ++i) {
-      EXPECT_EQ(av.possible_points_totals[i + 1], c.possible_totals[i]) << c.what;
-      EXPECT_EQ(av.score_points_totals[i + 1], c.score_totals[i]) << c.what;
+      EXPECT_EQ(r.possible_points_totals[i + 1], c.possible_totals[i]) << c.what;
+      EXPECT_EQ(r.score_points_totals[i + 1], c.score_totals[i]) << c.what;
+    }
+  }
+}
+
+TEST(AverageComputation, RefusalsLeaveEveryAverageZero) {
+  for (const RefusalCase& c : REFUSALS) {
+    const AverageResult r = averages_of(c.columns, c.mode);
+    EXPECT_EQ(r.refusal, c.refusal) << c.what;
+    EXPECT_EQ(r.zero_points_assignment, c.zero_points_assignment) << c.what;
+    for (int s = 0; s <= storage::MAX_STUDENTS; ++s) {
+      EXPECT_EQ(r.averages[s], 0) << c.what;
+      EXPECT_EQ(r.possible_points_totals[s], 0) << c.what;
     }
   }
 }
@@ -161,7 +200,7 @@ TEST(AverageComputation, LetterUnderPointsRefusesBackInTheGrid) {
   t.key(KEY_F6);  // a window is open
   set_averaging_range(t.app);
   EXPECT_EQ(compute_averages(t.app), GRADE_LETTER_UNDER_POINTS);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.text_at(0, 4, 36), "Can't use letter grades with points.");
   EXPECT_EQ(t.attr_at(0, 4), 135);
 }

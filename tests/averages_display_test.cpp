@@ -55,7 +55,7 @@ TEST(AveragesDisplay, PercentageLayout) {
   std::memcpy(t.app.storage.record.names[1], "Abernathy-Whitcombe1", 20);  // all 20 characters
   t.key(KEY_F7);
 
-  EXPECT_EQ(t.app.shell.slots[t.app.shell.handler_level], &averages_display_handler);
+  EXPECT_EQ(t.active(), &averages_display_handler);
   EXPECT_EQ(t.text_at(0, 4, 22), "AVERAGE FOR ALL GRADES");
   EXPECT_EQ(t.text_at(3, 29, 16), "AVERAGE    GRADE");
   EXPECT_EQ(char_at(t, 2, 25), TOP_LEFT);
@@ -159,7 +159,7 @@ TEST(AveragesDisplay, EscapeAndFunctionKeysLeaveIt) {
     TestApp t;
     class_of(t, 12);
     t.keys({KEY_F7, KEY_PGDN, leave});
-    EXPECT_EQ(t.app.shell.handler_level, 0) << int(leave);
+    EXPECT_TRUE(t.at_grid()) << int(leave);
     EXPECT_NE(char_at(t, 2, 25), TOP_LEFT) << int(leave);
     EXPECT_EQ(t.text_at(1, 0, 7), "CLASS: ") << int(leave);  // the grid is drawn again
   }
@@ -203,7 +203,7 @@ TEST(AveragesDisplay, NothingShownWhenItCannotCompute) {
     t.start();
     c.prepare(t);
     t.key(KEY_F7);
-    EXPECT_EQ(t.app.shell.handler_level, 0) << c.what;
+    EXPECT_TRUE(t.at_grid()) << c.what;
     EXPECT_NE(char_at(t, 2, 25), TOP_LEFT) << c.what;
     const std::string message(c.message);
     EXPECT_EQ(t.text_at(0, 4, 44), message + std::string(44 - message.size(), ' ')) << c.what;
@@ -220,7 +220,7 @@ TEST(AveragesDisplay, NoAssignmentsAfterTheCompressedLayoutShowsTheNormalGrid) {
   EXPECT_EQ(t.app.grid.layout, grid::LayoutKind::normal);
   EXPECT_EQ(t.text_at(3, 20, 2), "wt");
   EXPECT_EQ(t.text_at(20, 5, 22), " Averaging Percentage ");
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_LT(t.cursor_row(), 25);
   EXPECT_LT(t.cursor_col(), 80);
 }
@@ -239,7 +239,7 @@ TEST(AveragesDisplay, HelpOverTheDisplayComesBackToIt) {
   TestApp t;
   class_of(t, 3);
   t.keys({KEY_F7, KEY_F1, KEY_ESC});
-  EXPECT_EQ(t.app.shell.slots[t.app.shell.handler_level], &averages_display_handler);
+  EXPECT_EQ(t.active(), &averages_display_handler);
   EXPECT_EQ(char_at(t, 2, 25), TOP_LEFT);
   EXPECT_EQ(t.text_at(5, 29, 5), " 51.0");
 }
@@ -254,7 +254,7 @@ TEST(AveragesDisplay, AWindowClosedOverItLeavesNothingBehind) {
     std::vector<std::string> shown;
     for (int row = 0; row < 25; ++row) shown.push_back(t.row_text(row));
     t.keys({window, KEY_ESC});
-    EXPECT_EQ(t.app.shell.slots[t.app.shell.handler_level], &averages_display_handler);
+    EXPECT_EQ(t.active(), &averages_display_handler);
     for (int row = 0; row < 25; ++row) {
       EXPECT_EQ(t.row_text(row), shown[row]) << "row " << row << ", window " << int(window);
     }

@@ -8,6 +8,7 @@
 #include "averaging/term_prompt.h"
 #include "averaging_test_class.h"
 #include "screen/screen_services.h"
+#include "shell/help.h"
 #include "support/test_app.h"
 
 using namespace averaging;
@@ -42,7 +43,7 @@ TEST(AveragingSettings, MenuWindowAndItems) {
   TestApp t;
   t.start();
   t.key(KEY_F6);
-  EXPECT_EQ(t.app.shell.slots[t.app.shell.handler_level], &averaging_menu_handler);
+  EXPECT_EQ(t.active(), &averaging_menu_handler);
   EXPECT_EQ(t.app.screen.buffer.cells[5][27].ch, 0xDA);
   EXPECT_EQ(t.app.screen.buffer.cells[17][78].ch, 0xD9);
   EXPECT_EQ(t.text_at(6, 28, 28), "                   AVERAGING");
@@ -72,7 +73,7 @@ TEST(AveragingSettings, PointsAveragingSurvivesQuitAndRestart) {
   first.start();
   EXPECT_EQ(first.text_at(20, 5, 22), " Averaging Percentage ");
   choose(first, 6);
-  EXPECT_EQ(first.app.shell.handler_level, 0);
+  EXPECT_TRUE(first.at_grid());
   EXPECT_EQ(first.app.averaging.mode, MODE_POINTS);
   EXPECT_EQ(first.text_at(20, 5, 22), " Averaging Points     ");
   EXPECT_EQ(first.attr_at(20, 5), 112);
@@ -94,7 +95,7 @@ TEST(AveragingSettings, ModeChangeReturnsToTheScreenBelow) {
   TestApp t;
   t.start();
   t.keys({KEY_F1, KEY_F6, KEY_UP, KEY_ENTER});  // the menu over the help
-  EXPECT_EQ(t.app.shell.handler_level, 1);
+  EXPECT_EQ(t.active(), shell::help_handler);
   EXPECT_EQ(t.app.averaging.mode, MODE_POINTS);
 }
 
@@ -127,7 +128,7 @@ TEST(AveragingSettings, TermPromptWindow) {
   t.start();
   t.app.averaging.selected_term = 4;
   choose(t, 4);
-  EXPECT_EQ(t.app.shell.slots[t.app.shell.handler_level], &term_prompt_handler);
+  EXPECT_EQ(t.active(), &term_prompt_handler);
   EXPECT_EQ(t.app.averaging.selected_term, 0);  // opening counts as a key
   EXPECT_EQ(t.text_at(12, 36, 28), "                   AVERAGING");
   EXPECT_EQ(t.text_at(13, 37, 37), " ENTER NUMBER 1 TO 9 TO SELECT TERM  ");
@@ -160,7 +161,7 @@ TEST(AveragingSettings, TermPromptKeys) {
     EXPECT_EQ(t.app.screen.buffer.cells[13][74].ch, c.shown);
     EXPECT_EQ(t.cursor_col(), 74);
     t.key(KEY_ENTER);
-    EXPECT_EQ(t.app.shell.handler_level, 0);
+    EXPECT_TRUE(t.at_grid());
     EXPECT_EQ(t.app.averaging.selected_term, c.term);
     EXPECT_EQ(t.text_at(1, 0, 7), "CLASS: ");  // the grid is drawn again
     EXPECT_EQ(t.text_at(20, 5, 22), " Averaging Percentage ");
@@ -174,7 +175,7 @@ TEST(AveragingSettings, EscapeLeavesTheTermAsTyped) {
   choose(t, 4);
   t.keys({'5', KEY_ESC});
   EXPECT_EQ(t.app.averaging.selected_term, 5);
-  EXPECT_EQ(t.app.shell.slots[t.app.shell.handler_level], &averaging_menu_handler);
+  EXPECT_EQ(t.active(), &averaging_menu_handler);
 }
 
 TEST(AveragingSettings, LeaveToGridDropsEveryWindow) {
@@ -182,6 +183,6 @@ TEST(AveragingSettings, LeaveToGridDropsEveryWindow) {
   t.start();
   t.keys({KEY_F1, KEY_F6});
   leave_to_grid(t.app);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.text_at(20, 30, 22), " STANDARD EQUIVALENTS ");
 }

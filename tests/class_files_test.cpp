@@ -33,7 +33,7 @@ std::string z(const char* text) {
 
 const int STANDARD[13] = {1000, 960, 930, 890, 860, 830, 790, 760, 730, 690, 660, 630, 590};
 
-// A class file written at the documented offsets, with every reserved byte
+// A class file written at the file format's offsets, with every reserved byte
 // set, so that a field at the wrong place or a byte not carried shows.
 std::string golden_class() {
   std::string b(RECORD, '\0');
@@ -113,7 +113,7 @@ struct ClassFiles : ::testing::Test {
   }
 };
 
-TEST_F(ClassFiles, EveryFieldLoadsFromItsDocumentedOffset) {
+TEST_F(ClassFiles, EveryFieldLoadsFromItsFileFormatOffset) {
   dir.write("clsdir", clsdir_with("Chem 101"));
   dir.write("class.1", golden_class());
   start();
@@ -179,23 +179,23 @@ TEST_F(ClassFiles, ShortFileFillsTheStartOfAFreshNewRecord) {
     std::string short_file = golden_class().substr(0, length);
     if (length > 0) short_file[0] = 'S';
     d.write("class.1", short_file);
-    TestApp t(d.path());
-    t.start();
-    t.app.storage.current_class = 10;
-    storage::load_current_class(t.app);
-    t.app.storage.current_class = 1;
-    storage::load_current_class(t.app);
+    TestApp run(d.path());
+    run.start();
+    run.app.storage.current_class = 10;
+    storage::load_current_class(run.app);
+    run.app.storage.current_class = 1;
+    storage::load_current_class(run.app);
 
     storage::ClassRecord expected = new_record();
     std::memcpy(&expected, short_file.data(), length);
     std::memcpy(expected.names[0], "Chem 101", 9);
-    EXPECT_EQ(bytes_of(t.app.storage.record), bytes_of(expected)) << length;
+    EXPECT_EQ(bytes_of(run.app.storage.record), bytes_of(expected)) << length;
     if (length == 17051) {
-      EXPECT_STREQ(t.app.storage.record.secret_codes[47], "ABCDEFGHI");  // cut short
-      EXPECT_STREQ(t.app.storage.record.secret_codes[48], "");
+      EXPECT_STREQ(run.app.storage.record.secret_codes[47], "ABCDEFGHI");  // cut short
+      EXPECT_STREQ(run.app.storage.record.secret_codes[48], "");
     }
-    t.keys({KEY_ESC, 'y'});
-    EXPECT_EQ(t.file("class.1"), bytes_of(expected)) << length;
+    run.keys({KEY_ESC, 'y'});
+    EXPECT_EQ(run.file("class.1"), bytes_of(expected)) << length;
   }
 }
 
@@ -309,17 +309,17 @@ TEST_F(ClassFiles, FailedSavesReportAndKeepTheOldFile) {
     TempDir d;
     d.write("clsdir", clsdir_with("Chem 101"));
     d.write("class.1", old);
-    TestApp t(d.path());
-    t.start();
-    std::memcpy(t.app.storage.record.names[1], "Changed", 8);
-    c.fault(t.data);
-    t.terminal.messages.clear();
-    EXPECT_EQ(storage::save_current_class(t.app), 1) << c.name;
-    EXPECT_EQ(t.text_at(0, 0, 48),
+    TestApp run(d.path());
+    run.start();
+    std::memcpy(run.app.storage.record.names[1], "Changed", 8);
+    c.fault(run.data);
+    run.terminal.messages.clear();
+    EXPECT_EQ(storage::save_current_class(run.app), 1) << c.name;
+    EXPECT_EQ(run.text_at(0, 0, 48),
               "    " + std::string(c.message) + std::string(44 - std::strlen(c.message), ' '))
         << c.name;
-    EXPECT_EQ(t.attr_at(0, 4), 135);
-    EXPECT_EQ(t.terminal.messages, std::vector<std::string>{"SAVING FILE Chem 101"}) << c.name;
+    EXPECT_EQ(run.attr_at(0, 4), 135);
+    EXPECT_EQ(run.terminal.messages, std::vector<std::string>{"SAVING FILE Chem 101"}) << c.name;
     EXPECT_EQ(d.read("class.1"), old) << c.name;
     EXPECT_FALSE(d.exists(".class.1.tmp")) << c.name;
   }

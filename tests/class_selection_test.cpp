@@ -91,7 +91,7 @@ TEST(ClassSelection, EnterSavesTheClassAndLoadsTheChosenOne) {
   set_student(t.app, 1, " 1", "Smith, Jo", "");
   t.keys({KEY_F3, KEY_DOWN, KEY_ENTER});
   EXPECT_EQ(t.app.storage.current_class, 2);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(std::string(t.app.storage.record.names[1]), "");
   // Class 1 reached its file before class 2 replaced it in memory.
   EXPECT_EQ(t.file("class.1").substr(147 + 21, 9), std::string("Smith, Jo"));
@@ -139,11 +139,11 @@ TEST(ClassSelection, F3AndEscCloseTheListWithoutChangingClass) {
   TestApp t;
   t.start();
   t.keys({KEY_F3, KEY_DOWN, KEY_F3});
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.app.storage.current_class, 1);
   EXPECT_EQ(t.text_at(8, 51, 19), std::string(19, ' '));  // the list's area is repainted
   t.keys({KEY_F3, KEY_DOWN, KEY_ESC});
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.app.storage.current_class, 1);
   // Reopening starts on the current class again.
   t.key(KEY_F3);

@@ -6,6 +6,7 @@
 
 #include "averaging/equivalents_tables.h"
 #include "averaging/grade_values.h"
+#include "averaging/settings_in_force.h"
 #include "averaging/table_choice.h"
 #include "averaging_test_class.h"
 #include "support/test_app.h"
@@ -36,12 +37,11 @@ std::int16_t entry(const TestApp& t, int table, int letter) {
 }
 
 Handler active(const TestApp& t) {
-  return t.app.shell.slots[t.app.shell.handler_level];
+  return t.active();
 }
 
 const int DISK_LETTER_TO_PERCENT = 2;
 const int DISK_PERCENT_TO_LETTER = 3;
-const int CLASS_LETTER_TO_PERCENT = 4;
 const int CLASS_PERCENT_TO_LETTER = 5;
 
 }  // namespace
@@ -62,13 +62,13 @@ TEST(EquivalentsEditor, CustomisedForDiskSetsTheFlagAtOnce) {
   EXPECT_EQ(t.attr_at(8, 28), 7);
   EXPECT_EQ(t.attr_at(9, 28), 112);
   t.keys({KEY_ESC, KEY_ESC});  // the choice kept, nothing edited
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.app.storage.equivalents.disk_customised().get(), 1);
   EXPECT_EQ(t.app.averaging.table_choice, 1);
 
   choose(t, STANDARD_FOR_DISK);
   EXPECT_EQ(t.app.storage.equivalents.disk_customised().get(), 0);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.text_at(20, 30, 22), " STANDARD EQUIVALENTS ");
 }
 
@@ -121,7 +121,7 @@ TEST(EquivalentsEditor, TypingEditsTheTableInPlace) {
   }
   EXPECT_EQ(entry(t, DISK_LETTER_TO_PERCENT, 1), 950);
   EXPECT_EQ(t.text_at(9, 54, 5), "095.0");
-  EXPECT_EQ(letter_value(t.app, "A"), 95);  // in force at once
+  EXPECT_EQ(letter_value(grade_scale(t.app).letter_to_percent, "A"), 95);  // in force at once
   // One digit over 96.0 leaves the rest of the field as it was.
   t.keys({KEY_UP, KEY_DOWN, KEY_DOWN, '9'});
   EXPECT_EQ(entry(t, DISK_LETTER_TO_PERCENT, 2), 9930);
@@ -164,7 +164,7 @@ TEST(EquivalentsEditor, ReturnKeepsAndStoresBothClassTables) {
   EXPECT_EQ(t.app.storage.record.own_equivalents.get(), 1);
   t.app.storage.equivalents.class_percent_to_letter.values[5].set(777);
   t.keys({"0990", KEY_ENTER});
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.text_at(0, 4, 41), "REMEMBER TO CHANGE BOTH EQUIVALENT TABLES");
   EXPECT_EQ(t.attr_at(0, 4), 135);
   EXPECT_EQ(t.text_at(20, 30, 46), " USING CUSTOMIZED GRADE EQUIVALENTS FOR CLASS ");
@@ -198,7 +198,7 @@ TEST(EquivalentsEditor, EditsLeftByAGlobalKeyStay) {
   t.start();
   edit(t, CUSTOMISED_FOR_DISK, 0);
   t.keys({"0800", KEY_F8});
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   // A new session from the menu does not undo what the dropped one typed.
   edit(t, CUSTOMISED_FOR_DISK, 0);
   t.keys({KEY_ESC});
@@ -214,13 +214,13 @@ TEST(EquivalentsEditor, ClassEquivalentsBlockTheDiskItems) {
   for (int item : {STANDARD_FOR_DISK, CUSTOMISED_FOR_DISK}) {
     choose(t, item);
     EXPECT_EQ(t.text_at(0, 4, 36), "YOU MUST RETURN TO DISK EQUIV. FIRST") << item;
-    EXPECT_EQ(t.app.shell.handler_level, 0) << item;
+    EXPECT_TRUE(t.at_grid()) << item;
     EXPECT_EQ(t.app.storage.equivalents.disk_customised().get(), 1) << item;
     EXPECT_EQ(equivalents_selector(t.app), 4);
   }
   choose(t, DISK_FOR_CLASS);
   EXPECT_EQ(t.app.storage.record.own_equivalents.get(), 0);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.text_at(20, 30, 33), " CUSTOMIZED EQUIVALENTS FOR DISK ");
 }
 
@@ -233,7 +233,7 @@ TEST(EquivalentsEditor, DiskTablesAndFlagSurviveThroughDiskeq) {
   second.start();
   EXPECT_EQ(second.app.storage.equivalents.disk_customised().get(), 1);
   EXPECT_EQ(entry(second, DISK_LETTER_TO_PERCENT, 1), 950);
-  EXPECT_EQ(letter_value(second.app, "a"), 95);
+  EXPECT_EQ(letter_value(grade_scale(second.app).letter_to_percent, "a"), 95);
   EXPECT_EQ(second.text_at(20, 30, 33), " CUSTOMIZED EQUIVALENTS FOR DISK ");
 }
 
@@ -248,7 +248,7 @@ TEST(EquivalentsEditor, ClassTablesAndFlagSurviveThroughTheClassFile) {
   EXPECT_EQ(second.app.storage.record.own_equivalents.get(), 1);
   EXPECT_EQ(second.app.storage.record.class_percent_to_letter[12].get(), 950);
   EXPECT_EQ(entry(second, CLASS_PERCENT_TO_LETTER, 12), 950);
-  EXPECT_STREQ(letter_label(second.app, 950), "  F");  // F now reaches 95.0 %
-  EXPECT_STREQ(letter_label(second.app, 951), "  A");
+  EXPECT_STREQ(letter_in_force(second.app, 950), "  F");  // F now reaches 95.0 %
+  EXPECT_STREQ(letter_in_force(second.app, 951), "  A");
   EXPECT_EQ(second.app.storage.equivalents.disk_customised().get(), 0);
 }

@@ -339,7 +339,7 @@ TEST(FaultInjection, APowerCutAtAnyMomentOfASaveLeavesOldOrNewFiles) {
         copy_files(left, after.path());
         TestApp again(after.path());
         again.start();
-        EXPECT_EQ(again.app.shell.handler_level, 0);
+        EXPECT_TRUE(again.at_grid());
       }
     }
   }

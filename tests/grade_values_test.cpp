@@ -5,30 +5,44 @@
 #include <cstring>
 
 #include "averaging/equivalents_tables.h"
-#include "averaging_test_class.h"
+#include "averaging/settings_in_force.h"
 #include "support/test_app.h"
 
 using namespace averaging;
-using testing_support::Column;
-using testing_support::make_class;
-using testing_support::set_grade;
 using testing_support::TestApp;
 
 namespace {
 
-// A started program with assignment 1 of the given possible points.
+// A grade cell holding `text`.
+struct Cell {
+  explicit Cell(const char* text) { std::memcpy(chars, text, std::strlen(text)); }
+  storage::GradeCell chars = {};
+};
+
+// A started program, for the settings in force.
 struct GradeFixture {
-  explicit GradeFixture(const char* points = "100", std::int16_t mode = MODE_PERCENTAGE) {
-    t.start();
-    make_class(t.app, {Column{points, 10, {}}}, 1);
-    t.app.averaging.mode = mode;
+  GradeFixture() { t.start(); }
+  std::int16_t value_of(const char* cell) const {
+    return value_of_cell(grade_scale(t.app), Cell(cell).chars, 100);
   }
-  std::int16_t value_of(const char* cell) {
-    set_grade(t.app, 1, 1, cell);
-    return grade_value(t.app, 1, 1);
+  std::int16_t letter_of(const char* text) const {
+    return letter_value(grade_scale(t.app).letter_to_percent, text);
   }
   TestApp t;
 };
+
+// The built-in letter-to-percent table under the given mode.
+GradeScale built_in_scale(std::int16_t mode) {
+  return {mode, storage::built_in_disk_equivalents().standard_letter_to_percent};
+}
+
+// The value of a cell text of an assignment whose possible points read
+// `points`, without a program.
+std::int16_t value_of(const char* cell, const char* points, std::int16_t mode) {
+  storage::ClassRecord record{};
+  std::memcpy(record.headers[1].points, points, std::strlen(points));
+  return value_of_cell(built_in_scale(mode), Cell(cell).chars, possible_points(record, 1));
+}
 
 void set_table(App& app, int index, std::initializer_list<std::int16_t> values) {
   int i = 0;
@@ -106,29 +120,26 @@ const ValueCase VALUE_CASES[] = {
 
 TEST(GradeValues, ValueOfEveryKindOfCell) {
   for (const ValueCase& c : VALUE_CASES) {
-    GradeFixture f(c.points, c.mode);
-    EXPECT_EQ(f.value_of(c.cell), c.expected)
+    EXPECT_EQ(value_of(c.cell, c.points, c.mode), c.expected)
         << "cell \"" << c.cell << "\", points \"" << c.points << "\", mode " << c.mode;
   }
 }
 
 TEST(GradeValues, TextsBeyondACellClampAtBothEnds) {
-  GradeFixture f("1");
-  EXPECT_EQ(value_of_grade_text(f.t.app, 1, "-999"), -32768);  // (1 - 999) x 100
-  EXPECT_EQ(value_of_grade_text(f.t.app, 1, "-328"), -32700);
-  EXPECT_EQ(value_of_grade_text(f.t.app, 1, "99999999999"), 32767);
-  f.t.app.averaging.mode = MODE_POINTS;
-  EXPECT_EQ(value_of_grade_text(f.t.app, 1, "99999"), 32767);
-  EXPECT_EQ(value_of_grade_text(f.t.app, 1, "32767"), 32767);
+  const GradeScale percentage = built_in_scale(MODE_PERCENTAGE);
+  EXPECT_EQ(value_of_grade_text(percentage, 1, "-999"), -32768);  // (1 - 999) x 100
+  EXPECT_EQ(value_of_grade_text(percentage, 1, "-328"), -32700);
+  EXPECT_EQ(value_of_grade_text(percentage, 1, "99999999999"), 32767);
+  const GradeScale points = built_in_scale(MODE_POINTS);
+  EXPECT_EQ(value_of_grade_text(points, 1, "99999"), 32767);
+  EXPECT_EQ(value_of_grade_text(points, 1, "32767"), 32767);
 }
 
-TEST(GradeValues, LetterUnderPointsRefusesWithMessage) {
-  GradeFixture f("90", MODE_POINTS);
-  EXPECT_EQ(f.value_of("A"), GRADE_LETTER_UNDER_POINTS);
-  EXPECT_EQ(f.t.text_at(0, 4, 29), "Can't use letter with points ");
-  EXPECT_EQ(f.t.attr_at(0, 4), 135);
+TEST(GradeValues, LetterUnderPointsIsRefused) {
   // Any letter of the grade range, E included, is refused the same way.
-  EXPECT_EQ(f.value_of("e"), GRADE_LETTER_UNDER_POINTS);
+  for (const char* cell : {"A", "b+", "e", "F-"}) {
+    EXPECT_EQ(value_of(cell, "90", MODE_POINTS), GRADE_LETTER_UNDER_POINTS) << cell;
+  }
 }
 
 TEST(GradeValues, EquivalentsSelectorFollowsTheFlags) {
@@ -148,16 +159,16 @@ TEST(GradeValues, LetterValuesComeFromTheSetInForceRounded) {
   App& app = f.t.app;
   set_table(app, 2, {1000, 965, 964, 890, 860, 830, 790, 760, 730, 690, 660, 630, 5});
   set_table(app, 4, {1000, 700, 930, 890, 860, 830, 790, 760, 730, 690, 660, 630, 590});
-  EXPECT_EQ(letter_value(app, "A"), 96);  // standard
+  EXPECT_EQ(f.letter_of("A"), 96);  // standard
   app.storage.equivalents.disk_customised().set(1);
-  EXPECT_EQ(letter_value(app, "A"), 97);   // 96.5 rounds up
-  EXPECT_EQ(letter_value(app, "A-"), 96);  // 96.4 rounds down
-  EXPECT_EQ(letter_value(app, "F"), 1);    // 0.5 rounds up
+  EXPECT_EQ(f.letter_of("A"), 97);   // 96.5 rounds up
+  EXPECT_EQ(f.letter_of("A-"), 96);  // 96.4 rounds down
+  EXPECT_EQ(f.letter_of("F"), 1);    // 0.5 rounds up
   EXPECT_EQ(f.value_of("a-"), 96);
   app.storage.record.own_equivalents.set(1);
-  EXPECT_EQ(letter_value(app, "a"), 70);
-  EXPECT_EQ(letter_value(app, "e"), GRADE_ERROR);
-  EXPECT_EQ(letter_value(app, "9"), GRADE_ERROR);
+  EXPECT_EQ(f.letter_of("a"), 70);
+  EXPECT_EQ(f.letter_of("e"), GRADE_ERROR);
+  EXPECT_EQ(f.letter_of("9"), GRADE_ERROR);
 }
 
 TEST(GradeValues, LetterLabels) {
@@ -171,16 +182,16 @@ TEST(GradeValues, LetterLabels) {
       {-2, "  X"},    {1200, "  A+"}, {-32768, "  F"},
   };
   for (const auto& c : cases) {
-    EXPECT_STREQ(letter_label(f.t.app, c.average), c.label) << c.average;
+    EXPECT_STREQ(letter_in_force(f.t.app, c.average), c.label) << c.average;
   }
   // The class's own percent-to-letter table, not descending: the lookup
   // only follows the numbers up from F.
   f.t.app.storage.record.own_equivalents.set(1);
   set_table(f.t.app, 5, {1000, 960, 930, 890, 860, 830, 790, 760, 730, 690, 660, 900, 500});
-  EXPECT_STREQ(letter_label(f.t.app, 500), "  F");
-  EXPECT_STREQ(letter_label(f.t.app, 501), "  D-");
-  EXPECT_STREQ(letter_label(f.t.app, 850), "  D-");
-  EXPECT_STREQ(letter_label(f.t.app, 901), "  A-");
+  EXPECT_STREQ(letter_in_force(f.t.app, 500), "  F");
+  EXPECT_STREQ(letter_in_force(f.t.app, 501), "  D-");
+  EXPECT_STREQ(letter_in_force(f.t.app, 850), "  D-");
+  EXPECT_STREQ(letter_in_force(f.t.app, 901), "  A-");
 }
 
 TEST(GradeValues, LabelsOfEveryLetter) {

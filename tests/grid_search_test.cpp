@@ -110,9 +110,9 @@ TEST_F(GridSearch, TopAndBottomSkipScoresOfAssignmentsWithoutPossiblePoints) {
 TEST_F(GridSearch, TopSearchStartsFromTheClassNameAndClosesWindows) {
   grades(1, {"70", "95"});
   t.keys({KEY_UP, KEY_LEFT, KEY_F6});  // on the class name, averaging settings open
-  ASSERT_NE(t.app.shell.handler_level, 0);
+  ASSERT_FALSE(t.at_grid());
   t.key(KEY_CTRL_T);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.app.grid.current_student, 1);
   EXPECT_EQ(t.app.grid.current_assignment, 2);
   EXPECT_EQ(t.cursor_row(), 5);

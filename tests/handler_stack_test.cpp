@@ -16,9 +16,11 @@
 #include "screen/window.h"
 #include "shell/help.h"
 #include "storage/class_selection.h"
+#include "support/handler_stack_probe.h"
 #include "support/test_app.h"
 #include "utilities/utilities_menu.h"
 
+using shell::HandlerStackProbe;
 using testing_support::TestApp;
 
 namespace {
@@ -38,7 +40,7 @@ void handler_b(App&, KeyCode key) {
 // An opener that pops itself, as every opener must.
 void opener_a(App& app, KeyCode key) {
   calls.emplace_back('A', key);
-  --app.shell.handler_level;
+  shell::finish_opening(app);
 }
 void window_opener(App& app, KeyCode key) {
   calls.emplace_back('W', key);
@@ -49,12 +51,19 @@ void window_opener(App& app, KeyCode key) {
 struct HandlerStack : ::testing::Test {
   TestApp t;
   App& app = t.app;
-  shell::ShellState& s = app.shell;
 
   void SetUp() override {
     calls.clear();
-    s.slots[0] = grid_stand_in;
-    s.slots[1] = grid_stand_in;
+    shell::start_stack(app, grid_stand_in);
+  }
+  int level() const { return HandlerStackProbe::level(app); }
+  void set_level(int level) { HandlerStackProbe::set_level(app, level); }
+  // Slots 1..4: handler a with its opener, then handler b with the same opener.
+  void two_screens() {
+    HandlerStackProbe::set_slot(app, 1, handler_a);
+    HandlerStackProbe::set_slot(app, 2, opener_a);
+    HandlerStackProbe::set_slot(app, 3, handler_b);
+    HandlerStackProbe::set_slot(app, 4, opener_a);
   }
 };
 
@@ -65,15 +74,16 @@ TEST_F(HandlerStack, PushPutsThePairAboveTheActiveScreen) {
     int level_after;
   } cases[] = {{0, 1, 2}, {1, 3, 4}, {3, 5, 6}, {13, 15, 16}, {15, -1, 0}, {17, -1, 0}};
   for (const auto& c : cases) {
-    for (auto& slot : s.slots) slot = grid_stand_in;
-    s.handler_level = static_cast<std::int16_t>(c.from);
+    for (int i = 0; i < shell::HANDLER_SLOTS; ++i)
+      HandlerStackProbe::set_slot(app, i, grid_stand_in);
+    set_level(c.from);
     shell::push_handler_pair(app, handler_a, opener_a);
-    EXPECT_EQ(s.handler_level, c.level_after) << "from " << c.from;
+    EXPECT_EQ(level(), c.level_after) << "from " << c.from;
     for (int i = 0; i < shell::HANDLER_SLOTS; ++i) {
       Handler expected = grid_stand_in;
       if (i == c.handler_slot) expected = handler_a;
       if (c.handler_slot >= 0 && i == c.handler_slot + 1) expected = opener_a;
-      EXPECT_EQ(s.slots[i], expected) << "from " << c.from << " slot " << i;
+      EXPECT_EQ(HandlerStackProbe::slot(app, i), expected) << "from " << c.from << " slot " << i;
     }
   }
 }
@@ -81,17 +91,14 @@ TEST_F(HandlerStack, PushPutsThePairAboveTheActiveScreen) {
 TEST_F(HandlerStack, OpenWindowPopsTheOpenerAndLetsTheHandlerDraw) {
   shell::push_handler_pair(app, handler_a, window_opener);
   shell::dispatch(app, 'k');
-  EXPECT_EQ(s.handler_level, 1);
+  EXPECT_EQ(level(), 1);
   EXPECT_EQ(calls, (std::vector<std::pair<char, int>>{{'W', 'k'}, {'a', KEY_NONE}}));
   EXPECT_EQ(t.text_at(10, 26, 24), "                    HELP");
   EXPECT_EQ(t.text_at(9, 25, 1), "\xDA");
 }
 
 TEST_F(HandlerStack, WaysBackRedrawTheScreenThatBecomesActive) {
-  s.slots[1] = handler_a;
-  s.slots[2] = opener_a;
-  s.slots[3] = handler_b;
-  s.slots[4] = opener_a;
+  two_screens();
   const struct {
     const char* name;
     void (*move)(App&);
@@ -106,12 +113,15 @@ TEST_F(HandlerStack, WaysBackRedrawTheScreenThatBecomesActive) {
       {"reopen_current", shell::reopen_current, 1, 1, {{'A', KEY_REFRESH}}},
       {"return_to_grid", shell::return_to_grid, 3, 0, {{'g', KEY_REFRESH}}},
       {"return_to_grid", shell::return_to_grid, 0, 0, {{'g', KEY_REFRESH}}},
+      // the caller draws
+      {"close_top", shell::close_top, 3, 2, {}},
+      {"drop_to_grid", shell::drop_to_grid, 3, 0, {}},
   };
   for (const auto& c : cases) {
     calls.clear();
-    s.handler_level = static_cast<std::int16_t>(c.from);
+    set_level(c.from);
     c.move(app);
-    EXPECT_EQ(s.handler_level, c.level_after) << c.name << " from " << c.from;
+    EXPECT_EQ(level(), c.level_after) << c.name << " from " << c.from;
     EXPECT_EQ(calls, c.calls) << c.name << " from " << c.from;
   }
 }
@@ -119,9 +129,9 @@ TEST_F(HandlerStack, WaysBackRedrawTheScreenThatBecomesActive) {
 TEST_F(HandlerStack, ALevelOutsideTheSlotsFallsBackToTheGrid) {
   for (const int level : {-1, 19, 200}) {
     calls.clear();
-    s.handler_level = static_cast<std::int16_t>(level);
+    set_level(level);
     shell::dispatch(app, 'x');
-    EXPECT_EQ(s.handler_level, 0) << level;
+    EXPECT_EQ(this->level(), 0) << level;
     EXPECT_EQ(calls, (std::vector<std::pair<char, int>>{{'g', 'x'}})) << level;
   }
 }
@@ -131,12 +141,47 @@ TEST_F(HandlerStack, NinthScreenDropsAllAndTheKeyGoesToTheGrid) {
     shell::push_handler_pair(app, handler_a, opener_a);
     shell::dispatch(app, KEY_F6);
   }
-  EXPECT_EQ(s.handler_level, 15);
+  EXPECT_EQ(level(), 15);
   calls.clear();
   shell::push_handler_pair(app, handler_b, opener_a);
   shell::dispatch(app, KEY_F6);
-  EXPECT_EQ(s.handler_level, 0);
+  EXPECT_EQ(level(), 0);
   EXPECT_EQ(calls, (std::vector<std::pair<char, int>>{{'g', KEY_F6}}));
+}
+
+TEST_F(HandlerStack, QueriesSeeTheActiveScreenAndTheOnesBelowIt) {
+  two_screens();
+  const struct {
+    int level;
+    Handler handler;
+    bool active, open, opening;
+  } cases[] = {
+      {3, handler_b, true, true, false},      {3, handler_a, false, true, false},
+      {3, grid_stand_in, false, true, false}, {1, handler_b, false, false, false},
+      {4, handler_b, false, true, true},      {2, handler_a, false, true, true},
+      {0, grid_stand_in, true, true, false},  {0, handler_a, false, false, false},
+  };
+  for (const auto& c : cases) {
+    set_level(c.level);
+    EXPECT_EQ(shell::is_active(app, c.handler), c.active) << c.level;
+    EXPECT_EQ(shell::is_open(app, c.handler), c.open) << c.level;
+    EXPECT_EQ(shell::is_opening(app, c.handler), c.opening) << c.level;
+  }
+}
+
+// An opener that only notes the level it ran at.
+std::vector<int> levels_seen;
+void level_noting_opener(App& app, KeyCode) {
+  levels_seen.push_back(HandlerStackProbe::level(app));
+}
+
+TEST_F(HandlerStack, RedrawOverMenuRunsTheMenuOpenerThenTheWindowOpenerOneBelow) {
+  two_screens();
+  levels_seen.clear();
+  set_level(3);
+  shell::redraw_over_menu(app, level_noting_opener, level_noting_opener);
+  EXPECT_EQ(levels_seen, (std::vector<int>{3, 2}));
+  EXPECT_EQ(level(), 3);  // the screen stays active
 }
 
 // One student with one grade in one assignment: enough for the averages.
@@ -153,7 +198,7 @@ struct GlobalKeys : ::testing::Test {
   App& app = t.app;
   void SetUp() override { t.start(); }
   Handler active() const { return shell::active_handler(app); }
-  int level() const { return app.shell.handler_level; }
+  int level() const { return HandlerStackProbe::level(app); }
   // Mark the banner cells so that a rewrite shows.
   void blank_banner() { screen::clear_rect(app, 0, 60, 0, 79); }
   void expect_banner(bool shown) {
@@ -262,9 +307,9 @@ TEST(GlobalKeysDrop, F2F4F5F8CloseEveryOpenWindow) {
     t.start();
     give_class_one_grade(t.app);
     t.keys({KEY_F6, KEY_F1});
-    ASSERT_EQ(t.app.shell.handler_level, 3);
+    ASSERT_EQ(HandlerStackProbe::level(t.app), 3);
     t.keys({c.key});
-    EXPECT_EQ(t.app.shell.handler_level, c.level) << int(c.key);
+    EXPECT_EQ(HandlerStackProbe::level(t.app), c.level) << int(c.key);
     EXPECT_EQ(shell::active_handler(t.app), c.handler) << int(c.key);
   }
 }

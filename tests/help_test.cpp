@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "averaging/averaging_settings.h"
 #include "screen/screen_services.h"
 #include "shell/handler_stack.h"
 #include "support/test_app.h"
@@ -79,7 +80,7 @@ struct Help : ::testing::Test {
 
 TEST_F(Help, OpensAtPageOneInItsWindow) {
   t.keys({KEY_F1});
-  EXPECT_EQ(t.app.shell.handler_level, 1);
+  EXPECT_EQ(t.active(), shell::help_handler);
   expect_frame();
   expect_page(0);  // the page's clear also took the window title away
 }
@@ -100,24 +101,24 @@ TEST_F(Help, OtherKeysRedrawTheSamePage) {
     screen::set_cursor(t.app, 15, 30);
     screen::put_text(t.app, "SMUDGE");
     t.keys({key});
-    EXPECT_EQ(t.app.shell.handler_level, 1) << int(key);
+    EXPECT_EQ(t.active(), shell::help_handler) << int(key);
     expect_page(1);
   }
 }
 
 TEST_F(Help, EscClosesItAndReopeningStartsAtPageOne) {
   t.keys({KEY_F1, ' ', ' ', KEY_ESC});
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   t.keys({KEY_F1});
   expect_page(0);
 }
 
 TEST_F(Help, AWindowOpenedOverItReopensItAtPageOne) {
   t.keys({KEY_F1, ' ', KEY_F6});
-  EXPECT_EQ(t.app.shell.handler_level, 3);
+  EXPECT_EQ(t.active(), averaging::averaging_menu_handler);
+  EXPECT_TRUE(shell::is_open(t.app, shell::help_handler));
   t.keys({KEY_ESC});
-  EXPECT_EQ(t.app.shell.handler_level, 1);
-  EXPECT_EQ(shell::active_handler(t.app), shell::help_handler);
+  EXPECT_EQ(t.active(), shell::help_handler);
   expect_page(0);
 }
 

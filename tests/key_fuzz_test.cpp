@@ -28,10 +28,12 @@
 #include "app.h"
 #include "grid/grid_navigation.h"
 #include "print/print_line.h"
+#include "shell/handler_stack.h"
 #include "shell/key_reader.h"
 #include "shell/main_loop.h"
 #include "storage/class_files.h"
 #include "support/disk_checks.h"
+#include "support/handler_stack_probe.h"
 #include "support/sample_disk.h"
 #include "support/test_app.h"
 
@@ -134,12 +136,13 @@ std::string broken_invariant(const App& app) {
       b.cursor_col >= screen::COLS) {
     return "cursor at " + std::to_string(b.cursor_row) + "," + std::to_string(b.cursor_col);
   }
-  const shell::ShellState& sh = app.shell;
-  if (sh.handler_level < 0 || sh.handler_level >= shell::HANDLER_SLOTS) {
-    return "handler level " + std::to_string(sh.handler_level);
+  using shell::HandlerStackProbe;
+  const int level = HandlerStackProbe::level(app);
+  if (level < 0 || level >= shell::HANDLER_SLOTS) return "handler level " + std::to_string(level);
+  if (HandlerStackProbe::slot(app, level) == nullptr) return "empty handler slot active";
+  if (HandlerStackProbe::slot(app, 0) != grid::grid_handler) {
+    return "slot 0 is not the grid handler";
   }
-  if (sh.slots[sh.handler_level] == nullptr) return "empty handler slot active";
-  if (sh.slots[0] != grid::grid_handler) return "slot 0 is not the grid handler";
   const grid::GridState& g = app.grid;
   if (g.current_student < 0 || g.current_student > storage::MAX_STUDENTS ||
       g.current_assignment < 0 || g.current_assignment > storage::MAX_ASSIGNMENTS ||
@@ -455,7 +458,7 @@ void KeyFuzz::check_saved(const App& app) {
 // Every class file on disk loads into a fresh program.
 void KeyFuzz::check_loads() {
   Session loader(*this, directory_);
-  loader.app.shell.slots[0] = grid::grid_handler;
+  shell::start_stack(loader.app, grid::grid_handler);
   for (int n = 1; n <= storage::MAX_CLASSES && failure_.empty(); ++n) {
     char name[16];
     storage::class_file_name(n, name);

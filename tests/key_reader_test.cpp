@@ -53,7 +53,7 @@ TEST(KeyCodeOf, ExtendedKeysMapByScanCode) {
   }
 }
 
-TEST(KeyCodeOf, TheMappedCodesHaveTheirDocumentedValues) {
+TEST(KeyCodeOf, TheMappedCodesHaveTheirFixedKeyCodes) {
   const struct {
     KeyCode code;
     int value;
@@ -129,7 +129,6 @@ TEST(ReadKey, ACharacterWithAMappedValueActsAsThatKey) {
   t.start();
   t.terminal.push({210, 0});  // typed with Alt and the keypad: acts as F1
   shell::handle_key(t.app, shell::read_key(t.app));
-  EXPECT_EQ(t.app.shell.handler_level, 1);
   EXPECT_EQ(shell::active_handler(t.app), shell::help_handler);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-// Each call gets a heap buffer of exactly the documented size, so a write
+// Each call gets a heap buffer of exactly the field width, so a write
 // past it is caught by the address sanitizer.
 std::string formatted(std::int16_t value, int width, int decimals) {
   const auto text = std::make_unique<char[]>(static_cast<std::size_t>(width) + 2);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "print/print_menu.h"
 #include "print_fixture.h"
 
 using namespace print_fixture;
@@ -163,7 +164,7 @@ TEST(PrintClassAverages, LetterGradeUnderPointsEndsInTheGrid) {
   t.app.averaging.mode = 1;
   choose_print_entry(t, 0);
   EXPECT_EQ(t.printer.bytes, "");
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.text_at(0, 4, 36), "Can't use letter grades with points.");
 }
 
@@ -197,7 +198,7 @@ TEST(PrintClassAverages, AllClassesVisitsOnlyClassFilesThatExist) {
   EXPECT_EQ(t.file("class.2"), class_2);
   EXPECT_EQ(t.app.storage.current_class, 1);
   EXPECT_STREQ(t.app.storage.record.names[0], "One");
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   // The grid is redrawn with its averaging status line.
   EXPECT_EQ(t.text_at(20, 5, 22), " Averaging Percentage ");
 }
@@ -219,7 +220,7 @@ TEST(PrintClassAverages, AbortBetweenClasses) {
   EXPECT_EQ(count_of(t.printer.bytes, '\f'), 1);
   EXPECT_NE(t.printer.bytes.find("CLASS NAME: One"), std::string::npos);
   EXPECT_EQ(t.app.storage.current_class, 1);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_TRUE(t.terminal.polled_keys.empty());
   // Loading class 1 again keeps the notice in view.
   EXPECT_EQ(t.text_at(0, 4, 24), "ABORTING PRINT OPERATION");
@@ -256,7 +257,7 @@ TEST(PrintClassAverages, SweepSkipsAClassWithoutTheTermAndStopsAtARefusal) {
   choose_print_entry(t, 1);
   EXPECT_EQ(count_of(t.printer.bytes, '\f'), 2);
   EXPECT_EQ(t.app.storage.current_class, 1);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.text_at(0, 4, 36), "Can't use letter grades with points.");
 }
 
@@ -268,13 +269,13 @@ TEST(PrintClassAverages, PrinterFailureStopsTheSweepAndSaysSo) {
   t.printer.fail = true;
   choose_print_entry(t, 0);
   EXPECT_EQ(t.text_at(0, 4, 32), "PRINTER FAILED, PRINTING STOPPED");
-  EXPECT_EQ(t.app.shell.handler_level, 1);  // the menu stays
+  EXPECT_EQ(t.active(), print::print_menu_handler);  // the menu stays
 
   t.key(KEY_ESC);
   choose_print_entry(t, 1);
   EXPECT_EQ(t.text_at(0, 4, 32), "PRINTER FAILED, PRINTING STOPPED");
   EXPECT_EQ(t.app.storage.current_class, 1);
   EXPECT_STREQ(t.app.storage.record.names[0], "One");
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.printer.bytes, "");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "print/print_menu.h"
 #include "print_fixture.h"
 #include "storage/class_files.h"
 
@@ -82,7 +83,7 @@ TEST(PrintGradeSheet, WholeSheet) {
       blanks(15) + line_ends(2) + FORM_FEED;
   EXPECT_EQ(t.printer.bytes, expected);
   EXPECT_EQ(t.app.grid.layout, grid::LayoutKind::normal);
-  EXPECT_EQ(t.app.shell.handler_level, 1);  // back in the print menu
+  EXPECT_EQ(t.active(), print::print_menu_handler);  // back in the print menu
 }
 
 TEST(PrintGradeSheet, WholePosting) {
@@ -249,7 +250,7 @@ TEST(PrintGradeSheet, AutomaticPostingRanksPrintsAndSavesAlphabetically) {
   EXPECT_EQ(t.file("class.1").substr(147 + 21, 10), "Adams, Ann");
   EXPECT_EQ(t.file("class.2"), untouched);
   EXPECT_EQ(t.app.grid.codes_shown, 0);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
 }
 
 TEST(PrintGradeSheet, StartPromptReadsTheTypedAssignment) {
@@ -270,7 +271,7 @@ TEST(PrintGradeSheet, StartPromptReadsTheTypedAssignment) {
       EXPECT_EQ(printed_lines(t.printer.bytes)[8].substr(19, 4), two_digits(c.first) + " )")
           << c.typed;
     }
-    EXPECT_EQ(t.app.shell.handler_level, 1);  // the menu again
+    EXPECT_EQ(t.active(), print::print_menu_handler);  // the menu again
   }
 }
 
@@ -288,7 +289,7 @@ TEST(PrintGradeSheet, NothingBeyondTheSelectedTerm) {
   print_from(t, 3);
   EXPECT_EQ(t.printer.bytes, "");
   EXPECT_EQ(t.text_at(0, 4, 23), "TOO MANY TERMS SELECTED");
-  EXPECT_EQ(t.app.shell.handler_level, 1);
+  EXPECT_EQ(t.active(), print::print_menu_handler);
 }
 
 TEST(PrintGradeSheet, PostingOfAClassWithoutAssignments) {

@@ -1,3 +1,5 @@
+#include "print/print_menu.h"
+
 #include <gtest/gtest.h>
 
 #include "print/print_request.h"
@@ -34,7 +36,7 @@ TEST(PrintMenu, RosterAndCodesAndBlankPage) {
   t.keys({KEY_F4, KEY_UP, KEY_UP, KEY_ENTER});
   EXPECT_EQ(t.printer.bytes,
             "Abcdefghijklmnopqrst    K1\r\nBo" + std::string(22, ' ') + "K22\r\n\f");
-  EXPECT_EQ(t.app.shell.handler_level, 1);  // the menu stays
+  EXPECT_EQ(t.active(), print::print_menu_handler);  // the menu stays
   t.printer.bytes.clear();
   t.keys({KEY_DOWN, KEY_ENTER});
   EXPECT_EQ(t.printer.bytes, "\f");
@@ -60,7 +62,7 @@ TEST(PrintMenu, StudentSelectionWindow) {
   t.key(KEY_DOWN);
   EXPECT_EQ(t.app.grid.current_student, 1);
   t.key(KEY_ESC);  // back to the print menu
-  EXPECT_EQ(t.app.shell.handler_level, 1);
+  EXPECT_EQ(t.active(), print::print_menu_handler);
   EXPECT_EQ(t.text_at(13, 28, 28), " PRINT ONE STUDENT'S GRADES ");
 }
 
@@ -78,7 +80,7 @@ TEST(PrintMenu, StartAssignmentPrompt) {
   EXPECT_EQ(std::string(t.app.print.start_field), "51");
   EXPECT_EQ(t.cursor_col(), 63);
   t.key(KEY_ESC);  // closes the prompt: the menu again
-  EXPECT_EQ(t.app.shell.handler_level, 1);
+  EXPECT_EQ(t.active(), print::print_menu_handler);
   EXPECT_EQ(t.text_at(10, 28, 19), " PRINT GRADE SHEET ");
 }
 
@@ -132,7 +134,7 @@ TEST(PrintMenu, RequestPrintsWhatTheMenuPrints) {
     EXPECT_EQ(by_request.printer.bytes, by_menu.printer.bytes) << "entry " << c.request.entry;
     EXPECT_EQ(by_request.file("class.1"), by_menu.file("class.1")) << c.request.entry;
     EXPECT_EQ(by_request.file("class.2"), by_menu.file("class.2")) << c.request.entry;
-    EXPECT_EQ(by_request.app.shell.handler_level, 0);
+    EXPECT_TRUE(by_request.at_grid());
   }
 }
 

@@ -105,7 +105,7 @@ TEST(PrintReportCards, AllCardsInRosterOrderAndAbort) {
       t.printer.bytes.find(card_head("Lonely") + card_line("Math", " 70.0", "  C-") + FORM_FEED),
       std::string::npos);
   EXPECT_LT(t.printer.bytes.find("FOR: O'Brien"), t.printer.bytes.find("FOR: Smith"));
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
 
   // Esc between the cards: the first card stays printed.
   t.printer.bytes.clear();
@@ -114,7 +114,7 @@ TEST(PrintReportCards, AllCardsInRosterOrderAndAbort) {
   choose_print_entry(t, 10);
   EXPECT_EQ(count_of(t.printer.bytes, '\f'), 1);
   EXPECT_EQ(t.app.grid.current_student, 3);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
 }
 
 TEST(PrintReportCards, LetterGradeUnderPointsInAVisitedClass) {

@@ -103,7 +103,7 @@ TEST(PrintStudentGrades, EveryStudentLeavesOutThoseWithoutGradedWork) {
   // No empty lines before the pages of entries 6 to 8.
   EXPECT_EQ(t.printer.bytes.substr(0, 21), "   AVERAGE ALL GRADES");
   EXPECT_EQ(t.app.grid.current_student, 1);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
 }
 
 TEST(PrintStudentGrades, LowStudentsAtOrUnderTheLimit) {
@@ -120,7 +120,7 @@ TEST(PrintStudentGrades, LowStudentsAtOrUnderTheLimit) {
   EXPECT_EQ(t.app.print.low_average_limit, 700);
   EXPECT_EQ(count_of(t.printer.bytes, '\f'), 1);
   EXPECT_NE(t.printer.bytes.find("STUDENT:  Student 1"), std::string::npos);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
 }
 
 TEST(PrintStudentGrades, LowAveragePromptField) {
@@ -171,5 +171,5 @@ TEST(PrintStudentGrades, EscBetweenStudentsOfAllClassesEndsOnlyThatClass) {
   }
   EXPECT_EQ(pages, (std::vector<std::string>{"OneStudent 1", "TwoStudent 1", "TwoStudent 2"}));
   EXPECT_EQ(t.app.storage.current_class, 1);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
 }

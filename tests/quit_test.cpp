@@ -53,7 +53,7 @@ TEST_F(Quit, EscAtTheGridAsksAndIgnoresOtherKeys) {
   t.keys({KEY_ESC, 'a', KEY_F1, KEY_ESC, KEY_ENTER, '1', KEY_DOWN, KEY_UNKNOWN});
   expect_asking(QUESTION);                    // the other keys were not echoed, not acted on
   EXPECT_EQ(t.terminal.messages.size(), 8u);  // asked again before every key read
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   expect_nothing_written();
 }
 
@@ -95,34 +95,34 @@ TEST_F(Quit, AFailedWriteAsksToQuitAnywayAndNoKeepsEverything) {
     const char* name;
     void (*fault)(TestApp&);
   } cases[] = {
-      {"full disk", [](TestApp& t) { t.data.disk_full = true; }},
-      {"failed rename", [](TestApp& t) { t.data.fail_rename = true; }},
-      {"files out of reach", [](TestApp& t) { t.data.fail_open = true; }},
+      {"full disk", [](TestApp& run) { run.data.disk_full = true; }},
+      {"failed rename", [](TestApp& run) { run.data.fail_rename = true; }},
+      {"files out of reach", [](TestApp& run) { run.data.fail_open = true; }},
       // clsdir and diskeq fit, the class does not
-      {"class only", [](TestApp& t) { t.data.space_left = 441 + 168 + 1000; }},
+      {"class only", [](TestApp& run) { run.data.space_left = 441 + 168 + 1000; }},
   };
   for (const auto& c : cases) {
-    TestApp t;
-    t.start();
-    std::memcpy(t.app.storage.record.names[1], "Smith", 6);
-    t.terminal.messages.clear();
-    c.fault(t);
-    t.keys({KEY_ESC, 'y', 'x', 'n'});
-    EXPECT_FALSE(t.app.shell.quit_confirmed) << c.name;
-    ASSERT_GE(t.terminal.messages.size(), 2u) << c.name;
-    EXPECT_EQ(t.terminal.messages.end()[-1], QUIT_ANYWAY) << c.name;  // asked again after 'x'
-    EXPECT_EQ(t.terminal.messages.end()[-2], QUIT_ANYWAY) << c.name;
-    EXPECT_EQ(t.text_at(0, 0, 48), std::string(48, ' ')) << c.name;
-    EXPECT_EQ(t.app.shell.handler_level, 0) << c.name;
-    EXPECT_EQ(t.file("class.1").size(), 0u) << c.name;  // the old (empty) file is kept
-    EXPECT_STREQ(t.app.storage.record.names[1], "Smith") << c.name;
+    TestApp run;
+    run.start();
+    std::memcpy(run.app.storage.record.names[1], "Smith", 6);
+    run.terminal.messages.clear();
+    c.fault(run);
+    run.keys({KEY_ESC, 'y', 'x', 'n'});
+    EXPECT_FALSE(run.app.shell.quit_confirmed) << c.name;
+    ASSERT_GE(run.terminal.messages.size(), 2u) << c.name;
+    EXPECT_EQ(run.terminal.messages.end()[-1], QUIT_ANYWAY) << c.name;  // asked again after 'x'
+    EXPECT_EQ(run.terminal.messages.end()[-2], QUIT_ANYWAY) << c.name;
+    EXPECT_EQ(run.text_at(0, 0, 48), std::string(48, ' ')) << c.name;
+    EXPECT_TRUE(run.at_grid()) << c.name;
+    EXPECT_EQ(run.file("class.1").size(), 0u) << c.name;  // the old (empty) file is kept
+    EXPECT_STREQ(run.app.storage.record.names[1], "Smith") << c.name;
 
     // The fault is mended; the next quit saves what stayed in memory.
-    t.data.disk_full = t.data.fail_rename = t.data.fail_open = false;
-    t.data.space_left.reset();
-    t.keys({KEY_ESC, 'y'});
-    EXPECT_TRUE(t.app.shell.quit_confirmed) << c.name;
-    EXPECT_EQ(t.file("class.1").substr(168, 6), std::string("Smith\0", 6)) << c.name;
+    run.data.disk_full = run.data.fail_rename = run.data.fail_open = false;
+    run.data.space_left.reset();
+    run.keys({KEY_ESC, 'y'});
+    EXPECT_TRUE(run.app.shell.quit_confirmed) << c.name;
+    EXPECT_EQ(run.file("class.1").substr(168, 6), std::string("Smith\0", 6)) << c.name;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "grid/grid_navigation.h"
+#include "shell/handler_stack.h"
 #include "shell/main_loop.h"
 #include "shell/title_screen.h"
 #include "support/test_app.h"
@@ -55,9 +56,10 @@ TEST(Title, AnyKeyEndsItAndOnlyOneKeyIsTaken) {
     TestApp t;
     t.terminal.push(key);
     t.terminal.push({'z', 0x2C});
+    shell::start_stack(t.app, grid::grid_handler);  // as start-up does first
     shell::show_title(t.app);
     EXPECT_FALSE(t.terminal.empty()) << int(key.ascii) << "/" << int(key.scan);
-    EXPECT_EQ(t.app.shell.handler_level, 0);
+    EXPECT_TRUE(t.at_grid());  // the key opened nothing
   }
 }
 
@@ -70,9 +72,9 @@ TEST(Title, StartUpShowsItBeforeTheGrid) {
   EXPECT_EQ(t.terminal.messages.front(), "PRESS ANY KEY");
   EXPECT_EQ(t.screen_text().find("THE KORVA GRADEBOOK"),
             std::string::npos);  // the grid replaced it
-  EXPECT_EQ(t.app.shell.slots[0], grid::grid_handler);
-  EXPECT_EQ(t.app.shell.slots[1], grid::grid_handler);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
+  shell::reopen_current(t.app);  // a reopen at the bottom finds the grid too
+  EXPECT_TRUE(t.at_grid());
   EXPECT_TRUE(t.app.shell.data_started);
 }
 

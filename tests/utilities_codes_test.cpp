@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/test_app.h"
+#include "utilities/student_numbers.h"
 #include "utilities/utilities_menu.h"
 #include "utilities_fixture.h"
 
@@ -53,7 +54,7 @@ TEST(FillNumbers, BoxShowsBothFieldsAtOne) {
   EXPECT_EQ(t.text_at(18, 60, 1), "\xD9");
   EXPECT_EQ(t.cursor_row(), 15);
   EXPECT_EQ(t.cursor_col(), 56);
-  EXPECT_EQ(t.app.shell.handler_level, 3);
+  EXPECT_EQ(t.active(), utilities::fill_numbers_handler);
 }
 
 TEST(FillNumbers, TypedFieldsGiveTheNumbers) {
@@ -82,7 +83,7 @@ TEST(FillNumbers, TypedFieldsGiveTheNumbers) {
     const std::vector<std::string> got = {r.student_numbers[1], r.student_numbers[2],
                                           r.student_numbers[3], r.student_numbers[48]};
     EXPECT_EQ(got, c.numbers) << "case " << (&c - cases);
-    EXPECT_EQ(t.app.shell.handler_level, 0);
+    EXPECT_TRUE(t.at_grid());
   }
 }
 
@@ -94,7 +95,7 @@ TEST(FillNumbers, FirstNumberTooLargeKeepsTheBox) {
   t.keys({KEY_F2, KEY_ENTER, "99", KEY_ENTER, " 2", KEY_ENTER});
   EXPECT_EQ(t.text_at(0, 4, 24), " FIRST NUMBER TOO LARGE ");
   EXPECT_EQ(std::string(t.app.storage.record.student_numbers[1]), " 1");
-  EXPECT_EQ(t.app.shell.handler_level, 3);
+  EXPECT_EQ(t.active(), utilities::fill_numbers_handler);
   EXPECT_EQ(t.cursor_row(), 15);
   EXPECT_EQ(t.cursor_col(), 56);
   t.keys({"19", KEY_ENTER, KEY_ENTER});  // first 19, count still 2
@@ -124,7 +125,7 @@ TEST(SecretCodes, FourDistinctDigitsForTheRosterOnly) {
   EXPECT_EQ(t.app.grid.codes_shown, 1);
   EXPECT_EQ(t.text_at(4, 4, 9), "  CODES  ");
   EXPECT_EQ(t.text_at(5, 4, 4), std::string(t.app.storage.record.secret_codes[1]));
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
 }
 
 TEST(SecretCodes, SeedIsDrawnOnceKeptInDiskeqAndGivesTheSameCodesAgain) {

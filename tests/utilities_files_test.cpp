@@ -20,9 +20,7 @@ using utilities_fixture::set_student;
 
 namespace {
 
-constexpr std::size_t NAMES_OFFSET = 147;
 constexpr std::size_t NAME_SIZE = 21;
-constexpr std::size_t CODES_OFFSET = 16431;
 constexpr std::size_t CODE_SIZE = 13;
 constexpr const char* NOT_WRITTEN = "FILE NOT WRITTEN, DISK MAY BE FULL";
 
@@ -85,7 +83,7 @@ TEST(EraseClass, KeepsTheRosterBlanksTheRestAndSavesAtOnce) {
   t.key('Y');
 
   const storage::ClassRecord& r = t.app.storage.record;
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(storage::number_of_assignments(r), 0);
   EXPECT_EQ(std::string(r.names[0]), std::string(20, ' '));
   EXPECT_EQ(std::string(t.app.storage.directory.entry(1)), std::string(20, ' '));
@@ -125,7 +123,7 @@ TEST(EraseClass, NoAndEscChangeNothing) {
       EXPECT_TRUE(is_active(t, utilities::utilities_menu_handler));
       EXPECT_EQ(t.app.utilities.menu_selection, utilities::MENU_ERASE_CLASS);
     } else {
-      EXPECT_EQ(t.app.shell.handler_level, 0);
+      EXPECT_TRUE(t.at_grid());
     }
   }
 }
@@ -173,7 +171,7 @@ TEST(CopyRoster, WritesNamesAndAll48CodesIntoANewClass) {
   EXPECT_EQ(t.app.storage.current_class, 1);
   EXPECT_EQ(record_bytes(r), home);
   EXPECT_TRUE(is_active(t, utilities::copy_roster_handler));
-  EXPECT_EQ(t.app.shell.handler_level, 3);
+  EXPECT_TRUE(shell::is_open(t.app, utilities::utilities_menu_handler));
   EXPECT_EQ(t.text_at(6, 35, 40), " CHOOSE CLASS TO EXPORT NAMES AND CODES ");
   EXPECT_EQ(t.text_at(6, 28, 6), "      ");  // the menu's title row, under the prompt
   EXPECT_EQ(t.text_at(11, 53, 4), " 2) ");
@@ -317,7 +315,7 @@ TEST(CombineAverages, RefusesAtTheGridWithoutRosterOrFreeColumn) {
     t.keys({KEY_DOWN, KEY_ENTER});
     EXPECT_EQ(message(t),
               full ? "ALL 64 ASSIGNMENTS ARE IN USE" : "ROSTER IS MISSING FROM THIS CLASS");
-    EXPECT_EQ(t.app.shell.handler_level, 0);
+    EXPECT_TRUE(t.at_grid());
     EXPECT_EQ(t.data.writes, writes);
     EXPECT_EQ(record_bytes(t.app.storage.record), before);
     EXPECT_EQ(t.app.storage.current_class, 1);

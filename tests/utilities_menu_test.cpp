@@ -7,6 +7,7 @@
 #include "shell/handler_stack.h"
 #include "storage/class_selection.h"
 #include "support/test_app.h"
+#include "utilities/student_numbers.h"
 #include "utilities_fixture.h"
 
 using testing_support::TestApp;
@@ -48,7 +49,6 @@ TEST(UtilitiesMenu, F2DrawsTheWindowAndTheNineEntries) {
   t.start();
   t.key(KEY_F2);
   EXPECT_TRUE(menu_is_active(t));
-  EXPECT_EQ(t.app.shell.handler_level, 1);
   EXPECT_EQ(t.text_at(6, 28, 28), "                  UTILITIES ");
   EXPECT_EQ(t.text_at(5, 27, 1), "\xDA");
   EXPECT_EQ(t.text_at(21, 78, 1), "\xD9");
@@ -83,7 +83,8 @@ TEST(UtilitiesMenu, EscFromACommandScreenBringsTheMenuBack) {
     utilities_fixture::four_students(t.app);
     t.app.utilities.menu_selection = static_cast<std::int16_t>(entry);
     t.keys({KEY_F2, KEY_ENTER});
-    EXPECT_EQ(t.app.shell.handler_level, 3) << "entry " << entry;
+    EXPECT_FALSE(menu_is_active(t)) << "entry " << entry;
+    EXPECT_TRUE(shell::is_open(t.app, utilities::utilities_menu_handler)) << "entry " << entry;
     t.key(KEY_ESC);
     EXPECT_TRUE(menu_is_active(t)) << "entry " << entry;
     EXPECT_EQ(highlighted_entry(t), entry);
@@ -97,7 +98,7 @@ TEST(UtilitiesMenu, F2InsideACommandOpensAFreshMenu) {
   t.keys({KEY_F2, KEY_ENTER});  // the fill-numbers box
   t.key(KEY_F2);
   EXPECT_TRUE(menu_is_active(t));
-  EXPECT_EQ(t.app.shell.handler_level, 1);
+  EXPECT_FALSE(shell::is_open(t.app, utilities::fill_numbers_handler));
   // The menu is drawn over the box.
   EXPECT_EQ(t.text_at(15, 28, 41), ENTRIES[7]);
   EXPECT_EQ(t.text_at(18, 30, 31), std::string(31, ' '));
@@ -109,7 +110,7 @@ TEST(UtilitiesMenu, SortsRunAtOnceAndEndAtTheGrid) {
   utilities_fixture::four_students(t.app);
   t.app.utilities.menu_selection = utilities::MENU_SORT_ALPHABETICAL;
   t.keys({KEY_F2, KEY_ENTER});
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(std::string(t.app.storage.record.names[1]), "Adams, Ann");
   // Esc is at the grid now: it asks whether to quit.
   t.key(KEY_ESC);

@@ -55,7 +55,7 @@ TEST(InsertDelete, InsertOpensABlankNumberedLineAndMovesEveryoneBelow) {
   EXPECT_EQ(t.cursor_row(), 9);
   t.key(KEY_ENTER);
 
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.app.grid.current_student, 3);
   EXPECT_EQ(t.app.grid.current_assignment, 0);
   EXPECT_EQ(student_of(t.app, 1), before[0]);
@@ -97,7 +97,7 @@ TEST(InsertDelete, InsertIntoAFullClassIsRefused) {
   EXPECT_EQ(t.text_at(0, 4, 20), "STUDENT LIST IS FULL");
   EXPECT_EQ(t.app.grid.current_student, 1);
   EXPECT_EQ(t.app.grid.current_assignment, 1);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
 }
 
 TEST(InsertDelete, DeleteClosesTheGapAndFreesTheLastLine) {
@@ -134,7 +134,7 @@ TEST(InsertDelete, LinesWithoutAStudentChangeNothing) {
       for (KeyCode k : moves) t.key(k);
       t.key(KEY_ENTER);
       EXPECT_EQ(utilities_fixture::record_bytes(t.app.storage.record), record);
-      EXPECT_EQ(t.app.shell.handler_level, 0);
+      EXPECT_TRUE(t.at_grid());
     }
   }
 }
@@ -235,7 +235,7 @@ TEST(StudentSort, BothSortsMoveEverythingOfAStudent) {
   EXPECT_EQ(students(t, 4), (std::vector<std::string>{before[1], before[2], before[0], before[3]}));
   EXPECT_EQ(t.app.averaging.averages[1], 925);
   EXPECT_EQ(t.app.averaging.averages[4], 625);
-  EXPECT_EQ(t.app.shell.handler_level, 0);
+  EXPECT_TRUE(t.at_grid());
 }
 
 TEST(StudentSort, RankPutsTiesInSelectionOrderAndErrorsAndEmptiesLast) {
@@ -267,7 +267,7 @@ TEST(StudentSort, RankSortRefusesWithoutUsableAverages) {
     const std::string record = utilities_fixture::record_bytes(t.app.storage.record);
     open_command(t, utilities::MENU_SORT_BY_RANK);
     EXPECT_EQ(utilities_fixture::record_bytes(t.app.storage.record), record);
-    EXPECT_EQ(t.app.shell.handler_level, 0);
+    EXPECT_TRUE(t.at_grid());
     EXPECT_EQ(t.row_text(0).substr(4, letters ? 36 : 23),
               letters ? "Can't use letter grades with points." : "TOO MANY TERMS SELECTED");
   }

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "app.h"
-#include "averaging/average_computation.h"
 #include "averaging/averaging_settings.h"
-#include "averaging/grade_values.h"
+#include "averaging/current_class_averages.h"
+#include "averaging/settings_in_force.h"
 #include "grid/grid_drawing.h"
 #include "screen/message_line.h"
 #include "screen/number_text.h"
@@ -91,7 +91,7 @@ void draw_student(App& app, int s, int row, bool points) {
   put_average(app, av.averages[s]);
   screen::put_text(app, PERCENT_SIGN);
   screen::set_cursor(app, row, LETTER_COLUMN);
-  screen::put_text(app, letter_label(app, av.averages[s]));
+  screen::put_text(app, letter_in_force(app, av.averages[s]));
   if (points) {
     put_points_total(app, row, POSSIBLE_COLUMN, av.possible_points_totals[s]);
     put_points_total(app, row, SCORE_COLUMN, av.score_points_totals[s]);
@@ -108,7 +108,7 @@ void draw_class_lines(App& app) {
   screen::put_text_attr(app, screen::ATTR_REVERSE, CLASS_PERCENT_SIGN);
   screen::set_cursor(app, CLASS_GRADE_ROW, 0);
   screen::put_text_attr(app, screen::ATTR_REVERSE, AVERAGE_GRADE_IS);
-  screen::put_text_attr(app, screen::ATTR_REVERSE, letter_label(app, class_average));
+  screen::put_text_attr(app, screen::ATTR_REVERSE, letter_in_force(app, class_average));
   screen::put_text_attr(app, screen::ATTR_REVERSE, GRADE_END);
 }
 
@@ -140,18 +140,22 @@ void averages_display_opener(App& app, KeyCode) {
     // F7 has made the normal layout active over what the grid showed, maybe
     // the compressed layout; with nothing to display the grid is drawn whole
     // in the normal layout, which also brings the position back on screen.
-    app.shell.handler_level = 0;
+    shell::drop_to_grid(app);
     grid::redraw_grid_screen(app);
     show_averaging_status(app);
     return;
   }
-  if (set_averaging_range(app) != 0) {
-    grid::redraw_grid_screen(app);
-    screen::show_message(app, TOO_MANY_TERMS_SELECTED);
-    shell::return_to_grid(app);
-    return;
+  switch (compute_current_averages(app)) {
+    case AveragesOutcome::computed:
+      break;
+    case AveragesOutcome::too_many_terms:
+      grid::redraw_grid_screen(app);
+      screen::show_message(app, TOO_MANY_TERMS_SELECTED);
+      shell::return_to_grid(app);
+      return;
+    case AveragesOutcome::refused:
+      return;
   }
-  if (compute_averages(app) != 0) return;
   // Reopened after a window above it closed, the part of that window beside
   // the box belongs to the grid again. After F7 this repaints the same cells.
   grid::repaint_covered_cells(app);
@@ -161,7 +165,7 @@ void averages_display_opener(App& app, KeyCode) {
   screen::put_text_attr(app, screen::ATTR_REVERSE, USE_PGUP_AND_PGDN);
   screen::set_cursor(app, HINT_ROW + 1, HINT_COLUMN);
   screen::put_text_attr(app, screen::ATTR_REVERSE, TO_SCROLL_AVERAGES);
-  --app.shell.handler_level;
+  shell::finish_opening(app);
 }
 
 void averages_display_handler(App& app, KeyCode key) {

@@ -1,8 +1,9 @@
 #include "app.h"
 #include "averaging/averaging_settings.h"
-#include "averaging/grade_values.h"
+#include "averaging/equivalents_tables.h"
 #include "grid/grid_drawing.h"
 #include "screen/screen_services.h"
+#include "shell/handler_stack.h"
 
 namespace averaging {
 
@@ -34,7 +35,7 @@ void show_averaging_status(App& app) {
 }
 
 void leave_to_grid(App& app) {
-  app.shell.handler_level = 0;
+  shell::drop_to_grid(app);
   grid::draw_cells(app);
   show_averaging_status(app);
 }

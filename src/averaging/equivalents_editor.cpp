@@ -186,7 +186,7 @@ void equivalents_editor_opener(App& app, KeyCode) {
   load_field(app);
   place_field_cursor(app);
   screen::show_cursor(app);
-  --app.shell.handler_level;
+  shell::finish_opening(app);
 }
 
 void equivalents_editor_handler(App& app, KeyCode key) {

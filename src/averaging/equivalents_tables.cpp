@@ -1,7 +1,6 @@
 #include "averaging/equivalents_tables.h"
 
 #include "app.h"
-#include "averaging/grade_values.h"
 
 namespace averaging {
 

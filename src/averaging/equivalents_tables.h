@@ -12,6 +12,8 @@ inline constexpr int LETTER_TO_PERCENT = 0;
 inline constexpr int PERCENT_TO_LETTER = 1;
 inline constexpr int CLASS_EQUIVALENTS = 4;
 
+// 0 standard, 2 disk-customised, 4 the class's own equivalents.
+int equivalents_selector(const App& app);
 storage::EquivalentsTable& equivalents_table(App& app, int index);
 const storage::EquivalentsTable& equivalents_table(const App& app, int index);
 

@@ -2,16 +2,13 @@
 
 #include <cstring>
 
-#include "app.h"
 #include "averaging/clamped_arithmetic.h"
-#include "screen/message_line.h"
 #include "screen/number_text.h"
 
 namespace averaging {
 
 namespace {
 
-constexpr const char* LETTER_WITH_POINTS = "Can't use letter with points";
 constexpr int CELL_CHARACTERS = 3;
 constexpr char MAKEUP_MARK = '*';
 // Digits beyond this cannot come from a cell; the limit keeps the number
@@ -36,13 +33,15 @@ std::int32_t read_digits(const char*& p) {
 }
 
 // Points under points averaging, else their percentage of the possible.
-std::int16_t scored(const App& app, std::int32_t points, std::int32_t possible) {
-  if (app.averaging.mode == MODE_POINTS) return clamp_to_16_bits(points);
+std::int16_t scored(const GradeScale& scale, std::int32_t points, std::int32_t possible) {
+  if (scale.mode == MODE_POINTS) return clamp_to_16_bits(points);
   if (possible == 0) return GRADE_ERROR;
   return clamp_to_16_bits(rounded_quotient(points * 100, possible));
 }
 
-std::int16_t value_of_text(App& app, std::int16_t possible, const char* text) {
+}  // namespace
+
+std::int16_t value_of_grade_text(const GradeScale& scale, std::int16_t possible, const char* text) {
   const char* p = skip_blanks(text);
   if (*p == '\0') return GRADE_BLANK;
   const char* letter = nullptr;
@@ -53,10 +52,7 @@ std::int16_t value_of_text(App& app, std::int16_t possible, const char* text) {
     missed = true;
     number = read_digits(p);
   } else if (is_letter(*p)) {
-    if (app.averaging.mode == MODE_POINTS) {
-      screen::show_message(app, LETTER_WITH_POINTS);
-      return GRADE_LETTER_UNDER_POINTS;
-    }
+    if (scale.mode == MODE_POINTS) return GRADE_LETTER_UNDER_POINTS;
     letter = p++;
     if (*p == '-' || *p == '+' || *p == ' ') {
       ++p;
@@ -69,34 +65,23 @@ std::int16_t value_of_text(App& app, std::int16_t possible, const char* text) {
     return GRADE_ERROR;
   }
   if (*skip_blanks(p) != '\0') return GRADE_ERROR;
-  if (letter != nullptr) return letter_value(app, letter);
-  return scored(app, missed ? possible - number : number, possible);
+  if (letter != nullptr) return letter_value(scale.letter_to_percent, letter);
+  return scored(scale, missed ? possible - number : number, possible);
 }
 
-}  // namespace
-
-std::int16_t possible_points(const App& app, int a) {
+std::int16_t possible_points(const storage::ClassRecord& record, int a) {
   char text[sizeof(storage::AssignmentHeader::points) + 1] = {};
-  std::memcpy(text, app.storage.record.headers[a].points,
-              sizeof app.storage.record.headers[a].points);
+  std::memcpy(text, record.headers[a].points, sizeof record.headers[a].points);
   return screen::read_number(text);
 }
 
-std::int16_t grade_value(App& app, int a, int s) {
-  return value_of_cell(app, app.storage.record.cells[a][s], possible_points(app, a));
-}
-
-std::int16_t value_of_cell(App& app, const char* cell, std::int16_t possible) {
+std::int16_t value_of_cell(const GradeScale& scale, const char* cell, std::int16_t possible) {
   // The three character positions, whatever a file left in the fourth.
   char text[CELL_CHARACTERS + 1] = {cell[0], cell[1], cell[2], '\0'};
   for (int i = 0; i < CELL_CHARACTERS; ++i) {
     if (text[i] == 'x' || text[i] == 'X') return GRADE_EXCUSED;
   }
-  return value_of_text(app, possible, text[0] == MAKEUP_MARK ? text + 1 : text);
-}
-
-std::int16_t value_of_grade_text(App& app, int a, const char* text) {
-  return value_of_text(app, possible_points(app, a), text);
+  return value_of_grade_text(scale, possible, text[0] == MAKEUP_MARK ? text + 1 : text);
 }
 
 }  // namespace averaging

@@ -1,6 +1,4 @@
-#include "app.h"
 #include "averaging/clamped_arithmetic.h"
-#include "averaging/equivalents_tables.h"
 #include "averaging/grade_values.h"
 
 namespace averaging {
@@ -18,17 +16,13 @@ char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-const storage::EquivalentsTable& table_in_force(const App& app, int which) {
-  return equivalents_table(app, equivalents_selector(app) + which);
-}
-
 }  // namespace
 
 bool is_letter(char c) {
   return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-std::int16_t letter_value(const App& app, const char* text) {
+std::int16_t letter_value(const storage::EquivalentsTable& letter_to_percent, const char* text) {
   while (*text == ' ') ++text;
   const char letter = lower(text[0]);
   if (letter < 'a' || letter > 'f' || letter == 'e') return GRADE_ERROR;
@@ -38,15 +32,14 @@ std::int16_t letter_value(const App& app, const char* text) {
     if (text[1] == '+') --index;
     if (text[1] == '-') ++index;
   }
-  const int tenths = table_in_force(app, LETTER_TO_PERCENT).values[index].get();
+  const int tenths = letter_to_percent.values[index].get();
   return static_cast<std::int16_t>(rounded_quotient(tenths, 10));
 }
 
-const char* letter_label(const App& app, std::int16_t average) {
+const char* letter_label(const storage::EquivalentsTable& percent_to_letter, std::int16_t average) {
   if (average == GRADE_EXCUSED) return EXCUSED_LABEL;
-  const storage::EquivalentsTable& table = table_in_force(app, PERCENT_TO_LETTER);
   int index = F_INDEX;
-  while (table.values[index].get() < average && index > 0) --index;
+  while (percent_to_letter.values[index].get() < average && index > 0) --index;
   return LETTER_LABELS[index];
 }
 

@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <vector>
 
-#include "averaging/average_computation.h"
-#include "averaging/grade_values.h"
+#include "averaging/settings_in_force.h"
 #include "cli/csv_writer.h"
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
@@ -44,33 +44,39 @@ std::string average_text(std::int16_t average) {
 // which the screen shows as the lowest letter.
 std::string letter_text(const App& app, std::int16_t average) {
   if (average == averaging::GRADE_ERROR) return "";
-  return trimmed(averaging::letter_label(app, average));
+  return trimmed(averaging::letter_in_force(app, average));
 }
 
 std::string term_text(int term) {
   return term == 0 ? "all grades" : "term " + std::to_string(term);
 }
 
-// Runs the averaging for the loaded class. False, with a warning on err,
-// when the class's grades give no averages; the columns are then empty.
-bool compute_class_averages(App& app, int class_number, std::ostream& err) {
+// The averages of the loaded class over the range. None, with a warning on
+// err, when the class's grades give no averages; the columns are then empty.
+std::optional<averaging::AverageResult> class_averages(const App& app,
+                                                       const averaging::TermRange& range,
+                                                       int class_number, std::ostream& err) {
   const storage::ClassRecord& record = app.storage.record;
-  if (storage::number_of_assignments(record) == 0) return false;
+  if (storage::number_of_assignments(record) == 0) return std::nullopt;
+  const averaging::AverageResult result =
+      averaging::compute_averages({record, averaging::grade_scale(app), range.first, range.last});
   const std::string where = LEAD + std::string("class ") + std::to_string(class_number) + ": ";
-  if (averaging::compute_averages(app) != 0) {
-    err << where << "letter grades cannot be averaged by points; averages left empty\n";
-    return false;
+  switch (result.refusal) {
+    case averaging::AverageRefusal::none:
+      return result;
+    case averaging::AverageRefusal::letter_under_points:
+      err << where << "letter grades cannot be averaged by points; averages left empty\n";
+      break;
+    case averaging::AverageRefusal::zero_points:
+      err << where << "assignment " << result.zero_points_assignment
+          << " has no possible points; averages left empty\n";
+      break;
   }
-  for (int a = app.averaging.averaging_range[0]; a <= app.averaging.averaging_range[1]; ++a) {
-    if (averaging::possible_points(app, a) == 0) {
-      err << where << "assignment " << a << " has no possible points; averages left empty\n";
-      return false;
-    }
-  }
-  return true;
+  return std::nullopt;
 }
 
-void write_class(App& app, int class_number, bool with_averages, std::ostream& out) {
+void write_class(const App& app, int class_number,
+                 const std::optional<averaging::AverageResult>& result, std::ostream& out) {
   const storage::ClassRecord& record = app.storage.record;
   const int assignments = storage::number_of_assignments(record);
   const int students = storage::number_of_students(record);
@@ -101,8 +107,8 @@ void write_class(App& app, int class_number, bool with_averages, std::ostream& o
   for (Row* row : {&dates, &titles, &weights, &points, &columns}) write(*row);
 
   const auto average_fields = [&](int s) -> Row {
-    if (!with_averages) return {"", ""};
-    const std::int16_t average = app.averaging.averages[s];
+    if (!result) return {"", ""};
+    const std::int16_t average = result->averages[s];
     return {average_text(average), letter_text(app, average)};
   };
   for (int s = 1; s <= students; ++s) {
@@ -153,12 +159,13 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
   std::ostringstream csv;
   for (std::size_t i = 0; i < classes.size(); ++i) {
     make_current(app, classes[i]);
-    if (averaging::set_averaging_range(app) != 0) {
+    const averaging::TermRange range = averaging::term_range(app.storage.record, options.term);
+    if (!range.exists) {
       err << LEAD << "class " << classes[i] << " has no term " << options.term << "\n";
       return EXIT_FAILED;
     }
     if (i > 0) CsvWriter(csv).blank_line();
-    write_class(app, classes[i], compute_class_averages(app, classes[i], err), csv);
+    write_class(app, classes[i], class_averages(app, range, classes[i], err), csv);
   }
   // A full disk or a closed pipe must not pass for a complete export.
   errno = 0;

@@ -13,6 +13,7 @@
 #include "print/print_entries.h"
 #include "print/print_request.h"
 #include "screen/screen_buffer.h"
+#include "shell/handler_stack.h"
 #include "storage/class_record.h"
 #include "storage/disk_files.h"
 
@@ -128,8 +129,7 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
     return EXIT_FAILED;
   }
   // As at start-up: the grid is the screen below every other.
-  app.shell.slots[0] = grid::grid_handler;
-  app.shell.handler_level = 0;
+  shell::start_stack(app, grid::grid_handler);
   make_current(app, class_number);
   const int students = storage::number_of_students(app.storage.record);
   int student = options.student;

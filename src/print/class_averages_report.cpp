@@ -1,8 +1,8 @@
 #include "print/class_averages_report.h"
 
 #include "app.h"
-#include "averaging/average_computation.h"
-#include "averaging/grade_values.h"
+#include "averaging/current_class_averages.h"
+#include "averaging/settings_in_force.h"
 #include "print/class_sweep.h"
 #include "print/print_control.h"
 #include "print/print_line.h"
@@ -35,7 +35,7 @@ void print_student_line(App& app, PrintLine& line, int s, bool points) {
   const std::int16_t average = app.averaging.averages[s];
   if (line.put_average_cut(STUDENT_AVERAGE_COL, average)) {
     line.place(31, "%");
-    line.place(40, averaging::letter_label(app, average));
+    line.place(40, averaging::letter_in_force(app, average));
     if (points) {
       line.place_points_total(52, app.averaging.possible_points_totals[s]);
       line.place_points_total(64, app.averaging.score_points_totals[s]);
@@ -75,7 +75,7 @@ void print_class_averages(App& app) {
   send_line(app, line, 1);
 
   line.place(0, AVERAGE_GRADE_IS);
-  line.place(18, averaging::letter_label(app, class_average));
+  line.place(18, averaging::letter_in_force(app, class_average));
   send_line(app, line, 2);
 
   line.place(5, COLUMN_TITLES);

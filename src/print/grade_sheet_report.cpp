@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "app.h"
-#include "averaging/average_computation.h"
-#include "averaging/grade_values.h"
+#include "averaging/current_class_averages.h"
+#include "averaging/settings_in_force.h"
 #include "grid/grid_drawing.h"
 #include "print/class_averages_report.h"
 #include "print/class_sweep.h"
@@ -145,7 +145,7 @@ void print_student_row(App& app, const PageForm& form, const PrintRange& range, 
     const std::int16_t average = app.averaging.averages[s];
     write_number(app, average, 4, 1);
     write_blanks(app, 1);
-    write_text(app, averaging::letter_label(app, average));
+    write_text(app, averaging::letter_in_force(app, average));
   }
   line_ends(app, wide ? 2 : 1);
 }

@@ -72,14 +72,16 @@ RequestResult print_request(App& app, const PrintRequest& request) {
   if (!valid(request)) return RequestResult::bad_option;
   if (!make_current(app, request.class_number)) return RequestResult::class_not_saved;
   if (request.term >= 0) app.averaging.selected_term = static_cast<std::int16_t>(request.term);
-  app.shell.handler_level = 0;
+  shell::drop_to_grid(app);
   shell::push_handler_pair(app, print_menu_handler, print_menu_opener);
   shell::dispatch(app, KEY_F4);
   app.print.selected_report = static_cast<std::int16_t>(request.entry);
   shell::dispatch(app, KEY_ENTER);
   // A prompt or the student selection window stands above the menu only
   // if the entry got that far.
-  if (app.shell.handler_level > 1) answer_prompt(app, request);
+  if (shell::is_open(app, print_menu_handler) && !shell::is_active(app, print_menu_handler)) {
+    answer_prompt(app, request);
+  }
   const bool failed = app.print.printer_failed;
   shell::return_to_grid(app);
   return failed ? RequestResult::printer_failed : RequestResult::done;

@@ -1,7 +1,7 @@
 #include "print/report_blocks.h"
 
 #include "app.h"
-#include "averaging/average_computation.h"
+#include "averaging/current_class_averages.h"
 #include "print/print_date.h"
 #include "print/print_line.h"
 #include "screen/message_line.h"
@@ -14,7 +14,6 @@ constexpr const char* AVERAGE_FOR_TERM = "AVERAGE FOR TERM";
 constexpr const char* AVERAGE_ALL_GRADES = "AVERAGE ALL GRADES";
 constexpr const char* CLASS_NAME_LABEL = "CLASS NAME: ";
 constexpr const char* PRINTED = "PRINTED ";
-constexpr const char* TOO_MANY_TERMS_SELECTED = "TOO MANY TERMS SELECTED";
 constexpr const char* PAGE = "PAGE ";
 constexpr const char* WEIGHT_LABEL = "wt";
 constexpr const char* POINTS_LABEL = "pts";
@@ -53,7 +52,7 @@ void place_print_date(App& app, PrintLine& line) {
 
 bool set_report_range(App& app) {
   if (averaging::set_averaging_range(app) == 0) return true;
-  screen::show_message(app, TOO_MANY_TERMS_SELECTED);
+  screen::show_message(app, averaging::TOO_MANY_TERMS_SELECTED);
   return false;
 }
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "app.h"
-#include "averaging/average_computation.h"
-#include "averaging/grade_values.h"
+#include "averaging/current_class_averages.h"
+#include "averaging/settings_in_force.h"
 #include "grid/grid_drawing.h"
 #include "print/class_sweep.h"
 #include "print/print_control.h"
@@ -12,6 +12,7 @@
 #include "print/report_blocks.h"
 #include "print/report_prompts.h"
 #include "screen/message_line.h"
+#include "shell/handler_stack.h"
 #include "storage/class_files.h"
 #include "storage/class_record.h"
 #include "utilities/student_sort.h"
@@ -72,7 +73,7 @@ void print_card_line(App& app, PrintLine& line, int n, int s) {
   const std::int16_t average = app.print.report_card_averages[n][s];
   if (line.put_average_cut(AVERAGE_COL, average)) {
     line.place(36, "%");
-    line.place(46, averaging::letter_label(app, average));
+    line.place(46, averaging::letter_in_force(app, average));
   }
   send_line(app, line, 2);
 }
@@ -92,7 +93,7 @@ GatherResult gather_report_card_data(App& app) {
   if (storage::save_current_class(app) != 0) return GatherResult::not_saved;
   utilities::build_name_keys(app, CURRENT_KEYS);
   const int current_students = storage::number_of_students(app.storage.record);
-  if (averaging::set_averaging_range(app) == 0 && averaging::compute_averages(app) != 0) {
+  if (averaging::compute_current_averages(app) == averaging::AveragesOutcome::refused) {
     return GatherResult::refused;
   }
   for (int n = 1; n <= REPORT_CARD_CLASSES; ++n) {
@@ -146,7 +147,7 @@ void print_all_report_cards(App& app) {
   const std::int16_t remembered = app.grid.current_student;
   if (!print_each_student(app, nullptr, print_card_in_turn)) return;
   grid::redraw_grid_screen(app);
-  app.shell.handler_level = 0;
+  shell::drop_to_grid(app);
   app.grid.current_student = remembered;
 }
 

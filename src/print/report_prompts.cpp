@@ -104,7 +104,7 @@ void start_assignment_opener(App& app, KeyCode) {
   std::memcpy(app.print.start_field, START_DEFAULT, sizeof START_DEFAULT);
   screen::set_cursor(app, START_TOP + 5, START_LEFT + 2);
   screen::put_text_attr(app, screen::ATTR_REVERSE, PRESS_ENTER_TO_PRINT);
-  --app.shell.handler_level;
+  shell::finish_opening(app);
   place_start_cursor(app);
   screen::show_cursor(app);
 }
@@ -163,7 +163,7 @@ void student_selection_opener(App& app, KeyCode) {
   screen::set_cursor(app, SELECT_PRESS_ENTER_ROW, LIST_COL);
   screen::put_text_attr(app, screen::ATTR_REVERSE, SELECT_PRESS_ENTER);
   draw_name_box(app);
-  --app.shell.handler_level;
+  shell::finish_opening(app);
 }
 
 void one_student_handler(App& app, KeyCode key) {
@@ -193,7 +193,7 @@ void low_average_opener(App& app, KeyCode) {
   screen::put_text_attr(app, screen::ATTR_NORMAL, p.low_average_field);
   screen::set_cursor(app, LOW_TOP + 3, LOW_LEFT + 2);
   screen::put_text_attr(app, screen::ATTR_REVERSE, PRESS_ENTER_TO_PRINT);
-  --app.shell.handler_level;
+  shell::finish_opening(app);
   place_low_cursor(app);
   screen::show_cursor(app);
 }

@@ -1,9 +1,9 @@
 #include "print/student_report.h"
 
 #include "app.h"
-#include "averaging/average_computation.h"
 #include "averaging/averaging_settings.h"
-#include "averaging/grade_values.h"
+#include "averaging/current_class_averages.h"
+#include "averaging/settings_in_force.h"
 #include "print/class_sweep.h"
 #include "print/print_control.h"
 #include "print/print_line.h"
@@ -67,7 +67,7 @@ void print_result_lines(App& app, int s) {
   line.place_number(29, average, 4, 1);
   line.place(35, "%");
   line.place(45, GRADE_LABEL);
-  line.place(53, averaging::letter_label(app, average));
+  line.place(53, averaging::letter_in_force(app, average));
   send_line(app, line, 1);
 }
 

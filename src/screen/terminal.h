@@ -17,7 +17,7 @@ struct VideoState {
 // Thrown by a terminal's key read when no key can ever come again (the
 // script of a memory terminal ran out, or the real terminal hung up).
 struct InputClosed : std::runtime_error {
-  explicit InputClosed(bool hangup) : std::runtime_error("input closed"), hangup(hangup) {}
+  explicit InputClosed(bool went_away) : std::runtime_error("input closed"), hangup(went_away) {}
   bool hangup;  // true: the user's terminal went away, save as at quit
 };
 

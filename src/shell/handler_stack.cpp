@@ -1,5 +1,7 @@
 #include "shell/handler_stack.h"
 
+#include <algorithm>
+
 #include "app.h"
 #include "screen/window.h"
 
@@ -10,20 +12,46 @@ namespace {
 constexpr int HIGHEST_LEVEL_FOR_PUSH = 13;
 }  // namespace
 
+void start_stack(App& app, Handler bottom) {
+  HandlerStack& s = app.shell.handlers;
+  s.slots[0] = bottom;
+  s.slots[1] = bottom;
+  s.handler_level = 0;
+}
+
 Handler active_handler(const App& app) {
-  const int level = app.shell.handler_level;
-  return level >= 0 && level < HANDLER_SLOTS ? app.shell.slots[level] : nullptr;
+  const int level = app.shell.handlers.handler_level;
+  return level >= 0 && level < HANDLER_SLOTS ? app.shell.handlers.slots[level] : nullptr;
+}
+
+bool is_active(const App& app, Handler handler) {
+  return active_handler(app) == handler;
+}
+
+bool is_open(const App& app, Handler handler) {
+  const HandlerStack& s = app.shell.handlers;
+  const int top = std::min<int>(s.handler_level, HANDLER_SLOTS - 1);
+  for (int i = 0; i <= top; ++i) {
+    if (s.slots[i] == handler) return true;
+  }
+  return false;
+}
+
+bool is_opening(const App& app, Handler handler) {
+  const HandlerStack& s = app.shell.handlers;
+  const int level = s.handler_level;
+  return level >= 1 && level <= HANDLER_SLOTS && s.slots[level - 1] == handler;
 }
 
 void dispatch(App& app, KeyCode key) {
   // A level outside the slots can only come from a faulty screen; falling
   // back to the grid keeps the program usable.
-  if (active_handler(app) == nullptr) app.shell.handler_level = 0;
+  if (active_handler(app) == nullptr) drop_to_grid(app);
   if (Handler h = active_handler(app)) h(app, key);
 }
 
 void push_handler_pair(App& app, Handler handler, Handler opener) {
-  ShellState& s = app.shell;
+  HandlerStack& s = app.shell.handlers;
   if (s.handler_level > HIGHEST_LEVEL_FOR_PUSH) {
     s.handler_level = 0;
     return;
@@ -35,23 +63,47 @@ void push_handler_pair(App& app, Handler handler, Handler opener) {
 
 void open_window(App& app, KeyCode, int top, int left, int bottom, int right, int title) {
   screen::draw_window(app, top, left, bottom, right, title);
-  if (app.shell.handler_level > 0) --app.shell.handler_level;
+  if (app.shell.handlers.handler_level > 0) --app.shell.handlers.handler_level;
   dispatch(app, KEY_NONE);
 }
 
+void finish_opening(App& app) {
+  close_top(app);
+}
+
+void close_top(App& app) {
+  --app.shell.handlers.handler_level;
+}
+
+void drop_to_grid(App& app) {
+  app.shell.handlers.handler_level = 0;
+}
+
 void return_to_previous(App& app) {
-  if (app.shell.handler_level > 0) --app.shell.handler_level;
+  if (app.shell.handlers.handler_level > 0) --app.shell.handlers.handler_level;
   dispatch(app, KEY_REFRESH);
 }
 
 void reopen_current(App& app) {
-  ++app.shell.handler_level;
+  ++app.shell.handlers.handler_level;
   dispatch(app, KEY_REFRESH);
 }
 
 void return_to_grid(App& app) {
-  app.shell.handler_level = 0;
+  drop_to_grid(app);
   dispatch(app, KEY_REFRESH);
+}
+
+void redraw_over_menu(App& app, Handler menu_opener, Handler window_opener) {
+  HandlerStack& s = app.shell.handlers;
+  const std::int16_t screen_level = s.handler_level;
+  // Run at the screen's level, the menu's opener pops down to the menu's
+  // handler, drawing the menu on the way. The window's opener runs where the
+  // menu's opener stood, so that it finds the menu just below it.
+  menu_opener(app, KEY_NONE);
+  s.handler_level = static_cast<std::int16_t>(screen_level - 1);
+  window_opener(app, KEY_NONE);
+  s.handler_level = screen_level;
 }
 
 }  // namespace shell

@@ -12,9 +12,31 @@ namespace shell {
 
 inline constexpr int HANDLER_SLOTS = 19;
 
-struct ShellState {
+// The open screens, the grid at the bottom: each screen's handler, with its
+// opener in the slot above until the opener has drawn the screen. Only the
+// verbs of the handler stack read or change it.
+class HandlerStack {
   Handler slots[HANDLER_SLOTS] = {};
   std::int16_t handler_level = 0;
+
+  friend void start_stack(App& app, Handler bottom);
+  friend void push_handler_pair(App& app, Handler handler, Handler opener);
+  friend void open_window(App& app, KeyCode key, int top, int left, int bottom, int right,
+                          int title);
+  friend void close_top(App& app);
+  friend void drop_to_grid(App& app);
+  friend void return_to_previous(App& app);
+  friend void reopen_current(App& app);
+  friend void redraw_over_menu(App& app, Handler menu_opener, Handler window_opener);
+  friend Handler active_handler(const App& app);
+  friend bool is_open(const App& app, Handler handler);
+  friend bool is_opening(const App& app, Handler handler);
+  // The stack's own tests set and read raw states.
+  friend struct HandlerStackProbe;
+};
+
+struct ShellState {
+  HandlerStack handlers;
   std::int16_t help_page_offset = 0;
   bool data_started = false;    // the files are read and class 1 is loaded
   bool quit_confirmed = false;  // the main loop ends after this key

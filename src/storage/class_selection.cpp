@@ -40,12 +40,6 @@ void draw_list_line(App& app, int class_number, std::uint8_t attr) {
   screen::put_text_attr(app, attr, line);
 }
 
-// Opened by F3 itself rather than by a utility sitting below the list.
-bool opened_for_class_selection(const App& app) {
-  const int level = app.shell.handler_level;
-  return level >= 1 && app.shell.slots[level - 1] == class_selection_handler;
-}
-
 }  // namespace
 
 void draw_class_list(App& app) {
@@ -73,7 +67,8 @@ void move_list_cursor(App& app, KeyCode key) {
 
 void class_selection_opener(App& app, KeyCode key) {
   StorageState& st = app.storage;
-  if (opened_for_class_selection(app)) {
+  // Opened by F3 itself rather than by a utility sitting below the list.
+  if (shell::is_opening(app, class_selection_handler)) {
     st.list_cursor = static_cast<std::int16_t>(st.current_class);
     st.list_window_start = static_cast<std::int16_t>(page_start_of(st.list_cursor));
   }

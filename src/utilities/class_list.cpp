@@ -3,6 +3,7 @@
 #include "app.h"
 #include "grid/grid_drawing.h"
 #include "screen/screen_services.h"
+#include "shell/handler_stack.h"
 #include "storage/class_files.h"
 #include "storage/class_selection.h"
 #include "utilities/utilities_menu.h"
@@ -10,10 +11,6 @@
 namespace utilities {
 
 namespace {
-// The utilities menu's opener, the utility's handler and the class list's
-// opener lie in these slots.
-constexpr int MENU_OPENER_SLOT = 2;
-constexpr int UTILITY_HANDLER_SLOT = 3;
 constexpr int PROMPT_ROW = 6;
 }  // namespace
 
@@ -23,13 +20,7 @@ void return_to_class_list(App& app) {
   st.list_window_start = static_cast<std::int16_t>(st.list_cursor > 10 ? 11 : 1);
   grid::draw_frame(app);
   grid::make_visible(app, true);
-  // Entered at the utility's level: the menu opener pops down to the menu's
-  // handler, drawing the menu on the way.
-  app.shell.handler_level = UTILITY_HANDLER_SLOT;
-  utilities_menu_opener(app, KEY_NONE);
-  app.shell.handler_level = MENU_OPENER_SLOT;
-  storage::class_selection_opener(app, KEY_NONE);
-  app.shell.handler_level = UTILITY_HANDLER_SLOT;
+  shell::redraw_over_menu(app, utilities_menu_opener, storage::class_selection_opener);
 }
 
 void show_list_prompt(App& app, const ListPrompt& prompt) {

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "app.h"
-#include "averaging/average_computation.h"
+#include "averaging/clamped_arithmetic.h"
+#include "averaging/current_class_averages.h"
 #include "screen/message_line.h"
 #include "screen/number_text.h"
 #include "storage/class_files.h"
 #include "utilities/class_list.h"
-#include "utilities/current_averages.h"
 #include "utilities/grid_return.h"
 
 namespace utilities {
@@ -24,8 +24,7 @@ constexpr int TITLE_NAME_LENGTH = 20;
 // Tenths of a percent to a whole percent, halves up; errors and "nothing
 // graded" (-1, -2) give 0, a blank cell.
 std::int16_t whole_percent(std::int16_t average) {
-  const int q = average / 10;
-  return static_cast<std::int16_t>(average - 10 * q >= 5 ? q + 1 : q);
+  return static_cast<std::int16_t>(averaging::rounded_quotient<int>(average, 10));
 }
 
 // Column c of the home class takes the averages of the other class's
@@ -62,16 +61,16 @@ void combine_handler(App& app, KeyCode key) {
   if (storage::save_current_class(app) != 0) return;
   const int other = app.storage.list_cursor;
   make_current(app, other);
-  switch (compute_current_averages(app)) {
-    case AveragesResult::computed:
+  switch (averaging::compute_current_averages(app)) {
+    case averaging::AveragesOutcome::computed:
       break;
-    case AveragesResult::too_many_terms:
+    case averaging::AveragesOutcome::too_many_terms:
       make_current(app, home);
       return_to_class_list(app);
       show_list_prompt(app, IMPORT_PROMPT);
       screen::show_message(app, averaging::TOO_MANY_TERMS_SELECTED);
       return;
-    case AveragesResult::refused:
+    case averaging::AveragesOutcome::refused:
       // Back at the grid with the other class current; the home class was
       // saved above.
       return;

@@ -54,7 +54,7 @@ void erase_prompt(App& app, KeyCode key) {
 }
 
 void erase_step_back_handler(App& app, KeyCode) {
-  --app.shell.handler_level;
+  shell::close_top(app);
 }
 
 }  // namespace utilities

@@ -7,6 +7,7 @@
 #include "grid/grid_regions.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
+#include "shell/handler_stack.h"
 #include "utilities/student_move.h"
 #include "utilities/utilities_menu.h"
 
@@ -75,7 +76,7 @@ void insert_delete_opener(App& app, KeyCode) {
   app.screen.edit_position = 0;
   app.grid.current_assignment = 0;
   put_name_line_cursor(app);
-  --app.shell.handler_level;
+  shell::finish_opening(app);
 }
 
 void insert_delete_handler(App& app, KeyCode key) {
@@ -86,7 +87,7 @@ void insert_delete_handler(App& app, KeyCode key) {
     put_name_line_cursor(app);
     return;
   }
-  app.shell.handler_level = 0;
+  shell::drop_to_grid(app);
   if (app.utilities.menu_selection == MENU_INSERT_STUDENT) {
     if (insert_student(app) == 1) {
       app.grid.current_student = 1;

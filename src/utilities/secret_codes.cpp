@@ -4,6 +4,7 @@
 
 #include "app.h"
 #include "grid/grid_drawing.h"
+#include "shell/handler_stack.h"
 #include "storage/class_files.h"
 #include "utilities/student_sort.h"
 
@@ -103,7 +104,7 @@ void assign_secret_codes(App& app) {
   app.grid.codes_shown = 1;
   grid::redraw_grid_screen(app);
   if (written != storage::DataDirectory::WriteResult::ok) storage::show_write_failure(app, written);
-  --app.shell.handler_level;
+  shell::close_top(app);
 }
 
 }  // namespace utilities

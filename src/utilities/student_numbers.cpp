@@ -10,6 +10,7 @@
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
 #include "screen/window.h"
+#include "shell/handler_stack.h"
 
 namespace utilities {
 
@@ -61,7 +62,7 @@ void finish(App& app) {
   fill_student_numbers(app, first, count);
   grid::redraw_grid_screen(app);
   grid::place_grade_cursor(app);
-  app.shell.handler_level = 0;
+  shell::drop_to_grid(app);
 }
 
 }  // namespace
@@ -92,7 +93,7 @@ void fill_numbers_opener(App& app, KeyCode) {
   screen::put_text_attr(app, screen::ATTR_NORMAL, COUNT_TEXT);
   go_to_field(app, FIRST_NUMBER_ROW);
   screen::show_cursor(app);
-  --app.shell.handler_level;
+  shell::finish_opening(app);
 }
 
 void fill_numbers_handler(App& app, KeyCode key) {

@@ -1,7 +1,7 @@
 #include "utilities/utilities_menu.h"
 
 #include "app.h"
-#include "averaging/average_computation.h"
+#include "averaging/current_class_averages.h"
 #include "grid/grid_drawing.h"
 #include "screen/menu_list.h"
 #include "screen/window.h"
@@ -10,7 +10,6 @@
 #include "storage/class_selection.h"
 #include "utilities/combine_averages.h"
 #include "utilities/copy_roster.h"
-#include "utilities/current_averages.h"
 #include "utilities/erase_class.h"
 #include "utilities/grid_return.h"
 #include "utilities/insert_delete.h"
@@ -43,18 +42,18 @@ constexpr int WINDOW_RIGHT = 78;
 // the rank sort could not be had (the grid then shows why).
 bool sort_from_menu(App& app, SortKind kind) {
   if (kind == SORT_BY_RANK) {
-    switch (compute_current_averages(app)) {
-      case AveragesResult::computed:
+    switch (averaging::compute_current_averages(app)) {
+      case averaging::AveragesOutcome::computed:
         break;
-      case AveragesResult::too_many_terms:
+      case averaging::AveragesOutcome::too_many_terms:
         return_to_grid_with_message(app, averaging::TOO_MANY_TERMS_SELECTED);
         return false;
-      case AveragesResult::refused:
+      case averaging::AveragesOutcome::refused:
         return false;
     }
   }
   sort_students(app, kind);
-  --app.shell.handler_level;
+  shell::close_top(app);
   return true;
 }
 

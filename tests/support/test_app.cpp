@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "grid/grid_navigation.h"
+#include "shell/handler_stack.h"
 #include "shell/key_reader.h"
 #include "shell/main_loop.h"
 
@@ -239,6 +241,14 @@ void TestApp::keys(std::initializer_list<Keys> items) {
       return;
     }
   }
+}
+
+Handler TestApp::active() const {
+  return shell::active_handler(app);
+}
+
+bool TestApp::at_grid() const {
+  return active() == grid::grid_handler;
 }
 
 std::string TestApp::row_text(int row) const {

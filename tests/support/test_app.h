@@ -126,6 +126,10 @@ class TestApp {
   void keys(std::initializer_list<Keys> items);
   void key(KeyCode key);
 
+  // The screen that takes the next key, and whether that is the grid.
+  Handler active() const;
+  bool at_grid() const;
+
   // Screen reading.
   std::string row_text(int row) const;
   std::string text_at(int row, int col, int length) const;

@@ -1,0 +1,26 @@
+#include "averaging/settings_in_force.h"
+
+#include "app.h"
+#include "averaging/equivalents_tables.h"
+
+namespace averaging {
+
+GradeScale grade_scale(const App& app) {
+  return {app.averaging.mode,
+          equivalents_table(app, equivalents_selector(app) + LETTER_TO_PERCENT)};
+}
+
+const storage::EquivalentsTable& percent_to_letter_table(const App& app) {
+  return equivalents_table(app, equivalents_selector(app) + PERCENT_TO_LETTER);
+}
+
+AverageInputs average_inputs(const App& app) {
+  return {app.storage.record, grade_scale(app), app.averaging.averaging_range[0],
+          app.averaging.averaging_range[1]};
+}
+
+const char* letter_in_force(const App& app, std::int16_t average) {
+  return letter_label(percent_to_letter_table(app), average);
+}
+
+}  // namespace averaging
