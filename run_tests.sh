@@ -4,7 +4,8 @@
 # the unit tests and the bounded key fuzzing again under AddressSanitizer and
 # UndefinedBehaviorSanitizer; and, where clang is installed, the unit tests
 # built with clang and a bounded libFuzzer run over damaged files. Every
-# build tree lives under build/.
+# build tree lives under build/. KORVA_JOBS=n caps the parallel jobs
+# (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs="${KORVA_JOBS:-$(nproc)}"
