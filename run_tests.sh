@@ -1,30 +1,32 @@
 #!/bin/bash
 # Builds and runs every test: the Release build with all unit, scripted and
-# end-to-end tests (the real program in tmux); the unit tests and the bounded
-# key fuzzing again under AddressSanitizer and UndefinedBehaviorSanitizer;
-# and, where clang is installed, the unit tests built with clang and a bounded
-# libFuzzer run over damaged files.
+# end-to-end tests (the real program in tmux) and the installation check;
+# the unit tests and the bounded key fuzzing again under AddressSanitizer and
+# UndefinedBehaviorSanitizer; and, where clang is installed, the unit tests
+# built with clang and a bounded libFuzzer run over damaged files. Every
+# build tree lives under build/. KORVA_JOBS=n caps the parallel jobs
+# (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")"
-jobs="$(nproc)"
+jobs="${KORVA_JOBS:-$(nproc)}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs" -E '^e2e_'
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+cmake --build build/release -j"$jobs"
+ctest --test-dir build/release --output-on-failure -j"$jobs" -E '^e2e_'
 # The real program in tmux, one script at a time so that its waits never
 # compete with the rest for the processor.
-ctest --test-dir build --output-on-failure -R '^e2e_'
+ctest --test-dir build/release --output-on-failure -R '^e2e_'
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKORVA_SANITIZE=ON
-cmake --build build-sanitize -j"$jobs" --target korva_tests
-ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -E '^e2e_'
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKORVA_SANITIZE=ON
+cmake --build build/sanitize -j"$jobs" --target korva_tests
+ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -E '^(e2e_|installation$)'
 
 if command -v clang++-14 >/dev/null; then
-  cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14
-  cmake --build build-clang -j"$jobs" --target korva_tests
-  ctest --test-dir build-clang --output-on-failure -j"$jobs" -E '^e2e_'
+  cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14
+  cmake --build build/clang -j"$jobs" --target korva_tests
+  ctest --test-dir build/clang --output-on-failure -j"$jobs" -E '^(e2e_|installation$)'
 
-  cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 -DKORVA_FUZZERS=ON
-  cmake --build build-fuzz -j"$jobs" --target load_files_fuzzer
-  ctest --test-dir build-fuzz --output-on-failure -R '^fuzz_'
+  cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 -DKORVA_FUZZERS=ON
+  cmake --build build/fuzz -j"$jobs" --target load_files_fuzzer
+  ctest --test-dir build/fuzz --output-on-failure -R '^fuzz_'
 fi

@@ -8,7 +8,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 source_dir="$(dirname "$here")"
-build="${1:-$source_dir/build-bench}"
+build="${1:-$source_dir/build/bench}"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 

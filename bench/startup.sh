@@ -4,7 +4,7 @@
 # Usage: bench/startup.sh [path/to/korva] [runs] [korva options...]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-binary="${1:-$here/../build/korva}"
+binary="${1:-$here/../build/release/korva}"
 runs="${2:-50}"
 shift $(($# > 2 ? 2 : $#))
 exec python3 "$here/startup.py" "$binary" "$runs" "$@"

@@ -1,5 +1,6 @@
 // The korva program: read the command line, take the terminal over and run
 // the gradebook until the user quits.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -33,8 +34,10 @@ int fail(int code, const std::string& message) {
 // What a run without the screen printed must have reached standard output:
 // a full disk or a closed pipe is a failure, never a silent loss.
 int finish_output(int code) {
+  errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
-  return code == 0 ? fail(cli::EXIT_FAILED, "could not write to standard output") : code;
+  const std::string reason = errno != 0 ? std::string(": ") + std::strerror(errno) : "";
+  return code == 0 ? fail(cli::EXIT_FAILED, "could not write to standard output" + reason) : code;
 }
 
 }  // namespace

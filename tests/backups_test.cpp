@@ -133,7 +133,8 @@ TEST(Backups, ListingAMissingDirectoryIsAUsageError) {
   TempDir dir;
   std::ostringstream out, err;
   EXPECT_EQ(cli::run_list_backups(dir.file("none"), out, err), 2);
-  EXPECT_EQ(err.str(), "korva: data directory '" + dir.file("none") + "' does not exist\n");
+  EXPECT_EQ(err.str(), "korva: cannot use data directory '" + dir.file("none") +
+                           "': No such file or directory\n");
   EXPECT_EQ(out.str(), "");
 }
 

@@ -32,7 +32,10 @@ TEST(CommandLine, OptionsAndTheirValues) {
       {{"--printer=|lp -d office", "--dir", "d"}, CommandLine::Action::run, "d", "|lp -d office"},
       {{"--dir", "a", "--dir", "b"}, CommandLine::Action::run, "b", ""},
       {{"--help"}, CommandLine::Action::help, ".", ""},
+      {{"-h"}, CommandLine::Action::help, ".", ""},
       {{"--dir", "x", "--version"}, CommandLine::Action::version, "x", ""},
+      {{"-V"}, CommandLine::Action::version, ".", ""},
+      {{"--dir", "x", "--"}, CommandLine::Action::run, "x", ""},
   };
   for (const auto& c : cases) {
     const CommandLine parsed = parse(c.arguments);
@@ -71,6 +74,8 @@ TEST(CommandLine, MistakesAreOneLineErrors) {
       {{"--paper", "a5"}, "option '--paper' must be a4 or letter, not 'a5'"},
       {{"--printer-charset=latin1"},
        "option '--printer-charset' must be utf-8 or cp437, not 'latin1'"},
+      {{"-hV"}, "unknown option '-hV' (try 'korva --help')"},
+      {{"--", "--dir", "d"}, "unexpected argument '--dir' (try 'korva --help')"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parse(c.arguments).error, c.error) << testing::PrintToString(c.arguments);
@@ -82,31 +87,37 @@ TEST(CommandLine, DataDirectoryMustExistAndBeWritable) {
   dir.write("plain", "x");
   EXPECT_EQ(platform::data_directory_problem(dir.path()), "");
   EXPECT_EQ(platform::data_directory_problem(dir.file("missing")),
-            "data directory '" + dir.file("missing") + "' does not exist");
-  EXPECT_EQ(platform::data_directory_problem(dir.file("plain")),
-            "'" + dir.file("plain") + "' is not a directory");
+            "cannot use data directory '" + dir.file("missing") + "': No such file or directory");
+  EXPECT_EQ(platform::data_directory_problem(dir.file("plain"), platform::DirectoryUse::read),
+            "cannot use data directory '" + dir.file("plain") + "': Not a directory");
   // Permission bits do not bind root, who runs the CI.
   if (::geteuid() != 0) {
     ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
     EXPECT_EQ(platform::data_directory_problem(dir.path()),
-              "data directory '" + dir.path() + "' is not writable");
+              "cannot use data directory '" + dir.path() + "': Permission denied");
+    EXPECT_EQ(platform::data_directory_problem(dir.path(), platform::DirectoryUse::read), "");
     ::chmod(dir.path().c_str(), 0700);
   }
 }
 
-TEST(CommandLine, HelpNamesTheOptionsAndPrinterForms) {
+// The help is a summary that leaves a 25-row terminal room for the command
+// typed and the next prompt; the manual page has the rest.
+TEST(CommandLine, HelpIsAShortSummaryOfTheOptions) {
   const std::string help = platform::HELP_TEXT;
-  for (const char* item : {"--dir DIR", "--printer DEST", "--help", "--version", "|COMMAND",
+  for (const char* item : {"--dir DIR", "--printer DEST", "-h, --help", "-V, --version", "|COMMAND",
                            "FILE.pdf", "--printer-charset CS", "--paper P", "printout.txt",
-                           "clsdir", "diskeq", "class.1", "F1 help"}) {
+                           "'#NUMBER'", "man korva"}) {
     EXPECT_NE(help.find(item), std::string::npos) << item;
   }
+  int lines = 0;
   std::size_t start = 0;
   while (start < help.size()) {
     const std::size_t end = help.find('\n', start);
     EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
     start = end + 1;
+    ++lines;
   }
+  EXPECT_LE(lines, 23);
 }
 
 }  // namespace

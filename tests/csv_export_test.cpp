@@ -98,7 +98,7 @@ TEST(CsvExport, TermAndPointsModeComeFromTheOptionsAndDiskeq) {
   const Outcome no_term = run_export(dir, 1, 3);
   EXPECT_EQ(no_term.code, 1);
   EXPECT_EQ(no_term.out, "");
-  EXPECT_EQ(no_term.err, "korva export: class 1 has no term 3\n");
+  EXPECT_EQ(no_term.err, "korva: class 1 has no term 3\n");
 }
 
 TEST(CsvExport, AllClassesOneAfterTheOtherAndAMissingClassIsAnError) {
@@ -119,14 +119,14 @@ TEST(CsvExport, AllClassesOneAfterTheOtherAndAMissingClassIsAnError) {
   const Outcome missing = run_export(dir, 5);
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.out, "");
-  EXPECT_EQ(missing.err, "korva export: class 5 has no file in '" + dir.path() + "'\n");
+  EXPECT_EQ(missing.err, "korva: class 5 has no file in '" + dir.path() + "'\n");
   EXPECT_EQ(all_files(dir), before);  // no class.5 made, nothing rewritten
 
   // Output that cannot be written (a full disk, a closed pipe) is a failure.
   std::ostringstream full, err;
   full.setstate(std::ios::badbit);
   EXPECT_EQ(cli::run_export({dir.path(), 3, 0}, full, err), 1);
-  EXPECT_EQ(err.str(), "korva export: could not write the CSV to standard output\n");
+  EXPECT_EQ(err.str(), "korva: could not write the CSV to standard output\n");
 }
 
 TEST(CsvExport, GradesThatGiveNoAveragesLeaveTheColumnsEmptyWithAWarning) {
@@ -145,12 +145,11 @@ TEST(CsvExport, GradesThatGiveNoAveragesLeaveTheColumnsEmptyWithAWarning) {
   EXPECT_EQ(letters.code, 0);
   EXPECT_NE(letters.out.find(",Ann,,B+,,\r\n"), std::string::npos) << letters.out;
   EXPECT_EQ(letters.err,
-            "korva export: class 1: letter grades cannot be averaged by points; averages left "
+            "korva: class 1: letter grades cannot be averaged by points; averages left "
             "empty\n");
 
   const Outcome zero = run_export(dir, 2);
   EXPECT_EQ(zero.code, 0);
   EXPECT_NE(zero.out.find(",Ann,,8,,\r\n"), std::string::npos) << zero.out;
-  EXPECT_EQ(zero.err,
-            "korva export: class 2: assignment 1 has no possible points; averages left empty\n");
+  EXPECT_EQ(zero.err, "korva: class 2: assignment 1 has no possible points; averages left empty\n");
 }

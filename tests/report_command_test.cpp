@@ -120,21 +120,20 @@ TEST(ReportCommand, RefusalsAndBadOptionsAreErrors) {
 
   cli::ReportOptions term_9 = report("class-averages");
   term_9.term = 9;
-  EXPECT_EQ(run(term_9), std::make_tuple(1, std::string(),
-                                         std::string("korva report: TOO MANY TERMS SELECTED\n")));
+  EXPECT_EQ(run(term_9),
+            std::make_tuple(1, std::string(), std::string("korva: TOO MANY TERMS SELECTED\n")));
   EXPECT_EQ(run(report("averages")),
             std::make_tuple(2, std::string(),
-                            std::string("korva report: unknown report 'averages' (0 to 12, or a "
+                            std::string("korva: unknown report 'averages' (0 to 12, or a "
                                         "name in --help)\n")));
   EXPECT_EQ(run(report("report-card")),
             std::make_tuple(2, std::string(),
-                            std::string("korva report: report report-card needs --student S\n")));
+                            std::string("korva: report report-card needs --student S\n")));
   cli::ReportOptions class_2 = report("0");
   class_2.class_number = 2;
-  EXPECT_EQ(std::get<2>(run(class_2)),
-            "korva report: class 2 has no file in '" + dir.path() + "'\n");
+  EXPECT_EQ(std::get<2>(run(class_2)), "korva: class 2 has no file in '" + dir.path() + "'\n");
   cli::ReportOptions student_4 = report("5");
   student_4.student = 4;
-  EXPECT_EQ(std::get<2>(run(student_4)), "korva report: class 1 has no student 4\n");
+  EXPECT_EQ(std::get<2>(run(student_4)), "korva: class 1 has no student in row 4\n");
   EXPECT_EQ(all_files(dir), before);
 }

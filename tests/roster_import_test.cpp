@@ -119,7 +119,7 @@ TEST(RosterImport, EveryRefusalLeavesTheFilesByteIdenticalAndNamesEveryBadLine) 
     const Outcome run = import(dir, 2, c.file);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("korva import-roster: nothing written;", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("korva: nothing written;", 0), 0u) << run.err;
     for (const std::string& part : c.expected) {
       EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
     }

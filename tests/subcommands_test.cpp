@@ -46,19 +46,24 @@ TEST(Subcommands, ArgumentsThatCannotBeUsedAreUsageErrors) {
       {"export", {"--class=all", "--term", "x"}, "option '--term' must be all or 1 to 9, not 'x'"},
       {"export",
        {"--class", "1", "--replace"},
-       "korva export has no option '--replace' (try "
-       "'korva --help')"},
-      {"export", {"--class", "1", "extra"}, "korva export takes no argument 'extra'"},
-      {"import-roster", {"--class", "1"}, "korva import-roster needs one roster FILE"},
+       "export has no option '--replace' (try 'korva --help')"},
+      {"export", {"--class", "1", "extra"}, "export takes no argument 'extra'"},
+      {"import-roster", {"--class", "1"}, "import-roster needs one roster FILE"},
       {"import-roster",
        {"--class", "1", "--replace=yes", "f"},
        "option '--replace' takes no value"},
       {"report", {"--low", "65.55", "7"}, "option '--low' must be a percentage such as 65 or 65.5"},
       {"report", {"--student"}, "option '--student' needs a value"},
-      {"report", {}, "korva report needs one ENTRY (0 to 12, or a name in --help)"},
+      {"report", {}, "report needs one ENTRY (0 to 12, or a name in --help)"},
       {"export",
        {"--dir", dir.file("none"), "--class", "1"},
-       "data directory '" + dir.file("none") + "' does not exist"},
+       "cannot use data directory '" + dir.file("none") + "': No such file or directory"},
+      {"report",
+       {"--student", "x", "5"},
+       "option '--student' must be a row 1 to 48 or '#NUMBER', not 'x'"},
+      {"report",
+       {"--student", "#123", "5"},
+       "option '--student' must be a row 1 to 48 or '#NUMBER', not '#123'"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = run(dir, c.name, c.arguments);
@@ -122,7 +127,7 @@ TEST(Subcommands, TheCommandLineHandsTheWordAndWhatFollowsOver) {
   EXPECT_EQ(parse({"exports"}).error, "unexpected argument 'exports' (try 'korva --help')");
   const std::string help = platform::HELP_TEXT;
   for (const char* item : {"korva export", "korva import-roster", "korva report", "--backups",
-                           "--no-backup", "report-cards", "restore"}) {
+                           "--no-backup", "report-cards", "man korva"}) {
     EXPECT_NE(help.find(item), std::string::npos) << item;
   }
 }

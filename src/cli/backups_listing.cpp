@@ -3,16 +3,19 @@
 #include <filesystem>
 #include <vector>
 
+#include "cli/counted.h"
 #include "cli/exit_codes.h"
 #include "platform/posix_data_directory.h"
+#include "platform/command_line.h"
 #include "storage/backups.h"
 
 namespace cli {
 
 int run_list_backups(const std::string& dir, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
-    err << "korva: data directory '" << dir << "' does not exist\n";
+  if (const std::string problem =
+          platform::data_directory_problem(dir, platform::DirectoryUse::read);
+      !problem.empty()) {
+    err << "korva: " << problem << "\n";
     return EXIT_USAGE;
   }
   const std::string folder = (std::filesystem::path(dir) / storage::BACKUPS_FOLDER).string();
@@ -24,8 +27,8 @@ int run_list_backups(const std::string& dir, std::ostream& out, std::ostream& er
   }
   out << "Backups in " << folder << ", oldest first:\n";
   for (const storage::Snapshot& snapshot : snapshots) {
-    out << "  " << snapshot.name << "  " << snapshot.files
-        << (snapshot.files == 1 ? " file" : " files") << "\n";
+    out << "  " << snapshot.name << " "
+        << " " << counted(snapshot.files, "file") << "\n";
   }
   out << "To restore one, quit korva and copy the files of its folder back into " << dir << "\n";
   return 0;

@@ -1,6 +1,8 @@
 #include "cli/class_export.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -20,7 +22,7 @@ namespace cli {
 
 namespace {
 
-constexpr const char* LEAD = "korva export: ";
+constexpr const char* LEAD = "korva: ";
 
 using Row = std::vector<std::string>;
 
@@ -167,8 +169,11 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
     write_class(app, classes[i], class_averages(app, range, classes[i], err), csv);
   }
   // A full disk or a closed pipe must not pass for a complete export.
+  errno = 0;
   if (!(out << csv.str() << std::flush)) {
-    err << LEAD << "could not write the CSV to standard output\n";
+    const int reason = errno;
+    err << LEAD << "could not write the CSV to standard output"
+        << (reason != 0 ? ": " + std::string(std::strerror(reason)) : "") << "\n";
     return EXIT_FAILED;
   }
   return 0;

@@ -1,7 +1,9 @@
 #include "cli/report_command.h"
 
 #include <memory>
+#include <vector>
 
+#include "cli/counted.h"
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
@@ -20,7 +22,7 @@ namespace cli {
 
 namespace {
 
-constexpr const char* LEAD = "korva report: ";
+constexpr const char* LEAD = "korva: ";
 constexpr int MESSAGE_COLUMN = 4;
 constexpr int MESSAGE_END = 48;
 
@@ -34,6 +36,7 @@ class CountingPrinter : public print::Printer {
     return to_.write(data, size);
   }
   bool end_job() override { return to_.end_job(); }
+  std::string failure() const override { return to_.failure(); }
   std::size_t bytes = 0;
 
  private:
@@ -48,6 +51,7 @@ class StreamPrinter : public print::Printer {
     return out_.good();
   }
   bool end_job() override { return out_.flush().good(); }
+  std::string failure() const override { return "cannot write to standard output"; }
 
  private:
   std::ostream& out_;
@@ -64,6 +68,20 @@ std::string message_left(const App& app) {
     text += static_cast<char>(row[c].ch);
   }
   return blinking ? trimmed(text) : "";
+}
+
+// The rows 1..students whose student number (two characters, blank when
+// none) is the number.
+std::vector<int> rows_numbered(const storage::ClassRecord& record, int students, int number) {
+  std::vector<int> rows;
+  for (int s = 1; s <= students; ++s) {
+    const std::string shown = trimmed(std::string(record.student_numbers[s], 2));
+    if (!shown.empty() && shown.find_first_not_of("0123456789") == std::string::npos &&
+        std::stoi(shown) == number) {
+      rows.push_back(s);
+    }
+  }
+  return rows;
 }
 
 bool needs_student(int entry) {
@@ -86,7 +104,7 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
     err << LEAD << "unknown report '" << options.entry << "' (0 to 12, or a name in --help)\n";
     return EXIT_USAGE;
   }
-  if (needs_student(*entry) && options.student == 0) {
+  if (needs_student(*entry) && options.student == 0 && !options.student_number) {
     err << LEAD << "report " << options.entry << " needs --student S\n";
     return EXIT_USAGE;
   }
@@ -117,8 +135,25 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
   shell::start_stack(app, grid::grid_handler);
   if (!storage::load_class(app, class_number)) return unreadable_file(app, LEAD, options.dir, err);
   const int students = storage::number_of_students(app.storage.record);
-  if (needs_student(*entry) && options.student > students) {
-    err << LEAD << "class " << class_number << " has no student " << options.student << "\n";
+  int student = options.student;
+  if (needs_student(*entry) && options.student_number) {
+    const std::vector<int> rows =
+        rows_numbered(app.storage.record, students, *options.student_number);
+    if (rows.size() != 1) {
+      err << LEAD << "class " << class_number << " has "
+          << (rows.empty() ? "no student" : counted(static_cast<long long>(rows.size()), "student"))
+          << " numbered " << *options.student_number;
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        err << (i == 0 ? ", in rows " : i + 1 == rows.size() ? " and " : ", ") << rows[i];
+      }
+      if (!rows.empty()) err << "; give the row instead";
+      err << "\n";
+      return EXIT_FAILED;
+    }
+    student = rows[0];
+  }
+  if (needs_student(*entry) && student > students) {
+    err << LEAD << "class " << class_number << " has no student in row " << student << "\n";
     return EXIT_FAILED;
   }
 
@@ -126,14 +161,16 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
   print::PrintRequest request;
   request.entry = *entry;
   request.term = options.term;
-  request.student = options.student;
+  request.student = student;
   request.first_assignment = options.first_assignment;
   request.low_average = options.low_average;
   switch (print::print_request(app, request)) {
     case print::RequestResult::done:
       break;
     case print::RequestResult::printer_failed:
-      err << LEAD << "the printer did not take the report\n";
+      err << LEAD << "the printer did not take the report";
+      if (const std::string why = printer.failure(); !why.empty()) err << ": " << why;
+      err << "\n";
       return EXIT_FAILED;
     case print::RequestResult::class_not_saved:
       err << LEAD << "the current class could not be saved first; nothing printed\n";

@@ -10,11 +10,14 @@ namespace cli {
 
 struct ReportOptions {
   std::string dir = ".";
-  std::string printer;       // a --printer destination; empty: standard output
-  std::string entry;         // a print-menu entry: 0..12 or its short name
-  int class_number = 0;      // 1..20; 0: the lowest class that has a file
-  int term = 0;              // 0 all grades, 1..9
-  int student = 0;           // entries 5 and 9: 1..48
+  std::string printer;   // a --printer destination; empty: standard output
+  std::string entry;     // a print-menu entry: 0..12 or its short name
+  int class_number = 0;  // 1..20; 0: the lowest class that has a file
+  int term = 0;          // 0 all grades, 1..9
+  int student = 0;       // entries 5 and 9: the row 1..48
+  // Entries 5 and 9, instead of the row: the student with this student
+  // number (0..99, as the grid shows it); refused when none or several have it.
+  std::optional<int> student_number;
   int first_assignment = 1;  // entries 2 and 3
   int low_average = 700;     // entries 7 and 8, tenths of a percent
   bool back_up = false;      // take the start-up backup before printing

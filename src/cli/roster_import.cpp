@@ -1,9 +1,11 @@
 #include "cli/roster_import.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <vector>
 
+#include "cli/counted.h"
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
@@ -16,7 +18,7 @@ namespace cli {
 
 namespace {
 
-constexpr const char* LEAD = "korva import-roster: ";
+constexpr const char* LEAD = "korva: ";
 
 // A roster is a short list; a bigger file (or an endless one such as a
 // device) is surely not one and is not read whole.
@@ -24,7 +26,9 @@ constexpr std::size_t MAX_ROSTER_FILE = 1 << 20;
 
 enum class FileRead { ok, unreadable, too_large };
 
+// On FileRead::unreadable, errno holds the system's reason.
 FileRead read_roster_file(const std::string& path, std::string& text) {
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) return FileRead::unreadable;
   text.resize(MAX_ROSTER_FILE + 1);
@@ -107,7 +111,8 @@ int run_import_roster(const RosterImportOptions& options, std::ostream& out, std
     case FileRead::ok:
       break;
     case FileRead::unreadable:
-      err << LEAD << "cannot read '" << options.file << "'\n";
+      err << LEAD << "cannot read '" << options.file
+          << "': " << std::strerror(errno != 0 ? errno : EIO) << "\n";
       return EXIT_FAILED;
     case FileRead::too_large:
       err << LEAD << "'" << options.file << "' is larger than 1 MB, too large for a roster\n";
@@ -148,13 +153,15 @@ int run_import_roster(const RosterImportOptions& options, std::ostream& out, std
     return unreadable_file(app, LEAD, options.dir, err);
   }
   write_roster(app.storage.record, roster.entries);
+  errno = 0;
   if (storage::save_current_class(app) != 0) {
+    const int reason = errno;
     err << LEAD << "could not write " << class_file(options.class_number) << " in '" << options.dir
-        << "'\n";
+        << "'" << (reason != 0 ? ": " + std::string(std::strerror(reason)) : "") << "\n";
     return EXIT_FAILED;
   }
-  out << "Imported " << roster.entries.size() << " students into class " << options.class_number
-      << ".\n";
+  out << "Imported " << counted(static_cast<long long>(roster.entries.size()), "student")
+      << " into class " << options.class_number << ".\n";
   return 0;
 }
 

@@ -1,6 +1,5 @@
 #include "cli/subcommands.h"
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -10,6 +9,7 @@
 #include "cli/report_command.h"
 #include "cli/roster_import.h"
 #include "platform/command_line.h"
+#include "storage/class_record.h"
 
 namespace cli {
 
@@ -29,14 +29,20 @@ struct Arguments {
   }
 };
 
-// --name VALUE and --name=VALUE for the value options, --name for flags.
+// --name VALUE and --name=VALUE for the value options, --name for flags;
+// after "--" every argument is a positional one.
 Arguments split(const std::string& command, const std::vector<std::string>& arguments,
                 const std::set<std::string>& value_options, const std::set<std::string>& flags) {
   Arguments result;
   const std::string hint = " (try 'korva --help')";
+  bool options_ended = false;
   for (std::size_t i = 0; i < arguments.size() && result.error.empty(); ++i) {
     const std::string& argument = arguments[i];
-    if (!argument.starts_with("-") || argument == "-") {
+    if (!options_ended && argument == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (options_ended || !argument.starts_with("-") || argument == "-") {
       result.positionals.push_back(argument);
       continue;
     }
@@ -55,7 +61,7 @@ Arguments split(const std::string& command, const std::vector<std::string>& argu
       if (value.empty()) result.error = "option '" + name + "' needs a value";
       result.values[name] = value;
     } else {
-      result.error = "korva " + command + " has no option '" + name + "'" + hint;
+      result.error = command + " has no option '" + name + "'" + hint;
     }
   }
   return result;
@@ -109,6 +115,21 @@ bool read_term(Arguments& args, int& term) {
   return true;
 }
 
+// --student S: the row 1..48, or '#N' for the student numbered N.
+bool read_student(Arguments& args, ReportOptions& options) {
+  const auto text = args.value("--student");
+  if (!text) return true;
+  const auto row = number_in(*text, 1, storage::MAX_STUDENTS);
+  const auto number = text->starts_with("#") ? number_in(text->substr(1), 0, 99) : std::nullopt;
+  if (!row && !number) {
+    args.error = "option '--student' must be a row 1 to 48 or '#NUMBER', not '" + *text + "'";
+    return false;
+  }
+  if (row) options.student = *row;
+  options.student_number = number;
+  return true;
+}
+
 bool require(Arguments& args, const std::string& name) {
   if (args.value(name)) return true;
   args.error = "option '" + name + "' is needed";
@@ -117,7 +138,7 @@ bool require(Arguments& args, const std::string& name) {
 
 bool no_positionals(Arguments& args, const std::string& command) {
   if (args.positionals.empty()) return true;
-  args.error = "korva " + command + " takes no argument '" + args.positionals.front() + "'";
+  args.error = command + " takes no argument '" + args.positionals.front() + "'";
   return false;
 }
 
@@ -135,7 +156,8 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
                    std::ostream& err) {
   SubcommandContext context = given;
   for (const std::string& argument : arguments) {
-    if (argument == "--help") {
+    if (argument == "--") break;
+    if (argument == "--help" || argument == "-h") {
       out << platform::HELP_TEXT;
       return 0;
     }
@@ -144,9 +166,8 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     err << "korva: " << error << "\n";
     return EXIT_USAGE;
   };
-  const auto directory_missing = [&] {
-    std::error_code ec;
-    return !std::filesystem::is_directory(context.data_directory, ec);
+  const auto directory_problem = [&] {
+    return platform::data_directory_problem(context.data_directory, platform::DirectoryUse::read);
   };
 
   if (name == "export") {
@@ -159,8 +180,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     if (args.error.empty()) no_positionals(args, name);
     if (!args.error.empty()) return usage(args.error);
     read_common(args, context);
-    if (directory_missing())
-      return usage("data directory '" + context.data_directory + "' does not exist");
+    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
     options.dir = context.data_directory;
     return run_export(options, out, err);
   }
@@ -171,12 +191,11 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
       read_number(args, "--class", 1, 20, options.class_number);
     }
     if (args.error.empty() && args.positionals.size() != 1) {
-      args.error = "korva import-roster needs one roster FILE";
+      args.error = "import-roster needs one roster FILE";
     }
     if (!args.error.empty()) return usage(args.error);
     read_common(args, context);
-    if (directory_missing())
-      return usage("data directory '" + context.data_directory + "' does not exist");
+    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
     options.dir = context.data_directory;
     options.replace = args.flags.contains("--replace");
     options.file = args.positionals.front();
@@ -191,7 +210,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     ReportOptions options;
     if (args.error.empty()) read_number(args, "--class", 1, 20, options.class_number);
     if (args.error.empty()) read_term(args, options.term);
-    if (args.error.empty()) read_number(args, "--student", 1, 48, options.student);
+    if (args.error.empty()) read_student(args, options);
     if (args.error.empty()) read_number(args, "--from", 0, 99, options.first_assignment);
     if (args.error.empty() && args.value("--low")) {
       const auto low = percent_in_tenths(*args.value("--low"));
@@ -199,7 +218,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
       if (!low) args.error = "option '--low' must be a percentage such as 65 or 65.5";
     }
     if (args.error.empty() && args.positionals.size() != 1) {
-      args.error = "korva report needs one ENTRY (0 to 12, or a name in --help)";
+      args.error = "report needs one ENTRY (0 to 12, or a name in --help)";
     }
     for (const char* style_option : {"--printer-charset", "--paper"}) {
       const auto value = args.value(style_option);
@@ -210,8 +229,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     }
     if (!args.error.empty()) return usage(args.error);
     read_common(args, context);
-    if (directory_missing())
-      return usage("data directory '" + context.data_directory + "' does not exist");
+    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
     options.dir = context.data_directory;
     options.printer = context.printer;
     options.printer_style = context.printer_style;

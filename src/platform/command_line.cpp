@@ -3,88 +3,40 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace platform {
 
-const char* const VERSION_TEXT = "korva (The Korva Gradebook) 2.42\n";
+const char* const VERSION_TEXT = "korva (The Korva Gradebook) " KORVA_VERSION "\n";
 
 const char* const HELP_TEXT =
-    "korva: the Korva Gradebook, a full-screen gradebook for an 80x25 terminal\n"
-    "\n"
-    "Usage: korva [--dir DIR] [--printer DEST] [--printer-charset CS] [--paper P]\n"
-    "             [--no-backup]\n"
+    "Usage: korva [--dir DIR] [--printer DEST] [--paper P] [--no-backup]\n"
     "       korva --backups [--dir DIR]\n"
     "       korva export [--dir DIR] --class N|all [--term T]\n"
     "       korva import-roster [--dir DIR] [--no-backup] --class N [--replace] FILE\n"
     "       korva report [--dir DIR] [--printer DEST] [--printer-charset CS]\n"
     "                    [--paper P] [--no-backup] ENTRY\n"
     "                    [--class N] [--term T] [--student S] [--from A] [--low PCT]\n"
-    "       korva --help | --version\n"
+    "The Korva Gradebook: a full-screen gradebook for an 80x25 terminal.\n"
     "\n"
-    "Options:\n"
     "  --dir DIR        keep the class files in DIR (default: the current directory)\n"
-    "  --printer DEST   send printed reports to DEST, one of:\n"
-    "      PATH         a file or device, appended to (created if missing)\n"
-    "      FILE.pdf     a PDF document, replaced by each print job\n"
-    "      |COMMAND     a shell command given one report on its standard input\n"
-    "                   per print job, e.g. '|lp -d office'\n"
-    "                   Default: printout.txt in the data directory, appended to.\n"
-    "  --printer-charset CS\n"
-    "                   utf-8 (default) or cp437: accented letters and box\n"
-    "                   characters as UTF-8 or as code page 437 bytes, for a file,\n"
-    "                   device, command or standard output\n"
-    "  --paper P        a4 or letter, the paper of a PDF (default: the locale's\n"
-    "                   paper size, else a4)\n"
-    "  --no-backup      skip the backup taken at start-up (see Backups below)\n"
-    "  --backups        list the backups of the data directory and exit\n"
-    "  --help           show this help and exit\n"
-    "  --version        show the version and exit\n"
+    "  --printer DEST   send printed reports to a file or device, FILE.pdf or '|COMMAND'\n"
+    "                   (default: printout.txt in the data directory)\n"
+    "  --paper P        a4 or letter (PDF)   --printer-charset CS  utf-8 or cp437\n"
+    "  --no-backup      skip the backup of the data files taken before writing\n"
+    "  --backups        list the backups of the data directory\n"
+    "  -h, --help       show this help       -V, --version   show the version\n"
+    "  --               end of the options (for a FILE such as -roster.csv)\n"
     "\n"
-    "Keys:\n"
-    "  F1 help            F2 utilities          F3 select class     F4 print\n"
-    "  F5 normal/compressed grid                F6 set averages\n"
-    "  F7 display averages                      F8 names or secret codes\n"
-    "  F9 find a makeup grade                   Enter select\n"
-    "  Arrows move; Home/End one page left/right; PgUp/PgDn one page up/down\n"
-    "  Ctrl-F/Ctrl-L first/last assignment      Ctrl-T/Ctrl-B top/bottom grade\n"
-    "  Ctrl-E find a grade entry error          Esc leave a screen, abort printing\n"
-    "  Esc at the grid quits; answering y saves everything\n"
-    "\n"
-    "Files kept in the data directory:\n"
-    "  clsdir               the names of the 20 classes\n"
-    "  diskeq               the disk's grade equivalents and averaging mode\n"
-    "  class.1 .. class.20  one file per class\n"
-    "  printout.txt         printed reports, unless --printer says otherwise\n"
-    "  backups/             snapshots of the files above\n"
-    "\n"
-    "Backups: at start-up, when clsdir, diskeq or a class file differs from the\n"
-    "newest snapshot, they are copied into backups/YYYYMMDD-HHMMSS/; the 10 newest\n"
-    "snapshots are kept. To restore one, quit korva and copy its files back into\n"
-    "the data directory. import-roster and report take the same backup before\n"
-    "they write, unless --no-backup is given.\n"
-    "\n"
-    "Commands (each also takes --dir DIR; T is all or 1..9):\n"
-    "  export          class N, or every class that has a file, as CSV on standard\n"
-    "                  output: assignments, grades as typed, averages, letters.\n"
-    "                  Changes no file.\n"
-    "  import-roster   the names in FILE (one a line, or CSV with a \"name\" column\n"
-    "                  and optional \"number\" and \"code\" columns) become the roster\n"
-    "                  of class N. Refused if the class has students, unless\n"
-    "                  --replace: then a student whose name comes again keeps its\n"
-    "                  grades and the others' grades go.\n"
-    "  report          what print-menu ENTRY prints, on standard output unless\n"
-    "                  --printer: 0 class-averages, 1 all-class-averages,\n"
-    "                  2 grade-sheet, 3 grade-posting, 4 auto-grade-posting,\n"
-    "                  5 student-grades, 6 all-students, 7 low-students,\n"
-    "                  8 low-all-classes, 9 report-card, 10 report-cards,\n"
-    "                  11 roster-and-codes, 12 blank-page. --class N (default: the\n"
-    "                  first class with a file), --student S (5, 9), --from A\n"
-    "                  (2, 3; default 1), --low PCT (7, 8; default 70).\n"
-    "                  The files change as on screen: the all-class reports save\n"
-    "                  the class first, and auto-grade-posting sorts every class\n"
-    "                  it posts by rank, prints it, sorts it back into name order\n"
-    "                  and saves it.\n";
+    "  N      a class, 1 to 20;  T  all (every grade) or a term, 1 to 9\n"
+    "  ENTRY  0 to 12 or its name: class-averages, all-class-averages, grade-sheet,\n"
+    "         grade-posting, auto-grade-posting, student-grades, all-students,\n"
+    "         low-students, low-all-classes, report-card, report-cards,\n"
+    "         roster-and-codes, blank-page\n"
+    "  S      the student's row, 1 to 48, or '#NUMBER' for its student number\n"
+    "Keys, files, backups and every command in full: man korva\n";
 
 namespace {
 
@@ -96,21 +48,23 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
-// One option: --name VALUE, --name=VALUE, or a flag without a value. apply
-// answers why the value cannot be used, or nothing.
+// One option: --name VALUE, --name=VALUE, or a flag without a value (which
+// may also have a one-letter name). apply answers why the value cannot be
+// used, or nothing.
 struct Option {
   std::string_view name;
+  std::string_view letter;
   bool takes_value;
   std::string (*apply)(CommandLine& command_line, std::string_view value);
 };
 
 constexpr Option OPTIONS[] = {
-    {"--dir", true,
+    {"--dir", "", true,
      [](CommandLine& c, std::string_view value) {
        c.data_directory = value;
        return std::string();
      }},
-    {"--printer", true,
+    {"--printer", "", true,
      [](CommandLine& c, std::string_view value) {
        if (value[0] == '|' && value.find_first_not_of(" \t", 1) == std::string_view::npos) {
          return std::string("option '--printer' needs a command after '|'");
@@ -118,30 +72,30 @@ constexpr Option OPTIONS[] = {
        c.printer = value;
        return std::string();
      }},
-    {"--printer-charset", true,
+    {"--printer-charset", "", true,
      [](CommandLine& c, std::string_view value) {
        return apply_printer_style_option("--printer-charset", value, c.printer_style);
      }},
-    {"--paper", true,
+    {"--paper", "", true,
      [](CommandLine& c, std::string_view value) {
        return apply_printer_style_option("--paper", value, c.printer_style);
      }},
-    {"--no-backup", false,
+    {"--no-backup", "", false,
      [](CommandLine& c, std::string_view) {
        c.back_up = false;
        return std::string();
      }},
-    {"--backups", false,
+    {"--backups", "", false,
      [](CommandLine& c, std::string_view) {
        c.action = CommandLine::Action::list_backups;
        return std::string();
      }},
-    {"--help", false,
+    {"--help", "-h", false,
      [](CommandLine& c, std::string_view) {
        c.action = CommandLine::Action::help;
        return std::string();
      }},
-    {"--version", false,
+    {"--version", "-V", false,
      [](CommandLine& c, std::string_view) {
        c.action = CommandLine::Action::version;
        return std::string();
@@ -155,7 +109,7 @@ bool is_subcommand(std::string_view argument) {
 
 const Option* find_option(std::string_view name) {
   for (const Option& option : OPTIONS) {
-    if (option.name == name) return &option;
+    if (option.name == name || (!option.letter.empty() && option.letter == name)) return &option;
   }
   return nullptr;
 }
@@ -165,7 +119,7 @@ std::string parse_argument(CommandLine& result, int argc, const char* const* arg
   const std::string_view argument = argv[i];
   const std::size_t equals = argument.find('=');
   const std::string_view name = argument.substr(0, equals);
-  const Option* option = argument.starts_with("--") ? find_option(name) : nullptr;
+  const Option* option = argument.starts_with("-") ? find_option(name) : nullptr;
   if (option == nullptr) {
     return (argument.starts_with("-") ? "unknown option " : "unexpected argument ") +
            quoted(argument) + " (try 'korva --help')";
@@ -189,7 +143,12 @@ std::string parse_argument(CommandLine& result, int argc, const char* const* arg
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
   CommandLine result;
+  bool options_ended = false;
   for (int i = 1; i < argc && result.error.empty(); ++i) {
+    if (!options_ended && std::string_view(argv[i]) == "--") {
+      options_ended = true;
+      continue;
+    }
     if (is_subcommand(argv[i])) {
       if (result.action == CommandLine::Action::run)
         result.action = CommandLine::Action::subcommand;
@@ -197,7 +156,11 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       result.subcommand_arguments.assign(argv + i + 1, argv + argc);
       break;
     }
-    result.error = parse_argument(result, argc, argv, i);
+    if (options_ended) {
+      result.error = "unexpected argument " + quoted(argv[i]) + " (try 'korva --help')";
+    } else {
+      result.error = parse_argument(result, argc, argv, i);
+    }
   }
   return result;
 }
@@ -216,16 +179,19 @@ std::string apply_printer_style_option(std::string_view name, std::string_view v
   return {};
 }
 
-std::string data_directory_problem(const std::string& directory) {
+std::string data_directory_problem(const std::string& directory, DirectoryUse use) {
   struct stat status {};
+  int reason = 0;
   if (::stat(directory.c_str(), &status) != 0) {
-    return "data directory " + quoted(directory) + " does not exist";
+    reason = errno;
+  } else if (!S_ISDIR(status.st_mode)) {
+    reason = ENOTDIR;
+  } else if (::access(directory.c_str(), use == DirectoryUse::write ? W_OK | X_OK : R_OK | X_OK) !=
+             0) {
+    reason = errno;
   }
-  if (!S_ISDIR(status.st_mode)) return quoted(directory) + " is not a directory";
-  if (::access(directory.c_str(), W_OK | X_OK) != 0) {
-    return "data directory " + quoted(directory) + " is not writable";
-  }
-  return {};
+  if (reason == 0) return {};
+  return "cannot use data directory " + quoted(directory) + ": " + std::strerror(reason);
 }
 
 }  // namespace platform

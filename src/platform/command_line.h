@@ -33,9 +33,13 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 std::string apply_printer_style_option(std::string_view name, std::string_view value,
                                        PrinterStyle& style);
 
-// Empty when the program can keep its files in the directory; otherwise why
-// it cannot.
-std::string data_directory_problem(const std::string& directory);
+// Whether the files of a data directory are only read or also written.
+enum class DirectoryUse { read, write };
+
+// Empty when the program can use the directory for its files; otherwise why
+// it cannot, with the system's reason.
+std::string data_directory_problem(const std::string& directory,
+                                   DirectoryUse use = DirectoryUse::write);
 
 extern const char* const HELP_TEXT;
 extern const char* const VERSION_TEXT;

@@ -1,6 +1,8 @@
 #include "platform/ncurses_display.h"
 
+#include <climits>
 #include <cstdio>
+#include <cwchar>
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS
@@ -14,20 +16,20 @@ const char* capability(const char* name) {
   return value;
 }
 
-bool start() {
+StartResult start() {
   SCREEN* const screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) return false;
+  if (screen == nullptr) return StartResult::unknown_type;
   // Without cursor addressing (a "dumb" terminal) nothing could be shown.
   if (capability("cup") == nullptr) {
     endwin();
     delscreen(screen);
-    return false;
+    return StartResult::no_cursor_motion;
   }
   raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  return true;
+  return StartResult::started;
 }
 
 void finish() {
@@ -50,16 +52,93 @@ void clear_all() {
   clearok(curscr, TRUE);
 }
 
-void put_cell(int row, int column, char32_t character, AttributeRole role) {
+namespace {
+
+attr_t attributes_of(AttributeRole role) {
   attr_t attributes = A_NORMAL;
   if (role.bold) attributes |= A_BOLD;
   if (role.reverse) attributes |= A_REVERSE;
   // Blink where the terminal can, bold where it cannot: messages must stand out.
   if (role.blink) attributes |= (termattrs() & A_BLINK) != 0 ? A_BLINK : A_BOLD;
+  return attributes;
+}
+
+chtype line_character(LineGlyph glyph) {
+  switch (glyph) {
+    case LineGlyph::none:
+      break;
+    case LineGlyph::horizontal:
+      return ACS_HLINE;
+    case LineGlyph::vertical:
+      return ACS_VLINE;
+    case LineGlyph::upper_left:
+      return ACS_ULCORNER;
+    case LineGlyph::upper_right:
+      return ACS_URCORNER;
+    case LineGlyph::lower_left:
+      return ACS_LLCORNER;
+    case LineGlyph::lower_right:
+      return ACS_LRCORNER;
+    case LineGlyph::tee_right:
+      return ACS_LTEE;
+    case LineGlyph::tee_left:
+      return ACS_RTEE;
+    case LineGlyph::tee_down:
+      return ACS_TTEE;
+    case LineGlyph::tee_up:
+      return ACS_BTEE;
+    case LineGlyph::cross:
+      return ACS_PLUS;
+    case LineGlyph::block:
+      return ACS_BLOCK;
+    case LineGlyph::checkerboard:
+      return ACS_CKBOARD;
+    case LineGlyph::arrow_left:
+      return ACS_LARROW;
+    case LineGlyph::arrow_right:
+      return ACS_RARROW;
+    case LineGlyph::arrow_up:
+      return ACS_UARROW;
+    case LineGlyph::arrow_down:
+      return ACS_DARROW;
+    case LineGlyph::bullet:
+      return ACS_BULLET;
+    case LineGlyph::diamond:
+      return ACS_DIAMOND;
+    case LineGlyph::degree:
+      return ACS_DEGREE;
+    case LineGlyph::plus_minus:
+      return ACS_PLMINUS;
+    case LineGlyph::less_equal:
+      return ACS_LEQUAL;
+    case LineGlyph::greater_equal:
+      return ACS_GEQUAL;
+    case LineGlyph::pi:
+      return ACS_PI;
+    case LineGlyph::sterling:
+      return ACS_STERLING;
+  }
+  return '?';
+}
+
+}  // namespace
+
+void put_cell(int row, int column, char32_t character, AttributeRole role) {
   const wchar_t text[2] = {static_cast<wchar_t>(character), 0};
   cchar_t cell;
-  setcchar(&cell, text, attributes, 0, nullptr);
+  setcchar(&cell, text, attributes_of(role), 0, nullptr);
   mvwadd_wch(stdscr, row, column, &cell);
+}
+
+void put_line_glyph(int row, int column, LineGlyph glyph, AttributeRole role) {
+  mvwaddch(stdscr, row, column, line_character(glyph) | attributes_of(role));
+}
+
+bool locale_has(char32_t character) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, static_cast<wchar_t>(character), &state) !=
+         static_cast<std::size_t>(-1);
 }
 
 void put_text(int row, int column, const char* text) {

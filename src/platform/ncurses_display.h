@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/cp437.h"
+#include "platform/narrow_glyphs.h"
 
 // The curses calls of the real terminal. They live apart because curses
 // declares a global `struct screen`, which clashes with namespace screen:
@@ -7,9 +8,14 @@
 // screen types. Rows and columns count from 0.
 namespace platform::display {
 
-// Take the terminal over: raw mode, no echo, no line-end translation. False
-// when the terminal type cannot be used.
-bool start();
+enum class StartResult {
+  started,
+  unknown_type,      // the terminal type is not in the terminfo database
+  no_cursor_motion,  // the terminal cannot place the cursor (a "dumb" one)
+};
+
+// Take the terminal over: raw mode, no echo, no line-end translation.
+StartResult start();
 // Give the terminal back in the modes it had.
 void finish();
 
@@ -21,6 +27,11 @@ void resize(int rows, int columns);
 // Blank everything and send the whole screen on the next refresh.
 void clear_all();
 void put_cell(int row, int column, char32_t character, AttributeRole role);
+// A character of the terminal's line-drawing set (or the ASCII stand-in
+// curses has for it where the terminal has none).
+void put_line_glyph(int row, int column, LineGlyph glyph, AttributeRole role);
+// Whether the character set of the locale holds the character.
+bool locale_has(char32_t character);
 // Plain text, cut at the right edge.
 void put_text(int row, int column, const char* text);
 void set_cursor_visible(bool visible);

@@ -18,6 +18,7 @@
 #include "platform/cp437.h"
 #include "platform/key_sequences.h"
 #include "platform/ncurses_display.h"
+#include "platform/size_notice.h"
 
 namespace platform {
 
@@ -29,8 +30,7 @@ using screen::Cell;
 // a key after this pause; terminals send a sequence's bytes together.
 constexpr int SEQUENCE_GAP_MS = 25;
 
-constexpr const char* NOTICE_TOO_SMALL = "The Korva Gradebook needs a terminal of at least 80x25.";
-constexpr const char* NOTICE_SIZE = "This one is %dx%d: please make it larger.";
+constexpr const char* WORKING_TERMINALS = "xterm-256color, tmux-256color, screen, linux or vt100";
 
 // Signal handlers reach only static storage: these flags are all they share
 // with the key read, which looks at them between waits.
@@ -90,11 +90,10 @@ void install_signal_handlers() {
   ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
 }
 
-// Code page 437 characters reach the terminal as UTF-8; where the user's
-// locale is not UTF-8, the C.UTF-8 locale is used for the characters alone.
-void use_utf8_locale() {
+// Takes the user's character set; true when it is UTF-8.
+bool use_locale() {
   std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 void append_capability(const char* name) {
@@ -116,14 +115,23 @@ NcursesTerminal::NcursesTerminal() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     throw std::runtime_error("standard input and output must be a terminal");
   }
-  use_utf8_locale();
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') throw std::runtime_error("TERM is not set");
+  const bool utf8 = use_locale();
   ::tcgetattr(STDIN_FILENO, &shell_modes);
   install_signal_handlers();
-  if (!display::start()) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type '") +
-                             (term != nullptr ? term : "") + "'");
+  switch (display::start()) {
+    case display::StartResult::started:
+      break;
+    case display::StartResult::unknown_type:
+      throw std::runtime_error(std::string("unknown terminal type '") + term +
+                               "'; set TERM to one that works, such as " + WORKING_TERMINALS);
+    case display::StartResult::no_cursor_motion:
+      throw std::runtime_error(std::string("the terminal type '") + term +
+                               "' cannot place the cursor; set TERM to one that can, such as " +
+                               WORKING_TERMINALS);
   }
+  choose_glyphs(utf8);
   active_ = true;
   alternate_screen_ = display::capability("rmcup") != nullptr;
   append_capability("rmcup");
@@ -152,13 +160,34 @@ void NcursesTerminal::show() {
   place_cursor();
 }
 
+void NcursesTerminal::choose_glyphs(bool utf8) {
+  utf8_ = utf8;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char32_t character = cp437_to_unicode(static_cast<std::uint8_t>(byte));
+    Glyph& glyph = glyphs_[static_cast<std::size_t>(byte)];
+    if (utf8 || character < 0x80) {
+      glyph = {character, LineGlyph::none, static_cast<char>(character < 0x80 ? character : '?')};
+      continue;
+    }
+    const NarrowGlyph narrow = narrow_glyph(character);
+    const bool shown_as_is = narrow.line == LineGlyph::none && display::locale_has(character);
+    glyph = {shown_as_is ? character : static_cast<char32_t>(narrow.ascii), narrow.line,
+             narrow.ascii};
+  }
+}
+
 void NcursesTerminal::draw_changed_cells() {
   if (!shown_valid_) display::clear_all();
   for (int r = 0; r < screen::ROWS; ++r) {
     for (int c = 0; c < screen::COLS; ++c) {
       const Cell& cell = wanted_.cells[r][c];
       if (shown_valid_ && cell == shown_.cells[r][c]) continue;
-      display::put_cell(r, c, cp437_to_unicode(cell.ch), role_of(cell.attr));
+      const Glyph& glyph = glyphs_[cell.ch];
+      if (glyph.line != LineGlyph::none) {
+        display::put_line_glyph(r, c, glyph.line, role_of(cell.attr));
+      } else {
+        display::put_cell(r, c, glyph.character, role_of(cell.attr));
+      }
       shown_.cells[r][c] = cell;
     }
   }
@@ -181,11 +210,12 @@ void NcursesTerminal::set_cursor_visible(bool visible) {
 }
 
 void NcursesTerminal::draw_size_notice() {
-  char size_line[80];
-  std::snprintf(size_line, sizeof size_line, NOTICE_SIZE, display::columns(), display::rows());
+  const int rows = display::rows();
+  const std::vector<std::string> lines = size_notice_lines(display::columns(), rows);
   display::clear_all();
-  display::put_text(0, 0, NOTICE_TOO_SMALL);
-  display::put_text(1, 0, size_line);
+  for (int r = 0; r < rows && r < static_cast<int>(lines.size()); ++r) {
+    display::put_text(r, 0, lines[static_cast<std::size_t>(r)].c_str());
+  }
   set_cursor_visible(false);
   display::refresh_with_cursor_at(0, 0);
   shown_valid_ = false;
@@ -288,7 +318,14 @@ void NcursesTerminal::leave() {
   for (int r = 0; r <= last_row; ++r) {
     int end = screen::COLS;
     while (end > 0 && is_blank(wanted_.cells[r][end - 1])) --end;
-    for (int c = 0; c < end; ++c) append_utf8(text, cp437_to_unicode(wanted_.cells[r][c].ch));
+    for (int c = 0; c < end; ++c) {
+      const Glyph& glyph = glyphs_[wanted_.cells[r][c].ch];
+      if (utf8_) {
+        append_utf8(text, glyph.character);
+      } else {
+        text += glyph.ascii;
+      }
+    }
     text += '\n';
   }
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -1,24 +1,27 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 
+#include "platform/narrow_glyphs.h"
 #include "screen/terminal.h"
 
 namespace platform {
 
 // The real terminal, through ncursesw (the calls are in ncurses_display). Construction takes the
 // terminal over (raw mode: Ctrl-C, Ctrl-S, Ctrl-Z... arrive as keys); destruction gives it back as
-// it was. Only present() sends anything to the terminal, and only the cells that changed. A
-// terminal smaller than 80x25 shows a notice, and its keys are ignored, until it is made large
-// enough.
+// it was. In a UTF-8 locale the code page 437 characters are drawn as Unicode; in any other, frames
+// use the terminal's line-drawing set and other characters the locale lacks an ASCII look-alike.
+// Only present() sends anything to the terminal, and only the cells that changed. A terminal
+// smaller than 80x25 shows a notice, and its keys are ignored, until it is made large enough.
 //
 // Hang-up and termination (SIGHUP, SIGTERM, SIGINT) make the key read throw
 // InputClosed(true) so the program saves as at quit; a crash restores the
 // terminal before the program dies.
 class NcursesTerminal : public screen::Terminal {
  public:
-  // Throws std::runtime_error when standard input and output are not a
-  // usable terminal.
+  // Throws std::runtime_error, saying why, when standard input and output
+  // are not a usable terminal.
   NcursesTerminal();
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
@@ -31,6 +34,15 @@ class NcursesTerminal : public screen::Terminal {
  private:
   enum class Wait { ready, timed_out, interrupted };
 
+  // How one code page 437 byte is drawn: a line-drawing character, or the
+  // character; ascii where neither curses nor Unicode is at hand.
+  struct Glyph {
+    char32_t character = ' ';
+    LineGlyph line = LineGlyph::none;
+    char ascii = ' ';
+  };
+
+  void choose_glyphs(bool utf8);
   // Wait up to timeout_ms (negative: without limit) for input or a signal.
   Wait wait_for_input(int timeout_ms);
   void read_available_bytes();
@@ -59,6 +71,8 @@ class NcursesTerminal : public screen::Terminal {
   bool alternate_screen_ = false;  // the terminal switches screens for the program
   unsigned blink_attribute_ = 0;   // blink, or bold where the terminal cannot blink
   std::string pending_;            // bytes read but not yet decoded
+  bool utf8_ = true;               // the locale's character set is UTF-8
+  std::array<Glyph, 256> glyphs_{};
 };
 
 }  // namespace platform

@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/fd_writes.h"
+#if KORVA_HAS_PDF
 #include "platform/pdf_printer.h"
+#endif
 
 extern char** environ;
 
@@ -50,6 +53,16 @@ bool close_fd(int& fd) {
   return ok;
 }
 
+#if !KORVA_HAS_PDF
+// Built without cairo: a PDF destination refuses every job and says why.
+class NoPdfPrinter : public print::Printer {
+ public:
+  bool begin_job() override { return false; }
+  bool write(const void*, std::size_t) override { return false; }
+  std::string failure() const override { return "this korva was built without PDF printing"; }
+};
+#endif
+
 // A path ending in ".pdf", in any case.
 bool names_pdf(const std::string& path) {
   constexpr std::string_view PDF = ".pdf";
@@ -65,19 +78,25 @@ FilePrinter::~FilePrinter() {
   close_fd(fd_);
 }
 
+bool FilePrinter::fail(const char* what) {
+  failure_ = std::string(what) + " '" + path_ + "': " + std::strerror(errno);
+  return false;
+}
+
 bool FilePrinter::begin_job() {
   close_fd(fd_);
   fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-  return fd_ >= 0;
+  return fd_ >= 0 || fail("cannot open");
 }
 
 bool FilePrinter::write(const void* data, std::size_t size) {
-  return fd_ >= 0 && write_all(fd_, data, size);
+  if (fd_ < 0) return false;
+  return write_all(fd_, data, size) || fail("cannot write to");
 }
 
 bool FilePrinter::end_job() {
   const bool was_open = fd_ >= 0;
-  return close_fd(fd_) && was_open;
+  return (close_fd(fd_) || fail("cannot write to")) && was_open;
 }
 
 CommandPrinter::~CommandPrinter() {
@@ -87,7 +106,10 @@ CommandPrinter::~CommandPrinter() {
 bool CommandPrinter::begin_job() {
   end_job();
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    failure_ = std::string("cannot start '") + command_ + "': " + std::strerror(errno);
+    return false;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
@@ -111,6 +133,7 @@ bool CommandPrinter::begin_job() {
   posix_spawnattr_destroy(&attributes);
   ::close(fds[0]);
   if (spawned != 0) {
+    failure_ = std::string("cannot start '") + command_ + "': " + std::strerror(spawned);
     child_ = -1;
     ::close(fds[1]);
     return false;
@@ -120,20 +143,32 @@ bool CommandPrinter::begin_job() {
 }
 
 bool CommandPrinter::write(const void* data, std::size_t size) {
-  return pipe_fd_ >= 0 && write_all_to_pipe(pipe_fd_, data, size);
+  if (pipe_fd_ < 0) return false;
+  if (write_all_to_pipe(pipe_fd_, data, size)) return true;
+  failure_ = "'" + command_ + "' stopped reading: " + std::strerror(errno);
+  return false;
 }
 
 bool CommandPrinter::end_job() {
   if (child_ < 0) return false;
   // Closing the pipe ends the command's input, so it finishes.
   const bool closed = close_fd(pipe_fd_);
+  const int close_error = errno;
   int status = 0;
   pid_t waited;
   do {
     waited = ::waitpid(child_, &status, 0);
   } while (waited < 0 && errno == EINTR);
   child_ = -1;
-  return closed && waited >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!closed || waited < 0) {
+    failure_ = "'" + command_ + "': " + std::strerror(closed ? errno : close_error);
+    return false;
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  failure_ = "'" + command_ + "' " +
+             (WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
+                                : "was ended by signal " + std::to_string(WTERMSIG(status)));
+  return false;
 }
 
 std::optional<PrinterCharset> printer_charset_named(std::string_view name) {
@@ -164,7 +199,11 @@ std::unique_ptr<print::Printer> make_printer(const std::string& destination,
     return in_charset(std::make_unique<CommandPrinter>(destination.substr(1)), style.charset);
   }
   if (names_pdf(destination)) {
+#if KORVA_HAS_PDF
     return std::make_unique<PdfPrinter>(destination, style.paper.value_or(locale_paper()));
+#else
+    return std::make_unique<NoPdfPrinter>();
+#endif
   }
   return in_charset(std::make_unique<FilePrinter>(destination), style.charset);
 }

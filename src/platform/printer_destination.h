@@ -37,10 +37,15 @@ class FilePrinter : public print::Printer {
   bool begin_job() override;
   bool write(const void* data, std::size_t size) override;
   bool end_job() override;
+  std::string failure() const override { return failure_; }
 
  private:
+  // Records why, with the system's reason; always false.
+  bool fail(const char* what);
+
   std::string path_;
   int fd_ = -1;
+  std::string failure_;
 };
 
 // A command run by /bin/sh -c for each job, the report on its standard input;
@@ -56,11 +61,13 @@ class CommandPrinter : public print::Printer {
   bool begin_job() override;
   bool write(const void* data, std::size_t size) override;
   bool end_job() override;
+  std::string failure() const override { return failure_; }
 
  private:
   std::string command_;
   int pipe_fd_ = -1;
   pid_t child_ = -1;
+  std::string failure_;
 };
 
 // Hands another printer's bytes on with the code page's characters above

@@ -7,6 +7,10 @@
 # default_session (korva unless set), or the one named by a leading
 # "-t NAME", as tmux's own commands do.
 
+# The program as a user of a UTF-8 terminal runs it, whatever the locale of
+# the test run: frames are Unicode box characters.
+export LC_ALL=C.UTF-8
+
 work="$(mktemp -d)"
 socket="${socket_prefix:?set by the sourcing script}-$$"
 default_session="${default_session:-korva}"

@@ -1,0 +1,64 @@
+# bash completion for korva, the Korva Gradebook.
+
+_korva() {
+  local cur prev word command="" i
+  COMPREPLY=()
+  cur="${COMP_WORDS[COMP_CWORD]}"
+  prev="${COMP_WORDS[COMP_CWORD - 1]}"
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    word="${COMP_WORDS[i]}"
+    case "$word" in
+      export | import-roster | report)
+        command="$word"
+        break
+        ;;
+    esac
+  done
+
+  case "$prev" in
+    --dir)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+      return
+      ;;
+    --printer)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      return
+      ;;
+    --class)
+      local classes="$(seq 1 20)"
+      [[ "$command" == export ]] && classes="all $classes"
+      mapfile -t COMPREPLY < <(compgen -W "$classes" -- "$cur")
+      return
+      ;;
+    --term)
+      mapfile -t COMPREPLY < <(compgen -W "all 1 2 3 4 5 6 7 8 9" -- "$cur")
+      return
+      ;;
+    --student | --from | --low)
+      return
+      ;;
+  esac
+
+  local options
+  case "$command" in
+    "") options="--dir --printer --no-backup --backups -h --help -V --version export import-roster report" ;;
+    export) options="--dir --class --term --help" ;;
+    import-roster) options="--dir --no-backup --class --replace --help --" ;;
+    report) options="--dir --printer --no-backup --class --term --student --from --low --help" ;;
+  esac
+  if [[ "$command" == import-roster && "$cur" != -* ]]; then
+    compopt -o filenames 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+    return
+  fi
+  if [[ "$command" == report && "$cur" != -* ]]; then
+    options="class-averages all-class-averages grade-sheet grade-posting auto-grade-posting
+      student-grades all-students low-students low-all-classes report-card report-cards
+      roster-and-codes blank-page"
+  fi
+  mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+}
+
+complete -F _korva korva
