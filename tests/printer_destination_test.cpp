@@ -48,11 +48,18 @@ TEST(PrinterDestination, TextGetsUtf8OrCodePageBytesAndPdfPathsAPdf) {
   dir.write("Report.PDF", "old");
   const std::unique_ptr<print::Printer> pdf =
       platform::make_printer(dir.file("Report.PDF"), dir.path());
+#if KORVA_HAS_PDF
   EXPECT_TRUE(print_job(*pdf, report));
   EXPECT_TRUE(print_job(*pdf, report));
   const std::string document = dir.read("Report.PDF");
   EXPECT_EQ(document.rfind("%PDF-", 0), 0u);
   EXPECT_EQ(document.find("%PDF-", 1), std::string::npos);
+#else
+  // Built without cairo: refused with the reason, and the file is kept.
+  EXPECT_FALSE(print_job(*pdf, report));
+  EXPECT_EQ(pdf->failure(), "this korva was built without PDF printing");
+  EXPECT_EQ(dir.read("Report.PDF"), "old");
+#endif
 }
 
 TEST(PrinterDestination, FileFailuresAreReported) {
