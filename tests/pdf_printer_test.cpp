@@ -220,7 +220,9 @@ TEST(PdfPrinter, AReportThatCannotBeWrittenSaysThePrinterFailed) {
   write_sample_disk(dir.path());
   const Outcome run = korva(dir, {"roster-and-codes", "--printer", dir.file("no/dir/out.pdf")});
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "korva report: the printer did not take the report\n");
+  EXPECT_EQ(run.err.rfind("korva: the printer did not take the report: cannot write '", 0), 0u)
+      << run.err;
+  EXPECT_NE(run.err.find("': No such file or directory\n"), std::string::npos) << run.err;
 }
 
 TEST(PaperSize, TheLocaleSaysLetterByItsHeight) {

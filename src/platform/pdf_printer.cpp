@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -166,12 +167,17 @@ bool PdfPrinter::begin_job() {
   discard_temporary();
   job_.clear();
   job_font_ = font_file_.empty() ? find_report_font() : font_file_;
-  if (job_font_.empty() || !font_loads(job_font_)) return false;
+  if (job_font_.empty() || !font_loads(job_font_)) {
+    failure_ = job_font_.empty() ? "the font DejaVu Sans Mono is not installed"
+                                 : "cannot load the font '" + job_font_ + "'";
+    return false;
+  }
   temporary_ = temporary_path_of(path_);
   // A leftover of an earlier run goes; a file someone else owns there stays
   // and fails the job.
   ::unlink(temporary_.c_str());
   fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) failure_ = "cannot write '" + temporary_ + "': " + std::strerror(errno);
   return fd_ >= 0;
 }
 
@@ -190,7 +196,12 @@ bool PdfPrinter::end_job() {
   ok = ok && ::fsync(fd_) == 0;
   ok = ::close(fd_) == 0 && ok;
   fd_ = -1;
-  ok = ok && ::rename(temporary_.c_str(), path_.c_str()) == 0;
+  if (!ok) {
+    failure_ = "cannot write '" + temporary_ + "': " + std::strerror(errno != 0 ? errno : EIO);
+  } else if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    failure_ = "cannot replace '" + path_ + "': " + std::strerror(errno);
+    ok = false;
+  }
   if (!ok) ::unlink(temporary_.c_str());
   return ok;
 }

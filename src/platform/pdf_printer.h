@@ -28,6 +28,7 @@ class PdfPrinter : public print::Printer {
   bool begin_job() override;
   bool write(const void* data, std::size_t size) override;
   bool end_job() override;
+  std::string failure() const override { return failure_; }
 
  private:
   void discard_temporary();
@@ -39,6 +40,7 @@ class PdfPrinter : public print::Printer {
   std::string job_font_;
   std::string job_;
   int fd_ = -1;
+  std::string failure_;
 };
 
 }  // namespace platform
