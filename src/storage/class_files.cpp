@@ -11,6 +11,7 @@
 #include "screen/message_line.h"
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
+#include "storage/options_file.h"
 
 namespace storage {
 
@@ -89,6 +90,7 @@ void load_current_class(App& app) {
     st.equivalents.class_percent_to_letter.values[i] = st.record.class_percent_to_letter[i];
   }
   averaging::show_averaging_status(app);
+  load_class_options(app);
 }
 
 int save_current_class(App& app) {
