@@ -18,6 +18,8 @@ const char* const HELP_TEXT =
     "       korva import-roster [--dir DIR] [--no-backup] --class N [--replace] FILE\n"
     "       korva report [--dir DIR] [--printer DEST] [--no-backup] ENTRY\n"
     "                    [--class N] [--term T] [--student S] [--from A] [--low PCT]\n"
+    "       korva options [--dir DIR] [--no-backup] --class N [--blank zero|skip]\n"
+    "                     [--drop N] [--category NAME=WEIGHT]... [--assign A[-B]=NAME]...\n"
     "       korva --help | --version\n"
     "\n"
     "Options:\n"
@@ -46,6 +48,7 @@ const char* const HELP_TEXT =
     "  clsdir               the names of the 20 classes\n"
     "  diskeq               the disk's grade equivalents and averaging mode\n"
     "  class.1 .. class.20  one file per class\n"
+    "  class.N.options      a class's grading options, when it has any\n"
     "  printout.txt         printed reports, unless --printer says otherwise\n"
     "  backups/             snapshots of the files above\n"
     "\n"
@@ -75,7 +78,16 @@ const char* const HELP_TEXT =
     "                  The files change as on screen: the all-class reports save\n"
     "                  the class first, and auto-grade-posting sorts every class\n"
     "                  it posts by rank, prints it, sorts it back into name order\n"
-    "                  and saves it.\n";
+    "                  and saves it.\n"
+    "  options         the grading options of class N (also Ctrl-O at the grid),\n"
+    "                  after setting those given: --blank zero counts a blank cell\n"
+    "                  as 0, skip as not graded yet; --drop N (0-9) drops each\n"
+    "                  student's N grades whose removal helps most (in each\n"
+    "                  category); --category NAME=WEIGHT adds or reweighs a\n"
+    "                  category (weights in percent, at most 100 together; NAME=\n"
+    "                  removes it); --assign A-B=NAME puts assignments A..B in it\n"
+    "                  (A-B= in none). Assignments in no category share what the\n"
+    "                  weights leave of 100%.\n";
 
 namespace {
 
@@ -133,7 +145,8 @@ constexpr Option OPTIONS[] = {
 
 // The words that start a command without the screen; its own options follow.
 bool is_subcommand(std::string_view argument) {
-  return argument == "export" || argument == "import-roster" || argument == "report";
+  return argument == "export" || argument == "import-roster" || argument == "report" ||
+         argument == "options";
 }
 
 const Option* find_option(std::string_view name) {
