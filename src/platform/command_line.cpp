@@ -19,7 +19,7 @@ const char* const HELP_TEXT =
     "       korva report [--dir DIR] [--printer DEST] [--no-backup] ENTRY\n"
     "                    [--class N] [--term T] [--student S] [--from A] [--low PCT]\n"
     "       korva options [--dir DIR] [--no-backup] --class N [--blank zero|skip]\n"
-    "                     [--drop N] [--category NAME=WEIGHT]... [--assign A[-B]=NAME]...\n"
+    "                     [--drop N] [--category NAME=WEIGHT]... [--assign A-B=NAME]...\n"
     "       korva --help | --version\n"
     "\n"
     "Options:\n"

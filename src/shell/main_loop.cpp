@@ -5,6 +5,7 @@
 #include "app.h"
 #include "averaging/averages_display.h"
 #include "averaging/averaging_settings.h"
+#include "averaging/class_options_window.h"
 #include "grid/grid_drawing.h"
 #include "grid/grid_layout.h"
 #include "grid/grid_navigation.h"
@@ -92,6 +93,9 @@ std::optional<KeyCode> act_on_global_key(App& app, KeyCode key) {
       break;
     case KEY_CTRL_E:
       grid::find_error(app);
+      break;
+    case KEY_CTRL_O:
+      if (s.handler_level == 0) averaging::open_class_options(app);
       break;
     case KEY_ESC:
       return escape(app);

@@ -1,5 +1,8 @@
 #include "storage/options_file.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app.h"
 #include "screen/message_line.h"
 #include "storage/class_files.h"
@@ -55,6 +58,7 @@ void load_class_options(App& app) {
   const OptionsFileReading reading = read_options_file(app.data, app.storage.current_class);
   state.options = reading.options;
   state.damage.clear();
+  std::fill(std::begin(state.dropped), std::end(state.dropped), 0);
   if (reading.problem) {
     state.damage = OPTIONS_IGNORED + options_file_name(app.storage.current_class) + LINE +
                    std::to_string(reading.line);
