@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "averaging/current_class_averages.h"
 #include "shell/main_loop.h"
@@ -46,6 +47,27 @@ void BM_ComputeAverages(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComputeAverages)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The same class with all three grading options: blanks skipped, the
+// lowest N dropped in each of 8 categories of 8 assignments.
+void BM_ComputeAveragesWithOptions(benchmark::State& state) {
+  FullClass c;
+  averaging::GradingOptions& options = c.t.app.class_options.options;
+  options.blanks = averaging::BlankRule::skip;
+  options.drop_lowest = static_cast<std::int8_t>(state.range(0));
+  const int weights[] = {15, 15, 15, 15, 10, 10, 10, 10};
+  for (int k = 0; k < averaging::MAX_CATEGORIES; ++k) {
+    const std::string name = "Category " + std::to_string(k + 1);
+    options.add_category(name, weights[k]);
+  }
+  for (int a = 1; a <= 64; ++a) options.category_of[a] = static_cast<std::uint8_t>(1 + (a - 1) % 8);
+  for (auto _ : state) {
+    averaging::set_averaging_range(c.t.app);
+    averaging::compute_averages(c.t.app);
+    benchmark::DoNotOptimize(c.t.app.averaging.averages);
+  }
+}
+BENCHMARK(BM_ComputeAveragesWithOptions)->Arg(2)->Arg(9)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // F7 through the main loop: grade cells and status line redrawn, averages
 // computed, the display drawn.

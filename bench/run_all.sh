@@ -36,6 +36,7 @@ TARGETS = {
     "BM_RedrawGridScreen": ("grid redraw, normal layout", 200),
     "BM_RedrawCompressedGridScreen": ("grid redraw, compressed layout", 200),
     "BM_ComputeAverages": ("averages of a full class (48 x 64)", 50),
+    "BM_ComputeAveragesWithOptions": ("the same with skip, drop N (2 and 9), 8 categories", 100),
     "BM_F7ToDrawnDisplay": ("F7 to the drawn averages display", 200),
     "BM_SortAlphabetical": ("sort 48 students by name", 1000),
     "BM_SortByRank": ("sort 48 students by rank", 1000),

@@ -1,5 +1,6 @@
 #pragma once
 #include "averaging/averaging_state.h"
+#include "averaging/class_options_state.h"
 #include "grid/grid_state.h"
 #include "platform/clock.h"
 #include "print/print_state.h"
@@ -30,6 +31,7 @@ struct App {
   grid::GridState grid;
   storage::StorageState storage;
   averaging::AveragingState averaging;
+  averaging::ClassOptionsState class_options;
   print::PrintState print;
   utilities::UtilitiesState utilities;
 };

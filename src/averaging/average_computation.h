@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "averaging/grade_values.h"
+#include "averaging/grading_options.h"
 #include "storage/class_record.h"
 
 // The averages of a class as a function of its record and the averaging
@@ -27,6 +28,8 @@ struct AverageInputs {
   GradeScale scale;
   std::int16_t first;  // the averaging range
   std::int16_t last;
+  // The class's options; the defaults average as a class without them.
+  GradingOptions options{};
 };
 
 enum class AverageRefusal {
@@ -47,6 +50,8 @@ struct AverageResult {
   // Points averaging only: whole points.
   std::int32_t possible_points_totals[storage::MAX_STUDENTS + 1] = {};
   std::int32_t score_points_totals[storage::MAX_STUDENTS + 1] = {};
+  // By student: the grades dropped, bit a - 1 for assignment a.
+  std::uint64_t dropped[storage::MAX_STUDENTS + 1] = {};
 };
 
 AverageResult compute_averages(const AverageInputs& inputs);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "app.h"
 #include "averaging/averaging_settings.h"
@@ -63,6 +65,12 @@ constexpr int BLOCK_SPACING = 20;
 constexpr int CODES_ROW = 4;
 constexpr int CODES_LEFT = 4;
 constexpr int CODES_RIGHT = 12;
+// A class with grading options: their mark under the heading, and the
+// grades dropped beside the letters where the points totals would stand.
+constexpr int MARK_ROW = 4;
+constexpr int MARK_COLUMN = 27;
+constexpr int DROPPED_COLUMN = 49;
+constexpr int DROPPED_WIDTH = 25;
 
 constexpr const char* AVERAGE_HEADING = "AVERAGE    GRADE";
 constexpr const char* POINTS_HEADING = "POSSIBLE PTS  SCORE PTS";
@@ -74,6 +82,8 @@ constexpr const char* AVERAGE_GRADE_IS = " AVERAGE GRADE IS ";
 constexpr const char* GRADE_END = "  ";
 constexpr const char* USE_PGUP_AND_PGDN = " USE PGUP AND PGDN KEYS ";
 constexpr const char* TO_SCROLL_AVERAGES = " TO SCROLL AVERAGES     ";
+constexpr const char* DROPPED_HEADING = "DROPPED";
+constexpr const char* MORE_DROPPED = "..";
 
 // Writes at most `width` characters of a fixed slot that may lack its NUL.
 void put_slot(App& app, const char* slot, int width) {
@@ -93,6 +103,25 @@ void put_points_total(App& app, int row, int column, std::int32_t total) {
   screen::format_points_total(total, text);
   screen::set_cursor(app, row, column);
   screen::put_text(app, text);
+}
+
+// The numbers of the dropped assignments, "2 7 12", cut with ".." to fit.
+std::string dropped_text(std::uint64_t dropped) {
+  std::string text;
+  for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
+    if (!(dropped >> (a - 1) & 1)) continue;
+    const std::string number = (text.empty() ? "" : " ") + std::to_string(a);
+    if (text.size() + number.size() > DROPPED_WIDTH - std::strlen(MORE_DROPPED)) {
+      return text + " " + MORE_DROPPED;
+    }
+    text += number;
+  }
+  return text;
+}
+
+// The dropped grades are listed where the points totals are not.
+bool lists_dropped(const App& app) {
+  return app.averaging.mode != MODE_POINTS && grading_options(app).drop_lowest > 0;
 }
 
 void draw_student(App& app, int s, int row, bool points) {
@@ -117,6 +146,10 @@ void draw_student(App& app, int s, int row, bool points) {
   if (points) {
     put_points_total(app, row, POSSIBLE_COLUMN, av.possible_points_totals[s]);
     put_points_total(app, row, SCORE_COLUMN, av.score_points_totals[s]);
+  }
+  if (lists_dropped(app)) {
+    screen::set_cursor(app, row, DROPPED_COLUMN);
+    screen::put_text(app, dropped_text(app.class_options.dropped[s]).c_str());
   }
 }
 
@@ -150,7 +183,8 @@ void blank_cut_blocks(App& app, int top, int bottom, int first_left, int width, 
 // The box beside the names for the students from the grid's first visible one.
 void draw_averages(App& app) {
   const bool points = app.averaging.mode == MODE_POINTS;
-  const int right = points ? RIGHT_POINTS : RIGHT_PERCENTAGE;
+  const std::string mark = options_mark(grading_options(app));
+  const int right = points || !mark.empty() ? RIGHT_POINTS : RIGHT_PERCENTAGE;
   blank_cut_blocks(app, HEADER_TOP, HEADER_BOTTOM, HEADER_LEFT, HEADER_WIDTH, HEADER_BLOCKS,
                    CLEAR_LEFT, right);
   blank_cut_blocks(app, STATUS_ROW, STATUS_ROW, STATUS_LEFT, STATUS_WIDTH, 1, CLEAR_LEFT, right);
@@ -164,6 +198,14 @@ void draw_averages(App& app) {
   if (points) {
     screen::set_cursor(app, HEADING_ROW, POINTS_HEADING_COLUMN);
     screen::put_text(app, POINTS_HEADING);
+  }
+  if (lists_dropped(app)) {
+    screen::set_cursor(app, HEADING_ROW, DROPPED_COLUMN);
+    screen::put_text(app, DROPPED_HEADING);
+  }
+  if (!mark.empty()) {
+    screen::set_cursor(app, MARK_ROW, MARK_COLUMN);
+    screen::put_text(app, mark.c_str());
   }
   const int first = app.grid.first_visible_student;
   const int last =

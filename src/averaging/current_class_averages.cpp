@@ -50,7 +50,9 @@ void refuse_letter_under_points(App& app) {
   grid::place_grade_cursor(app);
 }
 
-void keep(AveragingState& av, const AverageResult& result) {
+void keep(App& app, const AverageResult& result) {
+  AveragingState& av = app.averaging;
+  std::copy(std::begin(result.dropped), std::end(result.dropped), app.class_options.dropped);
   std::copy(std::begin(result.averages), std::end(result.averages), av.averages);
   std::copy(std::begin(result.possible_points_totals), std::end(result.possible_points_totals),
             av.possible_points_totals);
@@ -72,7 +74,7 @@ int set_averaging_range(App& app) {
 
 int compute_averages(App& app) {
   const AverageResult result = compute_averages(average_inputs(app));
-  keep(app.averaging, result);
+  keep(app, result);
   switch (result.refusal) {
     case AverageRefusal::none:
       break;

@@ -84,4 +84,10 @@ std::int16_t value_of_cell(const GradeScale& scale, const char* cell, std::int16
   return value_of_grade_text(scale, possible, text[0] == MAKEUP_MARK ? text + 1 : text);
 }
 
+bool is_blank_cell(const char* cell) {
+  int i = cell[0] == MAKEUP_MARK ? 1 : 0;
+  while (i < CELL_CHARACTERS && cell[i] == ' ') ++i;
+  return i == CELL_CHARACTERS || cell[i] == '\0';
+}
+
 }  // namespace averaging

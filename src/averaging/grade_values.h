@@ -34,6 +34,8 @@ std::int16_t value_of_cell(const GradeScale& scale, const char* cell, std::int16
 // error.
 std::int16_t value_of_grade_text(const GradeScale& scale, std::int16_t possible, const char* text);
 bool is_letter(char c);
+// Whether a grade cell holds nothing but blanks (after a makeup mark).
+bool is_blank_cell(const char* cell);
 // Whole percent worth of a letter grade text, or -1.
 std::int16_t letter_value(const storage::EquivalentsTable& letter_to_percent, const char* text);
 // "  A+" .. "  F", or "  X" for an excused average.

@@ -14,9 +14,13 @@ const storage::EquivalentsTable& percent_to_letter_table(const App& app) {
   return equivalents_table(app, equivalents_selector(app) + PERCENT_TO_LETTER);
 }
 
+const GradingOptions& grading_options(const App& app) {
+  return app.class_options.options;
+}
+
 AverageInputs average_inputs(const App& app) {
   return {app.storage.record, grade_scale(app), app.averaging.averaging_range[0],
-          app.averaging.averaging_range[1]};
+          app.averaging.averaging_range[1], grading_options(app)};
 }
 
 const char* letter_in_force(const App& app, std::int16_t average) {

@@ -13,6 +13,8 @@ namespace averaging {
 // The averaging mode and the letter-to-percent table in force.
 GradeScale grade_scale(const App& app);
 const storage::EquivalentsTable& percent_to_letter_table(const App& app);
+// The grading options of the current class.
+const GradingOptions& grading_options(const App& app);
 // The current class over the averaging range.
 AverageInputs average_inputs(const App& app);
 // The letter of an average by the equivalents in force.

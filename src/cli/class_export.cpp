@@ -60,7 +60,8 @@ std::optional<averaging::AverageResult> class_averages(const App& app,
   const storage::ClassRecord& record = app.storage.record;
   if (storage::number_of_assignments(record) == 0) return std::nullopt;
   const averaging::AverageResult result =
-      averaging::compute_averages({record, averaging::grade_scale(app), range.first, range.last});
+      averaging::compute_averages({record, averaging::grade_scale(app), range.first, range.last,
+                                   averaging::grading_options(app)});
   const std::string where = LEAD + std::string("class ") + std::to_string(class_number) + ": ";
   switch (result.refusal) {
     case averaging::AverageRefusal::none:
@@ -89,8 +90,12 @@ void write_class(const App& app, int class_number,
   };
 
   write({"Class", std::to_string(class_number), slot_utf8(record.names[0])});
-  write({"Averaging", app.averaging.mode == averaging::MODE_POINTS ? "points" : "percentage",
-         term_text(app.averaging.selected_term)});
+  Row averaging_row = {"Averaging",
+                       app.averaging.mode == averaging::MODE_POINTS ? "points" : "percentage",
+                       term_text(app.averaging.selected_term)};
+  const std::string mark = averaging::options_mark(averaging::grading_options(app));
+  if (!mark.empty()) averaging_row.push_back(mark);
+  write(averaging_row);
   Row dates = {"Date", "", ""};
   Row titles = {"Title", "", ""};
   Row weights = {"Weight", "", ""};

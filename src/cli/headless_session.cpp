@@ -22,8 +22,8 @@ int unreadable_file(const App& app, const std::string& lead, const std::string& 
   return EXIT_FAILED;
 }
 
-void back_up_first(App& app, std::ostream& err) {
-  const auto message = storage::back_up_data(app.data, storage::backup_time_of(std::time(nullptr)));
+void back_up_first(storage::DataDirectory& data, std::ostream& err) {
+  const auto message = storage::back_up_data(data, storage::backup_time_of(std::time(nullptr)));
   if (message) err << "korva: " << *message << "\n";
 }
 

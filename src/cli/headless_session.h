@@ -38,6 +38,6 @@ int unreadable_file(const App& app, const std::string& lead, const std::string& 
                     std::ostream& err);
 // The backup the program takes at start-up, taken by a command just before
 // it may write; a failure is a warning on err and the command goes on.
-void back_up_first(App& app, std::ostream& err);
+void back_up_first(storage::DataDirectory& data, std::ostream& err);
 
 }  // namespace cli

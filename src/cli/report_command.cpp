@@ -157,7 +157,7 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
     return EXIT_FAILED;
   }
 
-  if (options.back_up) back_up_first(app, err);
+  if (options.back_up) back_up_first(app.data, err);
   print::PrintRequest request;
   request.entry = *entry;
   request.term = options.term;

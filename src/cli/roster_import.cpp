@@ -147,7 +147,7 @@ int run_import_roster(const RosterImportOptions& options, std::ostream& out, std
     return EXIT_FAILED;
   }
 
-  if (options.back_up) back_up_first(app, err);
+  if (options.back_up) back_up_first(app.data, err);
   // A class without a file starts as a new record, and its file is made.
   if (!existing && !storage::load_class(app, options.class_number)) {
     return unreadable_file(app, LEAD, options.dir, err);

@@ -6,6 +6,7 @@
 
 #include "cli/class_export.h"
 #include "cli/exit_codes.h"
+#include "cli/options_command.h"
 #include "cli/report_command.h"
 #include "cli/roster_import.h"
 #include "platform/command_line.h"
@@ -21,6 +22,8 @@ struct Arguments {
   std::map<std::string, std::string> values;
   std::set<std::string> flags;
   std::vector<std::string> positionals;
+  // Every value option in the order given, for the options that repeat.
+  std::vector<std::pair<std::string, std::string>> in_order;
   std::string error;
   std::optional<std::string> value(const std::string& name) const {
     const auto it = values.find(name);
@@ -60,6 +63,7 @@ Arguments split(const std::string& command, const std::vector<std::string>& argu
       }
       if (value.empty()) result.error = "option '" + name + "' needs a value";
       result.values[name] = value;
+      result.in_order.emplace_back(name, value);
     } else {
       result.error = command + " has no option '" + name + "'" + hint;
     }
@@ -236,6 +240,28 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     options.entry = args.positionals.front();
     options.back_up = context.back_up;
     return run_report(options, clock, out, err);
+  }
+  if (name == "options") {
+    Arguments args = split(name, arguments,
+                           {"--dir", "--class", "--blank", "--drop", "--category", "--assign"},
+                           {"--no-backup"});
+    OptionsCommandOptions options;
+    if (args.error.empty() && require(args, "--class")) {
+      read_number(args, "--class", 1, 20, options.class_number);
+    }
+    if (args.error.empty()) no_positionals(args, name);
+    if (!args.error.empty()) return usage(args.error);
+    read_common(args, context);
+    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
+    options.dir = context.data_directory;
+    options.blank = args.value("--blank");
+    options.drop = args.value("--drop");
+    for (const auto& [option, value] : args.in_order) {
+      if (option == "--category") options.categories.push_back(value);
+      if (option == "--assign") options.assignments.push_back(value);
+    }
+    options.back_up = context.back_up;
+    return run_options(options, out, err);
   }
   return usage("unknown command '" + name + "' (try 'korva --help')");
 }

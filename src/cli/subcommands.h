@@ -16,9 +16,10 @@ struct SubcommandContext {
   platform::PrinterStyle printer_style;
 };
 
-// Runs "export", "import-roster" or "report" with the arguments after the
-// word. Options given after the word (--dir, --printer, --printer-charset,
-// --paper, --no-backup) win over the context. The commands that write (import-roster, report) back
+// Runs "export", "import-roster", "report" or "options" with the arguments
+// after the word. Options given after the word (--dir, --printer,
+// --printer-charset, --paper, --no-backup) win over the context. The commands
+// that write (import-roster, report, options when it sets one) back
 // the data up as the program does at start-up, once nothing stops them from
 // running; a failed backup is a warning on err. Exit code 0, 1 when the
 // command fails, 2 when the arguments cannot be used.

@@ -13,13 +13,8 @@ const char* const VERSION_TEXT = "korva (The Korva Gradebook) " KORVA_VERSION "\
 
 const char* const HELP_TEXT =
     "Usage: korva [--dir DIR] [--printer DEST] [--paper P] [--no-backup]\n"
-    "       korva --backups [--dir DIR]\n"
-    "       korva export [--dir DIR] --class N|all [--term T]\n"
-    "       korva import-roster [--dir DIR] [--no-backup] --class N [--replace] FILE\n"
-    "       korva report [--dir DIR] [--printer DEST] [--no-backup] ENTRY\n"
-    "                    [--class N] [--term T] [--student S] [--from A] [--low PCT]\n"
+    "       korva COMMAND [--dir DIR] [--no-backup] ARGUMENTS\n"
     "The Korva Gradebook: a full-screen gradebook for an 80x25 terminal.\n"
-    "\n"
     "  --dir DIR        keep the class files in DIR (default: the current directory)\n"
     "  --printer DEST   send reports to a file or device, FILE.pdf or '|COMMAND'\n"
     "                   (default: printout.txt in the data directory)\n"
@@ -28,11 +23,14 @@ const char* const HELP_TEXT =
     "  --backups        list the backups of the data directory\n"
     "  -h, --help       show this help       -V, --version   show the version\n"
     "  --               end of the options (for a FILE such as -roster.csv)\n"
+    "Commands:\n"
+    "  export --class N|all [--term T]\n"
+    "  import-roster --class N [--replace] FILE\n"
+    "  report ENTRY [--class N] [--term T] [--student S] [--from A] [--low PCT]\n"
+    "  options --class N [--blank zero|skip] [--drop N] [--category NAME=WEIGHT]\n"
+    "          [--assign A[-B]=NAME]\n"
     "  N      a class, 1 to 20;  T  all (every grade) or a term, 1 to 9\n"
-    "  ENTRY  0 to 12 or its name: class-averages, all-class-averages, grade-sheet,\n"
-    "         grade-posting, auto-grade-posting, student-grades, all-students,\n"
-    "         low-students, low-all-classes, report-card, report-cards,\n"
-    "         roster-and-codes, blank-page\n"
+    "  ENTRY  0 to 12 or its name: class-averages, grade-sheet, ... (man korva)\n"
     "  S      the student's row, 1 to 48, or '#NUMBER' for its student number\n"
     "Keys, files, backups and every command in full: man korva\n";
 
@@ -102,7 +100,8 @@ constexpr Option OPTIONS[] = {
 
 // The words that start a command without the screen; its own options follow.
 bool is_subcommand(std::string_view argument) {
-  return argument == "export" || argument == "import-roster" || argument == "report";
+  return argument == "export" || argument == "import-roster" || argument == "report" ||
+         argument == "options";
 }
 
 const Option* find_option(std::string_view name) {

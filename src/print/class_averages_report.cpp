@@ -22,6 +22,7 @@ constexpr const char* POINTS_TITLES = "POSSIBLE PTS  SCORE PTS";
 
 constexpr int CLASS_AVERAGE_COL = 18;
 constexpr int STUDENT_AVERAGE_COL = 26;
+constexpr int OPTIONS_MARK_COL = 26;
 
 void print_student_line(App& app, PrintLine& line, int s, bool points) {
   const storage::ClassRecord& record = app.storage.record;
@@ -61,6 +62,7 @@ void print_class_averages(App& app) {
   PrintLine line;
   line_ends(app, 2);
   place_term_line(app, line, 0);
+  place_options_mark(app, line, OPTIONS_MARK_COL);
   send_line(app, line, 1);
 
   line.place(0, CLASS_NAME_LABEL);

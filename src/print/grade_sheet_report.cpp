@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "app.h"
 #include "averaging/current_class_averages.h"
@@ -53,6 +54,7 @@ constexpr int WIDE_GAP = 15;
 constexpr int POSTING_NUMBERS_INDENT = 17;
 constexpr int POSTING_NUMBERS_INDENT_CODES = 14;
 constexpr int NUMBER_TEXT_SIZE = 8;
+constexpr int OPTIONS_MARK_COL = 26;
 
 // The assignments to print: from start to the term's last, and how many of
 // them are in use (a class without assignments has the range 1..2, so its
@@ -137,7 +139,12 @@ void print_student_row(App& app, const PageForm& form, const PrintRange& range, 
   }
   if (!wide) write_blanks(app, 2);
   for (int k = a0; k < a0 + form.assignments && k <= range.last; ++k) {
-    write_padded(app, record.cells[k][s], CELL_LENGTH, GRADE_FIELD);
+    if (grade_dropped(app, k, s)) {
+      write_padded(app, record.cells[k][s], CELL_LENGTH, GRADE_FIELD - 1);
+      write_text(app, DROPPED_GRADE_MARK);
+    } else {
+      write_padded(app, record.cells[k][s], CELL_LENGTH, GRADE_FIELD);
+    }
     write_blanks(app, wide && k + 1 < a0 + form.assignments ? WIDE_GAP : 1);
   }
   if (form.posting && a0 == range.start) {
@@ -155,6 +162,9 @@ void print_page(App& app, const PageForm& form, const PrintRange& range, int a0,
   PrintLine line;
   if (form.posting && page == 1) {
     place_term_line(app, line, 0);
+    place_options_mark(app, line, OPTIONS_MARK_COL, true);
+    send_line(app, line, 3);
+  } else if (page == 1 && place_options_mark(app, line, OPTIONS_MARK_COL, true)) {
     send_line(app, line, 3);
   } else {
     line_ends(app, 3);
@@ -220,6 +230,9 @@ void show_names(App& app) {
 }  // namespace
 
 void print_grade_sheet(App& app) {
+  // The sheet prints no averages, but marks the grades they drop.
+  const averaging::AverageResult result = averaging::compute_averages(averaging::average_inputs(app));
+  std::copy(std::begin(result.dropped), std::end(result.dropped), app.class_options.dropped);
   app.grid.layout = grid::LayoutKind::normal;
   grid::redraw_grid_screen(app);
   print_pages(app, GRADE_SHEET);

@@ -1,7 +1,10 @@
 #include "print/report_blocks.h"
 
+#include <string>
+
 #include "app.h"
 #include "averaging/current_class_averages.h"
+#include "averaging/settings_in_force.h"
 #include "print/print_date.h"
 #include "print/print_line.h"
 #include "screen/message_line.h"
@@ -17,6 +20,8 @@ constexpr const char* PRINTED = "PRINTED ";
 constexpr const char* PAGE = "PAGE ";
 constexpr const char* WEIGHT_LABEL = "wt";
 constexpr const char* POINTS_LABEL = "pts";
+
+constexpr const char* DROPPED_LEGEND = "  # DROPPED";
 
 constexpr int TERM_TEXT_OFFSET = 3;
 constexpr int TERM_DIGIT_OFFSET = 20;
@@ -48,6 +53,19 @@ void place_print_date(App& app, PrintLine& line) {
   date_text(app, date);
   line.place(40, PRINTED);
   line.place(49, date);
+}
+
+bool place_options_mark(App& app, PrintLine& line, int column, bool dropped_legend) {
+  const averaging::GradingOptions& options = averaging::grading_options(app);
+  std::string mark = averaging::options_mark(options);
+  if (mark.empty()) return false;
+  if (dropped_legend && options.drop_lowest > 0) mark += DROPPED_LEGEND;
+  line.place(column, mark.c_str());
+  return true;
+}
+
+bool grade_dropped(const App& app, int a, int s) {
+  return a >= 1 && a <= storage::MAX_ASSIGNMENTS && (app.class_options.dropped[s] >> (a - 1) & 1);
 }
 
 bool set_report_range(App& app) {

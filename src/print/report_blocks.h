@@ -30,6 +30,14 @@ void place_class_name(App& app, PrintLine& line, int column);
 bool points_averaging(const App& app);
 // "PRINTED " at column 40 and the print date at column 49.
 void place_print_date(App& app, PrintLine& line);
+// The mark of the class's active grading options ("DROP 1, CATEGORIES")
+// at the column; with dropped_legend followed by what marks a dropped
+// grade. Nothing for a class without options; true when placed.
+bool place_options_mark(App& app, PrintLine& line, int column, bool dropped_legend = false);
+// Whether grade a of student s was dropped from the averages last computed.
+bool grade_dropped(const App& app, int a, int s);
+// Printed right after a dropped grade.
+inline constexpr const char* DROPPED_GRADE_MARK = "#";
 // Set the averaging range for a report. When the selected term does not
 // exist in the class, says so on the message line and answers false: the
 // report prints nothing for this class.

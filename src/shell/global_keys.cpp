@@ -3,6 +3,7 @@
 #include "app.h"
 #include "averaging/averages_display.h"
 #include "averaging/averaging_settings.h"
+#include "averaging/class_options_window.h"
 #include "grid/grid_drawing.h"
 #include "grid/grid_layout.h"
 #include "grid/grid_navigation.h"
@@ -63,6 +64,11 @@ std::optional<KeyCode> escape(App& app, KeyCode) {
     grid::repaint_covered_cells(app);
   }
   return KEY_REFRESH;
+}
+
+// The grading options window opens over the grid only.
+void open_class_options(App& app) {
+  if (is_active(app, grid::grid_handler)) averaging::open_class_options(app);
 }
 
 void open_help(App& app) {
@@ -144,6 +150,7 @@ constexpr GlobalKey GLOBAL_KEYS[] = {
     {KEY_CTRL_B, "bottom-grade", then_dispatch<find_bottom_grade>},
     {KEY_CTRL_T, "top-grade", then_dispatch<find_top_grade>},
     {KEY_CTRL_E, "grade-error", then_dispatch<grid::find_error>},
+    {KEY_CTRL_O, "class-options", then_dispatch<open_class_options>},
     {KEY_ESC, "back-or-quit", escape},
     {KEY_F1, "help", then_dispatch<open_help>},
     {KEY_F2, "utilities", then_dispatch<open_utilities_menu>},

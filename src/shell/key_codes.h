@@ -13,6 +13,7 @@ inline constexpr KeyCode KEY_CTRL_F = 6;
 inline constexpr KeyCode KEY_BACKSPACE = 8;
 inline constexpr KeyCode KEY_CTRL_L = 12;
 inline constexpr KeyCode KEY_ENTER = 13;
+inline constexpr KeyCode KEY_CTRL_O = 15;
 inline constexpr KeyCode KEY_CTRL_T = 20;
 inline constexpr KeyCode KEY_ESC = 27;
 inline constexpr KeyCode KEY_BLANK = 32;

@@ -7,6 +7,7 @@
 
 #include "storage/class_files.h"
 #include "storage/disk_files.h"
+#include "storage/options_file.h"
 
 namespace storage {
 
@@ -37,6 +38,8 @@ std::vector<std::string> data_file_names() {
     class_file_name(n, name);
     names.emplace_back(name);
   }
+  // The classes' grading options, kept beside the class files.
+  for (int n = 1; n <= MAX_CLASSES; ++n) names.push_back(options_file_name(n));
   return names;
 }
 

@@ -29,8 +29,9 @@ struct Snapshot {
   int files = 0;     // data files it holds
 };
 
-// Copy clsdir, diskeq and class.1..class.20 into a new snapshot when they
-// differ from the newest one, then keep only the BACKUPS_KEPT newest. A
+// Copy clsdir, diskeq, class.1..class.20 and their options files into a
+// new snapshot when they differ from the newest one, then keep only the
+// BACKUPS_KEPT newest. A
 // snapshot is built in a temporary folder and renamed into place, so it is
 // complete or absent. nullopt on success (also when nothing changed);
 // otherwise a short message for the message line. Never throws.

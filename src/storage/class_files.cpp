@@ -12,6 +12,7 @@
 #include "screen/message_line.h"
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
+#include "storage/options_file.h"
 
 namespace storage {
 
@@ -120,6 +121,7 @@ bool load_class(App& app, int class_number) {
     st.equivalents.class_percent_to_letter.values[i] = st.record.class_percent_to_letter[i];
   }
   averaging::show_averaging_status(app);
+  load_class_options(app);
   return true;
 }
 

@@ -1,0 +1,131 @@
+#include "cli/options_command.h"
+
+#include <cstring>
+
+#include "averaging/grading_options.h"
+#include "cli/exit_codes.h"
+#include "cli/headless_session.h"
+#include "platform/posix_data_directory.h"
+#include "storage/options_file.h"
+
+namespace cli {
+
+namespace {
+
+using averaging::GradingOptions;
+
+// Applies the changes the command line asks for; the message of the first
+// one that cannot be used, or nothing.
+std::optional<std::string> apply_changes(const OptionsCommandOptions& command,
+                                         GradingOptions& options) {
+  if (command.blank) {
+    if (*command.blank != "zero" && *command.blank != "skip") {
+      return "option '--blank' must be zero or skip, not '" + *command.blank + "'";
+    }
+    options.blanks =
+        *command.blank == "skip" ? averaging::BlankRule::skip : averaging::BlankRule::zero;
+  }
+  if (command.drop) {
+    const std::string& n = *command.drop;
+    if (n.size() != 1 || n[0] < '0' || n[0] > '9') {
+      return "option '--drop' must be 0 to 9, not '" + n + "'";
+    }
+    options.drop_lowest = static_cast<std::int8_t>(n[0] - '0');
+  }
+  for (const std::string& given : command.categories) {
+    const std::size_t equals = given.rfind('=');
+    const std::string name = given.substr(0, equals);
+    if (equals == std::string::npos || !averaging::is_category_name(name)) {
+      return "option '--category' must be NAME=WEIGHT with a name of 1 to 12 characters, not '" +
+             given + "'";
+    }
+    const std::string weight = given.substr(equals + 1);
+    const int c = options.find_category(name);
+    if (weight.empty()) {
+      if (c == 0) return "there is no category '" + name + "' to remove";
+      options.remove_category(c);
+      continue;
+    }
+    if (weight.size() > 3 || weight.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(weight) > averaging::FULL_WEIGHT) {
+      return "the weight of category '" + name + "' must be 0 to 100, not '" + weight + "'";
+    }
+    if (c != 0) {
+      options.categories[c - 1].weight = static_cast<std::int16_t>(std::stoi(weight));
+    } else if (options.add_category(name, std::stoi(weight)) == 0) {
+      return "a class has at most 8 categories";
+    }
+  }
+  for (const std::string& given : command.assignments) {
+    const std::size_t equals = given.find('=');
+    const auto set = averaging::read_assignment_ranges(given.substr(0, equals));
+    if (equals == std::string::npos || equals == 0 || !set) {
+      return "option '--assign' must be A=NAME or A-B=NAME with assignments 1 to 64, not '" +
+             given + "'";
+    }
+    const std::string name = given.substr(equals + 1);
+    const int c = name.empty() ? 0 : options.find_category(name);
+    if (!name.empty() && c == 0) return "there is no category '" + name + "'";
+    for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
+      if (*set >> (a - 1) & 1) options.category_of[a] = static_cast<std::uint8_t>(c);
+    }
+  }
+  return averaging::options_problem(options);
+}
+
+void print_options(int class_number, const GradingOptions& options, std::ostream& out) {
+  out << "class " << class_number << " grading options\n";
+  out << "blanks: "
+      << (options.blanks == averaging::BlankRule::skip ? "skip (not graded yet)"
+                                                       : "zero (count as zero)")
+      << "\n";
+  out << "drop lowest: " << static_cast<int>(options.drop_lowest)
+      << (options.category_count > 0 && options.drop_lowest > 0 ? " in each category" : "")
+      << "\n";
+  if (options.category_count == 0) {
+    out << "categories: none\n";
+    return;
+  }
+  for (int c = 1; c <= options.category_count; ++c) {
+    const averaging::Category& category = options.categories[c - 1];
+    const std::string ranges = averaging::assignment_ranges(options, c);
+    out << "category " << std::string(category.name, strnlen(category.name, sizeof category.name))
+        << ": " << category.weight << "%, assignments "
+        << (ranges.empty() ? "none" : ranges) << "\n";
+  }
+  out << "other assignments: " << options.other_weight() << "%\n";
+}
+
+bool sets_anything(const OptionsCommandOptions& command) {
+  return command.blank || command.drop || !command.categories.empty() ||
+         !command.assignments.empty();
+}
+
+}  // namespace
+
+int run_options(const OptionsCommandOptions& command, std::ostream& out, std::ostream& err) {
+  platform::PosixDataDirectory data(command.dir);
+  const storage::OptionsFileReading reading = storage::read_options_file(data, command.class_number);
+  if (reading.problem) {
+    err << "korva: " << *reading.problem << " (fix or remove the file)\n";
+    return EXIT_FAILED;
+  }
+  GradingOptions options = reading.options;
+  if (const auto problem = apply_changes(command, options)) {
+    err << "korva: " << *problem << "\n";
+    return EXIT_USAGE;
+  }
+  if (sets_anything(command) && !(options == reading.options)) {
+    if (command.back_up) back_up_first(data, err);
+    if (storage::write_options_file(data, command.class_number, options) !=
+        storage::DataDirectory::WriteResult::ok) {
+      err << "korva: could not write " << storage::options_file_name(command.class_number)
+          << "\n";
+      return EXIT_FAILED;
+    }
+  }
+  print_options(command.class_number, options, out);
+  return 0;
+}
+
+}  // namespace cli
