@@ -62,6 +62,17 @@ class MemoryDataDirectory : public storage::DataDirectory {
     files[name].assign(bytes, bytes + size);
     return WriteResult::ok;
   }
+  bool append(const std::string& name, const void* data, std::size_t size) override {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::vector<std::uint8_t>& file = files[name];
+    file.insert(file.end(), bytes, bytes + size);
+    return true;
+  }
+  std::optional<std::size_t> size_of(const std::string& name) override {
+    const auto found = files.find(name);
+    if (found == files.end()) return std::nullopt;
+    return found->second.size();
+  }
 };
 
 // No key ever comes: a screen that waits for one ends the input.

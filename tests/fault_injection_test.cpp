@@ -333,6 +333,13 @@ TEST(FaultInjection, APowerCutAtAnyMomentOfASaveLeavesOldOrNewFiles) {
           const bool as_new = now == left.end()
                                   ? will == new_files.end()
                                   : will != new_files.end() && now->second == will->second;
+          if (name == "history") {
+            // A log only grows: what is left is the start of what it became.
+            const std::string kept = now == left.end() ? "" : now->second;
+            EXPECT_TRUE(will != new_files.end() && will->second.starts_with(kept))
+                << "history was rewritten";
+            continue;
+          }
           EXPECT_TRUE(as_old || as_new) << name << " is torn";
         }
         ScratchDir after;

@@ -21,8 +21,9 @@ Outcome import(const TempDir& dir, int class_number, const std::string& file_tex
                bool replace = false) {
   dir.write("roster.csv", file_text);
   std::ostringstream out, err;
-  const int code =
-      cli::run_import_roster({dir.path(), class_number, replace, dir.file("roster.csv")}, out, err);
+  FixedClock clock;
+  const int code = cli::run_import_roster(
+      {dir.path(), class_number, replace, dir.file("roster.csv")}, clock, out, err);
   return {code, out.str(), err.str()};
 }
 

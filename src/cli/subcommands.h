@@ -14,7 +14,7 @@ struct SubcommandContext {
   bool back_up = true;  // false after --no-backup
 };
 
-// Runs "export", "import-roster" or "report" with the arguments after the
+// Runs "export", "import-roster", "report" or "history" with the arguments after the
 // word. Options given after the word (--dir, --printer, --no-backup) win
 // over the context. The commands that write (import-roster, report) back
 // the data up as the program does at start-up, once nothing stops them from

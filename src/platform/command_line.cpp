@@ -133,7 +133,8 @@ constexpr Option OPTIONS[] = {
 
 // The words that start a command without the screen; its own options follow.
 bool is_subcommand(std::string_view argument) {
-  return argument == "export" || argument == "import-roster" || argument == "report";
+  return argument == "export" || argument == "import-roster" || argument == "report" ||
+         argument == "history";
 }
 
 const Option* find_option(std::string_view name) {

@@ -11,6 +11,7 @@ namespace platform {
 
 namespace {
 constexpr mode_t NEW_FILE_MODE = 0644;
+constexpr mode_t PRIVATE_FILE_MODE = 0600;
 }  // namespace
 
 PosixDataDirectory::PosixDataDirectory(std::string directory) : directory_(std::move(directory)) {}
@@ -125,6 +126,29 @@ storage::DataDirectory::WriteResult PosixDataDirectory::write_whole(const std::s
   const WriteResult result = replace(name, data, size, old_fd, false);
   if (old_fd >= 0) ::close(old_fd);
   return result;
+}
+
+bool PosixDataDirectory::append(const std::string& name, const void* data, std::size_t size) {
+  const int fd = open_file(path_of(name), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Created with the usual mode, it is made private before anything is in it.
+  if (ok && (st.st_mode & 07777) != PRIVATE_FILE_MODE) ok = ::fchmod(fd, PRIVATE_FILE_MODE) == 0;
+  ok = ok && write_all(fd, data, size);
+  ok = (::close(fd) == 0) && ok;
+  return ok;
+}
+
+std::optional<std::size_t> PosixDataDirectory::size_of(const std::string& name) {
+  const int fd = open_regular(path_of(name), O_RDONLY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  const bool ok = ::fstat(fd, &st) == 0;
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return static_cast<std::size_t>(st.st_size);
 }
 
 storage::DataDirectory::WriteResult PosixDataDirectory::replace(const std::string& name,

@@ -19,6 +19,8 @@ class PosixDataDirectory : public storage::DataDirectory {
   bool create_empty(const std::string& name) override;
   WriteResult overwrite_start(const std::string& name, const void* data, std::size_t size) override;
   WriteResult write_whole(const std::string& name, const void* data, std::size_t size) override;
+  bool append(const std::string& name, const void* data, std::size_t size) override;
+  std::optional<std::size_t> size_of(const std::string& name) override;
 
   const std::string& directory() const { return directory_; }
 

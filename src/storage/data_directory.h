@@ -34,6 +34,13 @@ class DataDirectory {
   // Make the file hold exactly these bytes, creating it when missing. A file
   // that is there but cannot be opened for writing is cannot_open and kept.
   virtual WriteResult write_whole(const std::string& name, const void* data, std::size_t size) = 0;
+
+  // Add the bytes at the end of a log file, which only ever grows; it is
+  // created when missing and kept readable by its owner only (0600). False
+  // when the file cannot be opened or not every byte was written.
+  virtual bool append(const std::string& name, const void* data, std::size_t size) = 0;
+  // The size of the file in bytes; nullopt when it cannot be opened.
+  virtual std::optional<std::size_t> size_of(const std::string& name) = 0;
 };
 
 }  // namespace storage

@@ -8,6 +8,7 @@
 #include "screen/message_line.h"
 #include "screen/number_text.h"
 #include "storage/class_files.h"
+#include "undo/step_recorder.h"
 #include "utilities/class_list.h"
 #include "utilities/grid_return.h"
 
@@ -78,6 +79,8 @@ void combine_handler(App& app, KeyCode key) {
   const int m = storage::number_of_students(app.storage.record);
   make_current(app, home);
   write_column(app, c, m, other);
+  undo::name_step(
+      app, "combined the averages of class " + std::to_string(other) + " as #" + std::to_string(c));
   return_to_class_list(app);
   // Saved after the redraw, so that a failed save's message stays on screen.
   storage::save_current_class(app);
