@@ -20,10 +20,19 @@ struct Images {
   ClassRecord after;
 };
 
+// The student's name after the step, or before it when the step blanked
+// it; empty for a student without a name.
 std::string name_of(const Images& images, int student) {
-  const std::string name = slot_text(images.after.names[student], sizeof images.after.names[0]);
-  if (name != "blank") return name;
-  return slot_text(images.before.names[student], sizeof images.before.names[0]);
+  for (const ClassRecord* record : {&images.after, &images.before}) {
+    const std::string name = slot_text(record->names[student], sizeof record->names[0]);
+    if (name != "blank") return name;
+  }
+  return "";
+}
+
+// "SMITH, ANN #5": the student, if named, before the field's label.
+std::string labelled(const std::string& who, const std::string& label) {
+  return who.empty() ? label : who + " " + label;
 }
 
 std::string number_label(int assignment) {
@@ -72,14 +81,16 @@ Change header_change(const Images& images, int a, std::size_t offset) {
                      Place{0, static_cast<std::int16_t>(a), Region::points});
 }
 
+// name: "class letter-to-percent"; label, its short form: "CLASS LETTER".
 Change table_change(const Images& images,
                     const Le16 (ClassRecord::*table)[storage::EQUIVALENTS_COUNT], const char* name,
-                    int index) {
+                    const char* label, int index) {
   std::string letter = averaging::letter_label_of_index(index);
   letter.erase(0, letter.find_first_not_of(' '));
   const std::string what = std::string(name) + " " + letter;
   return make_change("", what, tenths_text((images.before.*table)[index].get()),
-                     tenths_text((images.after.*table)[index].get()), upper(what));
+                     tenths_text((images.after.*table)[index].get()),
+                     std::string(label) + " " + letter);
 }
 
 std::string equivalents_choice(const Le16& flag) {
@@ -103,7 +114,8 @@ Change field_change(const Images& images, std::size_t offset, std::size_t& end, 
     const int s = used(
         span_of(offsetof(ClassRecord, student_numbers), sizeof images.after.student_numbers[0]));
     const std::string who = name_of(images, s);
-    return slot_change(images, &ClassRecord::student_numbers, s, who, "number", who + " NUMBER",
+    return slot_change(images, &ClassRecord::student_numbers, s, who, "number",
+                       labelled(who, "NUMBER"),
                        Place{static_cast<std::int16_t>(s), 0, Region::number});
   }
   if (offset < offsetof(ClassRecord, headers)) {
@@ -141,19 +153,19 @@ Change field_change(const Images& images, std::size_t offset, std::size_t& end, 
         who, assignment_label(images, a),
         slot_text(images.before.cells[a][s], sizeof(storage::GradeCell)),
         slot_text(images.after.cells[a][s], sizeof(storage::GradeCell)),
-        who + " " + number_label(a),
+        labelled(who, number_label(a)),
         Place{static_cast<std::int16_t>(s), static_cast<std::int16_t>(a), Region::grade});
   }
   if (offset < offsetof(ClassRecord, reserved_after_percent_to_letter)) {
     const int i = span_of(offsetof(ClassRecord, class_percent_to_letter), sizeof(Le16));
     return table_change(images, &ClassRecord::class_percent_to_letter, "class percent-to-letter",
-                        i);
+                        "CLASS PERCENT", i);
   }
   if (offset >= offsetof(ClassRecord, class_letter_to_percent) &&
       offset < offsetof(ClassRecord, own_equivalents)) {
     const int i = span_of(offsetof(ClassRecord, class_letter_to_percent), sizeof(Le16));
     return table_change(images, &ClassRecord::class_letter_to_percent, "class letter-to-percent",
-                        i);
+                        "CLASS LETTER", i);
   }
   if (offset >= offsetof(ClassRecord, own_equivalents) &&
       offset < offsetof(ClassRecord, reserved_after_flag)) {
@@ -167,7 +179,7 @@ Change field_change(const Images& images, std::size_t offset, std::size_t& end, 
     const std::string who = name_of(images, s);
     // Codes stand for the students on posted grades: the history keeps
     // that one changed, never the code itself.
-    return make_change(who, "code", "hidden", "hidden", who + " CODE",
+    return make_change(who, "code", "hidden", "hidden", labelled(who, "CODE"),
                        Place{static_cast<std::int16_t>(s), 0, Region::name});
   }
   end = offset + 1;

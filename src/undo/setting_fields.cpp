@@ -12,6 +12,11 @@ namespace undo {
 
 namespace {
 
+// Each with its short form for the message line.
+constexpr const char* TABLE_LABELS[] = {
+    "STANDARD LETTER", "STANDARD PERCENT", "DISK LETTER",
+    "DISK PERCENT",    "CLASS LETTER",     "CLASS PERCENT",
+};
 constexpr const char* TABLE_NAMES[] = {
     "standard letter-to-percent", "standard percent-to-letter", "disk letter-to-percent",
     "disk percent-to-letter",     "class letter-to-percent",    "class percent-to-letter",
@@ -38,7 +43,8 @@ Change disk_change(const PartImages& images, std::size_t offset) {
     std::string letter = averaging::letter_label_of_index(static_cast<int>(index));
     letter.erase(0, letter.find_first_not_of(' '));
     const std::string what = std::string(TABLE_NAMES[table]) + " " + letter;
-    return make_change("", what, tenths_text(was), tenths_text(now), upper(what));
+    return make_change("", what, tenths_text(was), tenths_text(now),
+                       std::string(TABLE_LABELS[table]) + " " + letter);
   }
   if (table == 0) {
     const auto choice = [](int flag) { return std::string(flag != 0 ? "customized" : "standard"); };

@@ -83,6 +83,7 @@ void start_tracking(App& app) {
   t.step_open = false;
   t.step_name.clear();
   t.step_who.clear();
+  t.step_brief.clear();
   t.last_spot = spot_of(app);
   if (t.last_spot.screen == grid::grid_handler) t.last_grid_place = t.last_spot.place;
 }
@@ -108,6 +109,7 @@ void after_key(App& app) {
   if (!t.step_open) {
     t.step_name.clear();
     t.step_who.clear();
+    t.step_brief.clear();
   }
   t.last_spot = here;
   if (here.screen == grid::grid_handler) t.last_grid_place = here.place;
@@ -124,7 +126,7 @@ void close_step(App& app) {
   if (!step.ranges.empty()) {
     step.place = t.step_grid_place;
     if (!t.step_name.empty()) {
-      step.text = text_of_named_step(t.step_name, t.step_who);
+      step.text = text_of_named_step(t.step_name, t.step_who, t.step_brief);
     } else {
       const std::vector<Change> changes =
           describe_changes(t.snapshot, t.current, ranges_of(step.ranges), t.tracked_class);
@@ -138,11 +140,13 @@ void close_step(App& app) {
   t.snapshot.swap(t.current);
   t.step_name.clear();
   t.step_who.clear();
+  t.step_brief.clear();
 }
 
-void name_step(App& app, std::string what, std::string who) {
+void name_step(App& app, std::string what, std::string who, std::string brief) {
   app.undo.tracker.step_name = std::move(what);
   app.undo.tracker.step_who = std::move(who);
+  app.undo.tracker.step_brief = std::move(brief);
 }
 
 void record_roster_copy(App& app, int target_class) {
@@ -150,8 +154,8 @@ void record_roster_copy(App& app, int target_class) {
   Step step;
   step.roster_copy = true;
   step.place = app.undo.tracker.last_grid_place;
-  step.text = text_of_named_step(ROSTER_COPY_NAME + std::to_string(target_class), "");
-  step.text.replace(0, step.text.find('\n'), ROSTER_COPY_BRIEF);
+  step.text =
+      text_of_named_step(ROSTER_COPY_NAME + std::to_string(target_class), "", ROSTER_COPY_BRIEF);
   history::write_history(app, history_lines(app, step, "", false));
   Step in_target = step;
   push_step(app, app.storage.current_class, std::move(step));

@@ -23,9 +23,10 @@ void after_key(App& app);
 void close_step(App& app);
 
 // A command names the step it makes ("sorted by name"), and the step is
-// then one history line; who is the student it concerns, if one. Without
-// a change, the name is dropped at the end of the key.
-void name_step(App& app, std::string what, std::string who = {});
+// then one history line; who is the student it concerns, if one; brief is
+// what the message line says of it (the name in capitals when empty).
+// Without a change, the name is dropped at the end of the key.
+void name_step(App& app, std::string what, std::string who = {}, std::string brief = {});
 // Copying the roster wrote another class's file, which undo cannot take
 // back soundly: a step that undo stops at, in both classes.
 void record_roster_copy(App& app, int target_class);

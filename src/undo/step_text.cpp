@@ -51,8 +51,9 @@ std::string text_of_changes(const std::vector<Change>& changes) {
   return text;
 }
 
-std::string text_of_named_step(const std::string& what, const std::string& who) {
-  std::string text = upper(what) + '\n';
+std::string text_of_named_step(const std::string& what, const std::string& who,
+                               const std::string& brief) {
+  std::string text = (brief.empty() ? upper(what) : brief) + '\n';
   append_line(text, who, what, "", "", false);
   return text;
 }

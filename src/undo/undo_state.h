@@ -60,6 +60,7 @@ struct Tracker {
   Place last_grid_place;  // the grid position after the last key at the grid
   std::string step_name;  // set by a command that names its step
   std::string step_who;
+  std::string step_brief;
 };
 
 struct UndoState {

@@ -80,7 +80,7 @@ void combine_handler(App& app, KeyCode key) {
   make_current(app, home);
   write_column(app, c, m, other);
   undo::name_step(
-      app, "combined the averages of class " + std::to_string(other) + " as #" + std::to_string(c));
+      app, "combined averages of class " + std::to_string(other) + " as #" + std::to_string(c));
   return_to_class_list(app);
   // Saved after the redraw, so that a failed save's message stays on screen.
   storage::save_current_class(app);
