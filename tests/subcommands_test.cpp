@@ -114,8 +114,8 @@ TEST(Subcommands, TheCommandLineHandsTheWordAndWhatFollowsOver) {
   EXPECT_TRUE(parse({}).back_up);
   EXPECT_EQ(parse({"exports"}).error, "unexpected argument 'exports' (try 'korva --help')");
   const std::string help = platform::HELP_TEXT;
-  for (const char* item : {"korva export", "korva import-roster", "korva report", "--backups",
-                           "--no-backup", "report-cards", "restore"}) {
+  for (const char* item : {"korva export", "korva import-roster", "korva report", "korva history",
+                           "--backups", "--no-backup", "report-cards", "restore"}) {
     EXPECT_NE(help.find(item), std::string::npos) << item;
   }
 }

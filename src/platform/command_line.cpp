@@ -18,6 +18,8 @@ const char* const HELP_TEXT =
     "       korva import-roster [--dir DIR] [--no-backup] --class N [--replace] FILE\n"
     "       korva report [--dir DIR] [--printer DEST] [--no-backup] ENTRY\n"
     "                    [--class N] [--term T] [--student S] [--from A] [--low PCT]\n"
+    "       korva history [--dir DIR] [--class N] [--student NAME]\n"
+    "                     [--since YYYY-MM-DD]\n"
     "       korva --help | --version\n"
     "\n"
     "Options:\n"
@@ -40,12 +42,14 @@ const char* const HELP_TEXT =
     "  Arrows move; Home/End one page left/right; PgUp/PgDn one page up/down\n"
     "  Ctrl-F/Ctrl-L first/last assignment      Ctrl-T/Ctrl-B top/bottom grade\n"
     "  Ctrl-E find a grade entry error          Esc leave a screen, abort printing\n"
+    "  Ctrl-Z/Ctrl-Y undo/redo at the grid      Ctrl-R changes of a grade or student\n"
     "  Esc at the grid quits; answering y saves everything\n"
     "\n"
     "Files kept in the data directory:\n"
     "  clsdir               the names of the 20 classes\n"
     "  diskeq               the disk's grade equivalents and averaging mode\n"
     "  class.1 .. class.20  one file per class\n"
+    "  history              every change, one line each, only ever added to (0600)\n"
     "  printout.txt         printed reports, unless --printer says otherwise\n"
     "  backups/             snapshots of the files above\n"
     "\n"
@@ -75,7 +79,10 @@ const char* const HELP_TEXT =
     "                  The files change as on screen: the all-class reports save\n"
     "                  the class first, and auto-grade-posting sorts every class\n"
     "                  it posts by rank, prints it, sorts it back into name order\n"
-    "                  and saves it.\n";
+    "                  and saves it.\n"
+    "  history         the lines of the history file that match every option,\n"
+    "                  oldest first: --class N, --student NAME (any case),\n"
+    "                  --since YYYY-MM-DD.\n";
 
 namespace {
 
