@@ -9,6 +9,8 @@ namespace undo {
 
 namespace {
 
+using storage::StorageState;
+
 // The averaging settings as bytes: the mode, then the term, each a
 // little-endian word.
 constexpr std::size_t SETTINGS_SIZE = 4;
@@ -27,31 +29,23 @@ void write_settings(App& app, const std::uint8_t* in) {
   app.averaging.selected_term = words[1].get();
 }
 
-constexpr TrackedPart PARTS[] = {
-    {storage::RECORD_SIZE,
-     [](const App& app, std::uint8_t* out) {
-       std::memcpy(out, &app.storage.record, storage::RECORD_SIZE);
-     },
-     [](App& app, const std::uint8_t* in) {
-       std::memcpy(&app.storage.record, in, storage::RECORD_SIZE);
-     },
-     describe_record},
-    {storage::CLASS_DIRECTORY_SIZE,
-     [](const App& app, std::uint8_t* out) {
-       std::memcpy(out, &app.storage.directory, storage::CLASS_DIRECTORY_SIZE);
-     },
-     [](App& app, const std::uint8_t* in) {
-       std::memcpy(&app.storage.directory, in, storage::CLASS_DIRECTORY_SIZE);
-     },
-     describe_directory},
-    {storage::DISK_EQUIVALENTS_SIZE,
-     [](const App& app, std::uint8_t* out) {
-       std::memcpy(out, &app.storage.equivalents, storage::DISK_EQUIVALENTS_SIZE);
-     },
-     [](App& app, const std::uint8_t* in) {
-       std::memcpy(&app.storage.equivalents, in, storage::DISK_EQUIVALENTS_SIZE);
-     },
-     describe_disk_equivalents},
+// A part that is a plain member of the storage state, byte for byte.
+template <auto Member>
+constexpr TrackedPart storage_part(decltype(TrackedPart::describe) describe) {
+  return {sizeof(StorageState{}.*Member),
+          [](const App& app, std::uint8_t* out) {
+            std::memcpy(out, &(app.storage.*Member), sizeof(app.storage.*Member));
+          },
+          [](App& app, const std::uint8_t* in) {
+            std::memcpy(&(app.storage.*Member), in, sizeof(app.storage.*Member));
+          },
+          describe};
+}
+
+const TrackedPart PARTS[] = {
+    storage_part<&StorageState::record>(describe_record),
+    storage_part<&StorageState::directory>(describe_directory),
+    storage_part<&StorageState::equivalents>(describe_disk_equivalents),
     {SETTINGS_SIZE, read_settings, write_settings, describe_averaging_settings},
 };
 

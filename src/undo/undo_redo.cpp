@@ -55,38 +55,39 @@ void show_result(App& app, const Step& step, const char* lead) {
 
 }  // namespace
 
-void undo_step(App& app) {
+namespace {
+
+// Undo (the last step done) or redo (the last step undone).
+void replay(App& app, bool redo) {
   close_step(app);
   ClassSteps& steps = steps_of(app, app.storage.current_class);
-  if (steps.done.empty()) {
-    screen::show_message(app, NOTHING_TO_UNDO);
+  std::deque<Step>& from = redo ? steps.undone : steps.done;
+  std::deque<Step>& to = redo ? steps.done : steps.undone;
+  if (from.empty()) {
+    screen::show_message(app, redo ? NOTHING_TO_REDO : NOTHING_TO_UNDO);
     return;
   }
-  if (steps.done.back().roster_copy) {
+  if (from.back().roster_copy) {
     screen::show_message(app, CANT_UNDO_ROSTER_COPY);
     return;
   }
-  Step step = std::move(steps.done.back());
-  steps.done.pop_back();
-  put_step(app, step, false);
-  show_result(app, step, UNDONE);
-  history::write_history(app, history_lines(app, step, history::UNDO_PREFIX, true));
-  steps.undone.push_back(std::move(step));
+  Step step = std::move(from.back());
+  from.pop_back();
+  put_step(app, step, redo);
+  show_result(app, step, redo ? REDONE : UNDONE);
+  history::write_history(
+      app, history_lines(app, step, redo ? history::REDO_PREFIX : history::UNDO_PREFIX, !redo));
+  to.push_back(std::move(step));
+}
+
+}  // namespace
+
+void undo_step(App& app) {
+  replay(app, false);
 }
 
 void redo_step(App& app) {
-  close_step(app);
-  ClassSteps& steps = steps_of(app, app.storage.current_class);
-  if (steps.undone.empty()) {
-    screen::show_message(app, NOTHING_TO_REDO);
-    return;
-  }
-  Step step = std::move(steps.undone.back());
-  steps.undone.pop_back();
-  put_step(app, step, true);
-  show_result(app, step, REDONE);
-  history::write_history(app, history_lines(app, step, history::REDO_PREFIX, false));
-  steps.done.push_back(std::move(step));
+  replay(app, true);
 }
 
 std::optional<KeyCode> undo_key(App& app, KeyCode) {

@@ -43,8 +43,8 @@ struct Step {
 };
 
 struct ClassSteps {
-  std::deque<Step> done;     // oldest first
-  std::vector<Step> undone;  // the next one to redo last
+  std::deque<Step> done;    // oldest first
+  std::deque<Step> undone;  // the next one to redo last
 };
 
 // The step being made, between keys.
