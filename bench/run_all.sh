@@ -44,6 +44,8 @@ TARGETS = {
     "BM_PrintAutoGradePosting": ("report 4, auto grade posting, 20 full classes", 50000),
     "BM_PrintLowGradesAllClasses": ("report 8, low grades all classes, 20 full classes", 50000),
     "BM_PrintAllReportCards": ("report 10, all report cards, 20 full classes", 50000),
+    "BM_HistoryWindowOfOneGrade": ("Ctrl-R on a grade, 10 MB history", 50000),
+    "BM_HistoryCommandForOneStudent": ("korva history --student, 10 MB history", 50000),
 }
 UNIT_US = {"ns": 0.001, "us": 1.0, "ms": 1000.0, "s": 1e6}
 

@@ -80,6 +80,12 @@ class MemoryDataDirectory : public storage::DataDirectory {
   int remove_file(const std::string&) override { return ENOTSUP; }
   int remove_folder(const std::string&) override { return ENOTSUP; }
   int sync_folder(const std::string&) override { return ENOTSUP; }
+  bool append(const std::string& name, const void* data, std::size_t size) override {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::vector<std::uint8_t>& file = files[name];
+    file.insert(file.end(), bytes, bytes + size);
+    return true;
+  }
 };
 
 // No key ever comes: a screen that waits for one ends the input.

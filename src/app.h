@@ -10,6 +10,7 @@
 #include "shell/shell_state.h"
 #include "storage/data_directory.h"
 #include "storage/storage_state.h"
+#include "undo/undo_state.h"
 #include "utilities/utilities_state.h"
 
 // The whole program: every piece of state, grouped by the subsystem that
@@ -34,4 +35,5 @@ struct App {
   averaging::ClassOptionsState class_options;
   print::PrintState print;
   utilities::UtilitiesState utilities;
+  undo::UndoState undo;  // undo and redo steps, the history file and its window
 };

@@ -340,6 +340,13 @@ TEST(FaultInjection, APowerCutAtAnyMomentOfASaveLeavesOldOrNewFiles) {
           const bool as_new = now == left.end()
                                   ? will == new_files.end()
                                   : will != new_files.end() && now->second == will->second;
+          if (name == "history") {
+            // A log only grows: what is left is the start of what it became.
+            const std::string kept = now == left.end() ? "" : now->second;
+            EXPECT_TRUE(will != new_files.end() && will->second.starts_with(kept))
+                << "history was rewritten";
+            continue;
+          }
           EXPECT_TRUE(as_old || as_new) << name << " is torn";
         }
         ScratchDir after;
@@ -696,7 +703,12 @@ TEST(FaultInjection, AClassThatCannotBeReadEndsAVisitOfOtherClassesWithNothingLo
     expected[current] = record_bytes(expected_record);
     EXPECT_TRUE(t.file(c.unreadable) == expected.at(c.unreadable));
     if (!c.visit_writes) {
-      EXPECT_TRUE(data_files(t.dir()) == expected);
+      // The history log only grows with each step; the data files are what
+      // the visit must leave as they were.
+      std::map<std::string, std::string> after = data_files(t.dir());
+      after.erase("history");
+      expected.erase("history");
+      EXPECT_TRUE(after == expected);
     }
   }
 }

@@ -102,7 +102,11 @@ TEST(ReportCommand, PrintsTheBytesOfTheMenuEntryAndLeavesTheSameFiles) {
     std::ostringstream out, err;
     EXPECT_EQ(cli::run_report(options, clock, out, err), 0) << err.str();
     EXPECT_EQ(out.str(), t.printer.bytes);
-    EXPECT_EQ(all_files(command_dir), all_files(on_screen_dir));
+    // The history file records the screen run's own steps; a report
+    // command keeps no history.
+    std::map<std::string, std::string> on_screen_files = all_files(on_screen_dir);
+    on_screen_files.erase("history");
+    EXPECT_EQ(all_files(command_dir), on_screen_files);
   }
 }
 

@@ -21,8 +21,9 @@ Outcome import(const TempDir& dir, int class_number, const std::string& file_tex
                bool replace = false) {
   dir.write("roster.csv", file_text);
   std::ostringstream out, err;
-  const int code =
-      cli::run_import_roster({dir.path(), class_number, replace, dir.file("roster.csv")}, out, err);
+  FixedClock clock;
+  const int code = cli::run_import_roster(
+      {dir.path(), class_number, replace, dir.file("roster.csv")}, clock, out, err);
   return {code, out.str(), err.str()};
 }
 
@@ -46,6 +47,10 @@ TEST(RosterImport, CsvRoundTripsThroughExportIntoANewClass) {
                              "ZZ9,O'Brien,,\r\n");
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "Imported 3 students into class 4.\n");
+  EXPECT_EQ(dir.read("history"),
+            "2026-12-22 00:00:00\tclass 4 Biology\t\timported a roster of 3 "
+            "students (korva import-roster " +
+                dir.file("roster.csv") + ")\t\n");
   EXPECT_EQ(dir.read("class.4").size(), sizeof(storage::ClassRecord));
   const storage::ClassRecord r = read_class_file(dir, 4);
   EXPECT_EQ(std::string(r.student_numbers[1]), " 7");

@@ -126,8 +126,9 @@ TEST(Subcommands, TheCommandLineHandsTheWordAndWhatFollowsOver) {
   EXPECT_TRUE(parse({}).back_up);
   EXPECT_EQ(parse({"exports"}).error, "unexpected argument 'exports' (try 'korva --help')");
   const std::string help = platform::HELP_TEXT;
-  for (const char* item : {"export --class", "import-roster --class", "report ENTRY", "options --class",
-                           "--backups", "--no-backup", "grade-sheet", "man korva"}) {
+  for (const char* item : {"export --class", "import-roster --class", "report ENTRY",
+                           "options --class", "history [--class", "--backups", "--no-backup",
+                           "grade-sheet", "man korva"}) {
     EXPECT_NE(help.find(item), std::string::npos) << item;
   }
 }

@@ -10,6 +10,7 @@
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
 #include "cli/roster_file.h"
+#include "history/history_file.h"
 #include "print/class_sweep.h"
 #include "storage/class_files.h"
 #include "storage/disk_files.h"
@@ -101,7 +102,8 @@ void write_roster(storage::ClassRecord& record, const std::vector<RosterEntry>& 
 
 }  // namespace
 
-int run_import_roster(const RosterImportOptions& options, std::ostream& out, std::ostream& err) {
+int run_import_roster(const RosterImportOptions& options, platform::Clock& clock, std::ostream& out,
+                      std::ostream& err) {
   if (options.class_number < 1 || options.class_number > storage::MAX_CLASSES) {
     err << LEAD << "the class must be 1 to 20\n";
     return EXIT_FAILED;
@@ -121,7 +123,6 @@ int run_import_roster(const RosterImportOptions& options, std::ostream& out, std
   const Roster roster = read_roster(text);
 
   DiscardingPrinter printer;
-  UnusedClock clock;
   HeadlessSession session(options.dir, printer, clock);
   App& app = session.app;
   if (!storage::read_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
@@ -162,6 +163,17 @@ int run_import_roster(const RosterImportOptions& options, std::ostream& out, std
   }
   out << "Imported " << counted(static_cast<long long>(roster.entries.size()), "student")
       << " into class " << options.class_number << ".\n";
+  history::Entry entry;
+  entry.when = history::time_text(clock.now());
+  entry.class_number = options.class_number;
+  entry.class_name = trimmed(slot_utf8(app.storage.directory.entry(options.class_number),
+                                       sizeof app.storage.directory.entries[0]));
+  entry.what = "imported a roster of " +
+               counted(static_cast<long long>(roster.entries.size()), "student") +
+               " (korva import-roster " + options.file + ")";
+  if (!history::append_history(session.data, history::format_line(entry))) {
+    err << LEAD << "warning: the history file could not be written\n";
+  }
   return 0;
 }
 

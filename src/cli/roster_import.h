@@ -2,6 +2,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/clock.h"
+
 namespace cli {
 
 struct RosterImportOptions {
@@ -15,7 +17,9 @@ struct RosterImportOptions {
 // korva import-roster: writes the names of the file as the roster of the
 // class, in file order. Refuses, writing nothing, when the file has a line
 // the roster cannot take, more than 48 names, or when the class already has
-// students and replace is not set. Exit code 0 or 1.
-int run_import_roster(const RosterImportOptions& options, std::ostream& out, std::ostream& err);
+// students and replace is not set. A written roster is a line of the
+// history file (at the clock's time). Exit code 0 or 1.
+int run_import_roster(const RosterImportOptions& options, platform::Clock& clock, std::ostream& out,
+                      std::ostream& err);
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 #include "cli/class_export.h"
 #include "cli/exit_codes.h"
 #include "cli/options_command.h"
+#include "cli/history_command.h"
 #include "cli/report_command.h"
 #include "cli/roster_import.h"
 #include "platform/command_line.h"
@@ -146,6 +147,24 @@ bool no_positionals(Arguments& args, const std::string& command) {
   return false;
 }
 
+// "2026-12-22": a day of the calendar's form, written with digits.
+bool read_day(Arguments& args, const std::string& name, std::string& out) {
+  const auto text = args.value(name);
+  if (!text) return true;
+  const std::string& t = *text;
+  const bool shaped = t.size() == 10 && t[4] == '-' && t[7] == '-' &&
+                      t.find_first_not_of("0123456789-") == std::string::npos &&
+                      t.find('-', 8) == std::string::npos && t.find('-', 5) == 7;
+  const auto month = shaped ? number_in(t.substr(5, 2), 1, 12) : std::nullopt;
+  const auto day = shaped ? number_in(t.substr(8, 2), 1, 31) : std::nullopt;
+  if (!shaped || !month || !day || t.substr(0, 4).find('-') != std::string::npos) {
+    args.error = "option '" + name + "' must be a day as YYYY-MM-DD, not '" + t + "'";
+    return false;
+  }
+  out = t;
+  return true;
+}
+
 // The options every subcommand takes.
 void read_common(const Arguments& args, SubcommandContext& context) {
   if (const auto dir = args.value("--dir")) context.data_directory = *dir;
@@ -204,7 +223,19 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     options.replace = args.flags.contains("--replace");
     options.file = args.positionals.front();
     options.back_up = context.back_up;
-    return run_import_roster(options, out, err);
+    return run_import_roster(options, clock, out, err);
+  }
+  if (name == "history") {
+    Arguments args = split(name, arguments, {"--dir", "--class", "--student", "--since"}, {});
+    history::Filter filter;
+    if (args.error.empty()) read_number(args, "--class", 1, 20, filter.class_number);
+    if (args.error.empty()) filter.student = args.value("--student").value_or("");
+    if (args.error.empty()) read_day(args, "--since", filter.since);
+    if (args.error.empty()) no_positionals(args, name);
+    if (!args.error.empty()) return usage(args.error);
+    read_common(args, context);
+    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
+    return run_history(context.data_directory, filter, out);
   }
   if (name == "report") {
     Arguments args = split(name, arguments,

@@ -16,8 +16,8 @@ struct SubcommandContext {
   platform::PrinterStyle printer_style;
 };
 
-// Runs "export", "import-roster", "report" or "options" with the arguments
-// after the word. Options given after the word (--dir, --printer,
+// Runs "export", "import-roster", "report", "options" or "history" with the
+// arguments after the word. Options given after the word (--dir, --printer,
 // --printer-charset, --paper, --no-backup) win over the context. The commands
 // that write (import-roster, report, options when it sets one) back
 // the data up as the program does at start-up, once nothing stops them from

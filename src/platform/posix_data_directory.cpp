@@ -55,6 +55,8 @@ int error_of(int result) {
   return result == 0 ? 0 : errno;
 }
 
+constexpr mode_t PRIVATE_FILE_MODE = 0600;
+
 }  // namespace
 
 PosixDataDirectory::PosixDataDirectory(std::string directory) : directory_(std::move(directory)) {}
@@ -322,6 +324,19 @@ storage::DataDirectory::WriteResult PosixDataDirectory::replace(const std::strin
   // risks the old name coming back after a crash.
   sync_folder(folder);
   return WriteResult::ok;
+}
+
+bool PosixDataDirectory::append(const std::string& name, const void* data, std::size_t size) {
+  const int fd = open_file(path_of(name), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Created with the usual mode, it is made private before anything is in it.
+  if (ok && (st.st_mode & 07777) != PRIVATE_FILE_MODE) ok = ::fchmod(fd, PRIVATE_FILE_MODE) == 0;
+  ok = ok && write_all(fd, data, size) == 0;
+  ok = (::close(fd) == 0) && ok;
+  return ok;
 }
 
 }  // namespace platform

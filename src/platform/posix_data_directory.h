@@ -29,6 +29,7 @@ class PosixDataDirectory : public storage::DataDirectory {
   int remove_file(const std::string& name) override;
   int remove_folder(const std::string& name) override;
   int sync_folder(const std::string& name) override;
+  bool append(const std::string& name, const void* data, std::size_t size) override;
 
   const std::string& directory() const { return directory_; }
 

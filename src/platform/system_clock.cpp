@@ -5,10 +5,17 @@
 namespace platform {
 
 Date SystemClock::today() {
-  const std::time_t now = std::time(nullptr);
+  return now().date;
+}
+
+DateTime SystemClock::now() {
+  const std::time_t seconds = std::time(nullptr);
   std::tm local{};
-  if (::localtime_r(&now, &local) == nullptr) return {};
-  return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+  if (::localtime_r(&seconds, &local) == nullptr) return {};
+  return {{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900},
+          local.tm_hour,
+          local.tm_min,
+          local.tm_sec};
 }
 
 }  // namespace platform

@@ -3,10 +3,11 @@
 
 namespace platform {
 
-// Today's date from the system clock, in local time.
+// Today's date and the time from the system clock, in local time.
 class SystemClock : public Clock {
  public:
   Date today() override;
+  DateTime now() override;
 };
 
 }  // namespace platform

@@ -7,8 +7,13 @@ namespace screen {
 
 namespace {
 constexpr const char* WINDOW_TITLES[] = {
-    "       SELECT CLASS",      "                  UTILITIES ", "       PRINT REPORTS",
-    "                    HELP", "       SELECT ENTRY TABLE",    "                   AVERAGING",
+    "       SELECT CLASS",
+    "                  UTILITIES ",
+    "       PRINT REPORTS",
+    "                    HELP",
+    "       SELECT ENTRY TABLE",
+    "                   AVERAGING",
+    "                 CHANGES RECORDED",
 };
 }  // namespace
 

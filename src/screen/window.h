@@ -11,6 +11,7 @@ enum WindowTitle {
   TITLE_HELP = 3,
   TITLE_SELECT_ENTRY_TABLE = 4,
   TITLE_AVERAGING = 5,
+  TITLE_HISTORY = 6,
 };
 
 // A single-line box in the current attribute: height rows, width+1 columns.

@@ -8,12 +8,14 @@
 #include "grid/grid_layout.h"
 #include "grid/grid_navigation.h"
 #include "grid/grid_search.h"
+#include "history/history_window.h"
 #include "print/print_menu.h"
 #include "shell/handler_stack.h"
 #include "shell/help.h"
 #include "shell/quit_dialogue.h"
 #include "storage/class_files.h"
 #include "storage/class_selection.h"
+#include "undo/undo_redo.h"
 #include "utilities/utilities_menu.h"
 
 namespace shell {
@@ -151,6 +153,9 @@ constexpr GlobalKey GLOBAL_KEYS[] = {
     {KEY_CTRL_T, "top-grade", then_dispatch<find_top_grade>},
     {KEY_CTRL_E, "grade-error", then_dispatch<grid::find_error>},
     {KEY_CTRL_O, "class-options", then_dispatch<open_class_options>},
+    {KEY_CTRL_Z, "undo", undo::undo_key},
+    {KEY_CTRL_Y, "redo", undo::redo_key},
+    {KEY_CTRL_R, "changes", history::history_key},
     {KEY_ESC, "back-or-quit", escape},
     {KEY_F1, "help", then_dispatch<open_help>},
     {KEY_F2, "utilities", then_dispatch<open_utilities_menu>},

@@ -14,6 +14,7 @@
 #include "shell/key_reader.h"
 #include "shell/title_screen.h"
 #include "storage/class_files.h"
+#include "undo/step_recorder.h"
 
 namespace shell {
 
@@ -43,6 +44,7 @@ void start(App& app) {
   // A file that could not be read is never saved over: the program stops.
   if (!storage::start_data(app)) return;
   app.shell.data_started = true;
+  undo::start_tracking(app);
   if (app.shell.start_message != nullptr) screen::show_message(app, app.shell.start_message);
 }
 
@@ -55,6 +57,7 @@ void handle_key(App& app, KeyCode key) {
   if (const std::optional<KeyCode> to_dispatch = act_on_global_key(app, key)) {
     dispatch(app, *to_dispatch);
   }
+  undo::after_key(app);
 }
 
 int run(App& app) {
@@ -66,7 +69,10 @@ int run(App& app) {
     // The terminal went away: keep everything, as a confirmed quit would.
     // Before the files are read there is nothing to keep, and saving the
     // empty tables would overwrite the user's files.
-    if (closed.hangup && app.shell.data_started) return storage::save_at_quit(app) ? 0 : 1;
+    if (closed.hangup && app.shell.data_started) {
+      undo::close_step(app);
+      return storage::save_at_quit(app) ? 0 : 1;
+    }
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,11 @@ class DataDirectory {
   virtual int remove_folder(const std::string& name) = 0;
   // Flush a folder's entries (new, renamed and removed names) to disk.
   virtual int sync_folder(const std::string& name) = 0;
+
+  // Add the bytes at the end of a log file, which only ever grows; it is
+  // created when missing and kept readable by its owner only (0600). False
+  // when the file cannot be opened or not every byte was written.
+  virtual bool append(const std::string& name, const void* data, std::size_t size) = 0;
 };
 
 }  // namespace storage

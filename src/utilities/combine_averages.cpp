@@ -8,6 +8,7 @@
 #include "screen/message_line.h"
 #include "screen/number_text.h"
 #include "storage/class_files.h"
+#include "undo/step_recorder.h"
 #include "utilities/class_list.h"
 #include "utilities/grid_return.h"
 
@@ -85,7 +86,11 @@ void combine_handler(App& app, KeyCode key) {
   // A home class that cannot be read again gets no column: the other class
   // stays current, as it is on disk, and the home class as it was saved.
   home_loaded = storage::load_class(app, home);
-  if (home_loaded) write_column(app, c, m, other);
+  if (home_loaded) {
+    write_column(app, c, m, other);
+    undo::name_step(
+        app, "combined averages of class " + std::to_string(other) + " as #" + std::to_string(c));
+  }
   return_to_class_list(app);
   // Saved after the redraw, so that a failed save's message stays on screen.
   if (home_loaded) {

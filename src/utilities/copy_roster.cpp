@@ -7,6 +7,7 @@
 #include "screen/screen_services.h"
 #include "shell/quit_dialogue.h"
 #include "storage/class_files.h"
+#include "undo/step_recorder.h"
 #include "utilities/class_list.h"
 
 namespace utilities {
@@ -67,7 +68,11 @@ void copy_roster_handler(App& app, KeyCode key) {
   const bool home_loaded = storage::load_class(app, home);
   return_to_class_list(app);
   show_list_prompt(app, EXPORT_PROMPT);
-  if (written != storage::DataDirectory::WriteResult::ok) storage::show_write_failure(app, written);
+  if (written == storage::DataDirectory::WriteResult::ok) {
+    undo::record_roster_copy(app, target);
+  } else {
+    storage::show_write_failure(app, written);
+  }
   if (!home_loaded) storage::show_read_failure(app);
 }
 

@@ -7,6 +7,7 @@
 #include "screen/message_line.h"
 #include "shell/handler_stack.h"
 #include "storage/class_files.h"
+#include "undo/step_recorder.h"
 
 namespace utilities {
 
@@ -35,6 +36,7 @@ void erase_class(App& app) {
     }
   }
   storage::set_new_record_defaults(record);
+  undo::name_step(app, "erased assignments and grades");
   // Drawn before the save, so that a failed save's message stays on screen.
   grid::redraw_grid_screen(app);
   storage::save_current_class(app);

@@ -8,6 +8,8 @@
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
 #include "shell/handler_stack.h"
+#include "undo/field_text.h"
+#include "undo/step_recorder.h"
 #include "utilities/student_move.h"
 #include "utilities/utilities_menu.h"
 
@@ -51,6 +53,26 @@ void put_name_line_cursor(App& app) {
   screen::show_cursor(app);
 }
 
+// "deleted student SMITH, ANN with 12 grades", before the student goes.
+void name_deletion(App& app, int student) {
+  const storage::ClassRecord& record = app.storage.record;
+  int grades = 0;
+  for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
+    const char* cell = record.cells[a][student];
+    for (std::size_t i = 0; i < sizeof(storage::GradeCell) && cell[i] != '\0'; ++i) {
+      if (cell[i] != ' ') {
+        ++grades;
+        break;
+      }
+    }
+  }
+  const std::string name = undo::slot_text(record.names[student], sizeof record.names[0]);
+  undo::name_step(app,
+                  "deleted student " + name + " with " + std::to_string(grades) +
+                      (grades == 1 ? " grade" : " grades"),
+                  name, "DELETED " + name);
+}
+
 }  // namespace
 
 int insert_student(App& app) {
@@ -60,6 +82,7 @@ int insert_student(App& app) {
   if (r == 0) return 0;
   for (int s = n; s >= r; --s) move_student(app, s, s + 1);
   clear_student(app, r, INSERTED_NUMBER);
+  undo::name_step(app, "inserted a student at row " + std::to_string(r));
   return 0;
 }
 
@@ -67,6 +90,7 @@ void delete_student(App& app) {
   const int n = storage::number_of_students(app.storage.record);
   const int r = app.grid.current_student;
   if (r == 0 || r > n) return;
+  name_deletion(app, r);
   for (int s = r; s <= n - 1; ++s) move_student(app, s + 1, s);
   clear_student(app, n, FREED_NUMBER);
 }

@@ -6,6 +6,7 @@
 #include "grid/grid_drawing.h"
 #include "shell/handler_stack.h"
 #include "storage/class_files.h"
+#include "undo/step_recorder.h"
 #include "utilities/student_sort.h"
 
 namespace utilities {
@@ -101,6 +102,7 @@ void assign_secret_codes(App& app) {
     std::snprintf(digits, sizeof digits, "%04d", codes[p]);
     for (int i = 0; i < 5; ++i) record.secret_codes[p][i] = digits[i];
   }
+  undo::name_step(app, "assigned secret codes");
   app.grid.codes_shown = 1;
   grid::redraw_grid_screen(app);
   if (written != storage::DataDirectory::WriteResult::ok) storage::show_write_failure(app, written);

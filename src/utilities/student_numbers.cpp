@@ -11,6 +11,7 @@
 #include "screen/screen_services.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
+#include "undo/step_recorder.h"
 
 namespace utilities {
 
@@ -60,6 +61,7 @@ void finish(App& app) {
     return;
   }
   fill_student_numbers(app, first, count);
+  undo::name_step(app, "filled in student numbers");
   grid::redraw_grid_screen(app);
   grid::place_grade_cursor(app);
   shell::drop_to_grid(app);

@@ -9,6 +9,7 @@
 #include "shell/handler_stack.h"
 #include "storage/class_files.h"
 #include "storage/class_selection.h"
+#include "undo/step_recorder.h"
 #include "utilities/combine_averages.h"
 #include "utilities/copy_roster.h"
 #include "utilities/erase_class.h"
@@ -54,6 +55,7 @@ bool sort_from_menu(App& app, SortKind kind) {
     }
   }
   sort_students(app, kind);
+  undo::name_step(app, kind == SORT_ALPHABETICAL ? "sorted by name" : "sorted by grade rank");
   shell::close_top(app);
   return true;
 }

@@ -1,0 +1,14 @@
+#pragma once
+#include <ostream>
+#include <string>
+
+#include "history/history_filter.h"
+
+namespace cli {
+
+// korva history: the lines of the data directory's history file that match
+// the filter, oldest first, as they stand in the file. No file is no line.
+// Exit code 0.
+int run_history(const std::string& dir, const history::Filter& filter, std::ostream& out);
+
+}  // namespace cli

@@ -1,0 +1,47 @@
+#include "history/history_file.h"
+
+#include "app.h"
+#include "screen/message_line.h"
+#include "screen/screen_services.h"
+
+namespace history {
+
+std::string read_history(storage::DataDirectory& data) {
+  std::string text;
+  if (data.read_whole(HISTORY_FILE, text).status != storage::DataDirectory::ReadStatus::ok) return {};
+  return text;
+}
+
+bool append_history(storage::DataDirectory& data, std::string_view lines) {
+  return data.append(HISTORY_FILE, lines.data(), lines.size());
+}
+
+void write_history(App& app, std::string_view lines) {
+  if (!lines.empty() && !append_history(app.data, lines)) app.undo.history_failed = true;
+}
+
+void show_history_failure(App& app) {
+  undo::UndoState& u = app.undo;
+  if (!u.history_failed || u.history_failure_shown || app.shell.quit_confirmed) return;
+  constexpr int MESSAGE_COLUMN = 4;
+  constexpr int MESSAGE_END = 48;
+  for (int c = MESSAGE_COLUMN; c < MESSAGE_END; ++c) {
+    if (app.screen.buffer.cells[0][c].ch != ' ') return;
+  }
+  u.history_failure_shown = true;
+  // The cursor stays on the field the keys are in.
+  const int row = app.screen.buffer.cursor_row;
+  const int col = app.screen.buffer.cursor_col;
+  screen::show_message(app, HISTORY_NOT_WRITTEN);
+  screen::set_cursor(app, row, col);
+}
+
+void record_recovery(App& app, bool recovered, std::string_view journal_kept_as) {
+  Entry entry;
+  entry.when = time_text(app.clock.now());
+  entry.what = recovered ? "recovery Y: the journal's edits were applied"
+                         : "recovery N: journal kept as " + std::string(journal_kept_as);
+  write_history(app, format_line(entry));
+}
+
+}  // namespace history

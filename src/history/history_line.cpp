@@ -1,0 +1,68 @@
+#include "history/history_line.h"
+
+#include <cstdio>
+
+namespace history {
+
+namespace {
+
+constexpr char SEPARATOR = '\t';
+constexpr std::string_view CLASS_WORD = "class ";
+
+void append_field(std::string& out, std::string_view text) {
+  for (const char c : text) out.push_back(c == '\t' || c == '\n' || c == '\r' ? ' ' : c);
+}
+
+}  // namespace
+
+std::string time_text(const platform::DateTime& moment) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", moment.date.year % 10000,
+                moment.date.month % 100, moment.date.day % 100, moment.hour % 100,
+                moment.minute % 100, moment.second % 100);
+  return text;
+}
+
+std::string format_line(const Entry& entry) {
+  std::string out;
+  append_field(out, entry.when);
+  out.push_back(SEPARATOR);
+  if (entry.class_number != 0) {
+    out += CLASS_WORD;
+    out += std::to_string(entry.class_number);
+    if (!entry.class_name.empty()) out.push_back(' ');
+    append_field(out, entry.class_name);
+  }
+  for (const std::string* field : {&entry.who, &entry.what, &entry.change}) {
+    out.push_back(SEPARATOR);
+    append_field(out, *field);
+  }
+  out.push_back('\n');
+  return out;
+}
+
+std::optional<EntryView> split_line(std::string_view line) {
+  std::string_view fields[5];
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t tab = line.find(SEPARATOR);
+    if (tab == std::string_view::npos) return std::nullopt;
+    fields[i] = line.substr(0, tab);
+    line.remove_prefix(tab + 1);
+  }
+  fields[4] = line;
+  return EntryView{fields[0], fields[1], fields[2], fields[3], fields[4]};
+}
+
+int class_of(std::string_view class_field) {
+  if (!class_field.starts_with(CLASS_WORD)) return 0;
+  class_field.remove_prefix(CLASS_WORD.size());
+  int number = 0;
+  for (std::size_t i = 0; i < class_field.size() && i < 3; ++i) {
+    const char c = class_field[i];
+    if (c < '0' || c > '9') break;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+}  // namespace history

@@ -1,0 +1,140 @@
+#include "history/history_window.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app.h"
+#include "grid/grid_layout.h"
+#include "grid/grid_navigation.h"
+#include "history/history_file.h"
+#include "history/history_filter.h"
+#include "history/history_text.h"
+#include "screen/screen_services.h"
+#include "screen/window.h"
+#include "shell/handler_stack.h"
+#include "undo/field_text.h"
+#include "undo/step_recorder.h"
+
+namespace history {
+
+namespace {
+
+constexpr int WINDOW_TOP = 5;
+constexpr int WINDOW_LEFT = 25;
+constexpr int WINDOW_BOTTOM = 22;
+constexpr int WINDOW_RIGHT = 78;
+constexpr int CLEAR_TOP = 7;
+constexpr int CLEAR_BOTTOM = 20;
+constexpr int CLEAR_LEFT = 26;
+constexpr int CLEAR_RIGHT = 77;
+constexpr int SUBJECT_ROW = 8;
+constexpr int FIRST_LINE_ROW = 10;
+constexpr int LINES_PER_PAGE = 9;
+constexpr int FOOTER_ROW = 20;
+constexpr int TEXT_COLUMN = 27;
+constexpr std::size_t TEXT_WIDTH = 50;
+constexpr std::size_t MINUTES = 16;  // "2026-12-22 14:05" of the line's time
+constexpr const char* FOOTER = "PGUP/PGDN: MORE   ESC: CLOSE";
+
+std::string name_of(const App& app, int student) {
+  const std::string name =
+      undo::slot_text(app.storage.record.names[student], sizeof app.storage.record.names[0]);
+  return name == "blank" ? "" : name;
+}
+
+// One window line: the time, then (for a student) what, then the change.
+std::string window_line(const EntryView& entry, bool with_what) {
+  std::string line(entry.when.substr(0, MINUTES));
+  std::string_view what = entry.what;
+  line += "  ";
+  if (!with_what) {
+    // A cell's lines all name its assignment; only undo and redo are told.
+    if (what.starts_with(UNDO_PREFIX) || what.starts_with(REDO_PREFIX)) {
+      line += what.substr(0, UNDO_PREFIX.size());
+    }
+  } else {
+    line += what;
+    line += ' ';
+  }
+  line += entry.change;
+  return cp437_of_utf8(line).substr(0, TEXT_WIDTH);
+}
+
+void fill_window(App& app, const Filter& filter, bool with_what, std::string subject) {
+  HistoryWindowState& window = app.undo.window;
+  window.subject = subject.substr(0, TEXT_WIDTH);
+  window.lines.clear();
+  window.first_line = 0;
+  if (filter.student.empty()) return;
+  const std::string text = read_history(app.data);
+  const std::vector<std::string_view> found = matching_lines(text, filter);
+  window.lines.reserve(found.size());
+  for (auto it = found.rbegin(); it != found.rend(); ++it) {
+    window.lines.push_back(window_line(*split_line(*it), with_what));
+  }
+}
+
+void put_line(App& app, int row, std::uint8_t attr, const std::string& text) {
+  screen::set_cursor(app, row, TEXT_COLUMN);
+  screen::put_text_attr(app, attr, text.c_str());
+}
+
+}  // namespace
+
+std::optional<KeyCode> history_key(App& app, KeyCode key) {
+  if (!shell::is_active(app, grid::grid_handler)) return std::nullopt;
+  const int student = app.grid.current_student;
+  const int assignment = app.grid.current_assignment;
+  if (student == 0) return std::nullopt;
+  // The step being typed is in the file before the file is read.
+  undo::close_step(app);
+  const std::string name = name_of(app, student);
+  Filter filter;
+  filter.class_number = app.storage.current_class;
+  filter.student = utf8_of_cp437(name);
+  filter.assignment = assignment;
+  std::string subject = name;
+  if (assignment != 0) {
+    const std::string title = undo::slot_text(app.storage.record.headers[assignment].title,
+                                              sizeof app.storage.record.headers[0].title);
+    subject += "  #" + std::to_string(assignment);
+    if (title != "blank") subject += " " + title;
+  }
+  fill_window(app, filter, assignment == 0, subject);
+  shell::push_handler_pair(app, history_window_handler, history_window_opener);
+  return key;
+}
+
+void history_window_opener(App& app, KeyCode key) {
+  shell::open_window(app, key, WINDOW_TOP, WINDOW_LEFT, WINDOW_BOTTOM, WINDOW_RIGHT,
+                     screen::TITLE_HISTORY);
+}
+
+void history_window_handler(App& app, KeyCode key) {
+  HistoryWindowState& window = app.undo.window;
+  const int count = static_cast<int>(window.lines.size());
+  if (key == KEY_PGDN && window.first_line + LINES_PER_PAGE < count) {
+    window.first_line = static_cast<std::int16_t>(window.first_line + LINES_PER_PAGE);
+  } else if (key == KEY_PGUP) {
+    window.first_line = static_cast<std::int16_t>(std::max(0, window.first_line - LINES_PER_PAGE));
+  } else if (key != KEY_NONE && key != KEY_REFRESH) {
+    return;
+  }
+  screen::clear_rect(app, CLEAR_TOP, CLEAR_LEFT, CLEAR_BOTTOM, CLEAR_RIGHT);
+  put_line(app, SUBJECT_ROW, screen::ATTR_BRIGHT, window.subject);
+  if (count == 0) {
+    put_line(app, FIRST_LINE_ROW, screen::ATTR_NORMAL, NO_CHANGES_RECORDED);
+    return;
+  }
+  const int last = std::min(count, window.first_line + LINES_PER_PAGE);
+  for (int i = window.first_line; i < last; ++i) {
+    put_line(app, FIRST_LINE_ROW + i - window.first_line, screen::ATTR_NORMAL, window.lines[i]);
+  }
+  const int pages = (count + LINES_PER_PAGE - 1) / LINES_PER_PAGE;
+  const int page = window.first_line / LINES_PER_PAGE + 1;
+  std::string footer = pages > 1 ? FOOTER : "ESC: CLOSE";
+  if (pages > 1) footer += "   " + std::to_string(page) + "/" + std::to_string(pages);
+  put_line(app, FOOTER_ROW, screen::ATTR_NORMAL, footer);
+}
+
+}  // namespace history

@@ -1,0 +1,43 @@
+#include "undo/field_text.h"
+
+#include <cstdio>
+
+namespace undo {
+
+std::string slot_text(const char* slot, std::size_t size) {
+  std::size_t end = 0;
+  while (end < size && slot[end] != '\0') ++end;
+  std::size_t first = 0;
+  while (first < end && slot[first] == ' ') ++first;
+  while (end > first && slot[end - 1] == ' ') --end;
+  if (first == end) return "blank";
+  return std::string(slot + first, end - first);
+}
+
+std::string tenths_text(int tenths) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%s%d.%d", tenths < 0 ? "-" : "", std::abs(tenths) / 10,
+                std::abs(tenths) % 10);
+  return text;
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+Change make_change(std::string who, std::string what, std::string old_value, std::string new_value,
+                   const std::string& label, std::optional<Place> place) {
+  Change change;
+  change.brief = label + " " + old_value + " -> " + new_value;
+  change.who = std::move(who);
+  change.what = std::move(what);
+  change.old_value = std::move(old_value);
+  change.new_value = std::move(new_value);
+  change.place = place;
+  return change;
+}
+
+}  // namespace undo

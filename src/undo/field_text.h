@@ -1,0 +1,20 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "undo/tracked_state.h"
+
+namespace undo {
+
+// A text slot up to its terminator without the blanks around it; "blank"
+// when nothing is left.
+std::string slot_text(const char* slot, std::size_t size);
+// Tenths as "93.0".
+std::string tenths_text(int tenths);
+std::string upper(std::string text);
+// A change whose message line reads "<label> <old> -> <new>".
+Change make_change(std::string who, std::string what, std::string old_value, std::string new_value,
+                   const std::string& label, std::optional<Place> place = std::nullopt);
+
+}  // namespace undo

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "undo/tracked_state.h"
+
+namespace undo {
+
+// The runs of bytes where two images of the same size differ, packed as a
+// step keeps them (see Step::ranges). Runs closer than a range's own
+// overhead are kept as one.
+std::string diff_images(const std::vector<std::uint8_t>& before,
+                        const std::vector<std::uint8_t>& after);
+// Where the packed ranges lie.
+std::vector<ByteRange> ranges_of(std::string_view packed);
+// Put the old bytes (or, with to_new, the new ones) of every range into
+// the image.
+void apply_ranges(std::string_view packed, std::vector<std::uint8_t>& image, bool to_new);
+
+}  // namespace undo

@@ -1,0 +1,165 @@
+#include "undo/step_recorder.h"
+
+#include "app.h"
+#include "grid/grid_navigation.h"
+#include "history/history_file.h"
+#include "shell/handler_stack.h"
+#include "undo/step_ranges.h"
+#include "undo/step_text.h"
+#include "undo/tracked_state.h"
+
+namespace undo {
+
+namespace {
+
+constexpr const char* ROSTER_COPY_NAME = "copied the roster to class ";
+constexpr const char* ROSTER_COPY_BRIEF = "ROSTER COPY";
+
+// Heap bytes of a string, with the allocator's overhead.
+std::size_t heap_of(const std::string& text) {
+  constexpr std::size_t INLINE_CAPACITY = 15;
+  constexpr std::size_t BLOCK_OVERHEAD = 16;
+  return text.capacity() > INLINE_CAPACITY ? text.capacity() + 1 + BLOCK_OVERHEAD : 0;
+}
+
+Spot spot_of(const App& app) {
+  Spot spot;
+  spot.screen = shell::active_handler(app);
+  if (spot.screen == grid::grid_handler) {
+    spot.place = {app.grid.current_student, app.grid.current_assignment, grid::select_region(app)};
+    spot.codes_shown = app.grid.codes_shown;
+  }
+  return spot;
+}
+
+// Drop the oldest steps of any class until the steps fit the bound.
+void keep_within_bound(UndoState& undo) {
+  while (undo.memory > MEMORY_BOUND) {
+    ClassSteps* oldest = nullptr;
+    for (ClassSteps& steps : undo.classes) {
+      if (!steps.done.empty() &&
+          (oldest == nullptr || steps.done.front().sequence < oldest->done.front().sequence)) {
+        oldest = &steps;
+      }
+    }
+    if (oldest == nullptr) {
+      // Only steps to redo are left: they go too, newest last.
+      for (ClassSteps& steps : undo.classes) steps.undone.clear();
+      undo.memory = 0;
+      return;
+    }
+    undo.memory -= memory_of(oldest->done.front());
+    oldest->done.pop_front();
+  }
+}
+
+// A new step of a class: what was undone there can no longer be redone.
+void push_step(App& app, int class_number, Step step) {
+  UndoState& undo = app.undo;
+  ClassSteps& steps = steps_of(app, class_number);
+  for (const Step& dropped : steps.undone) undo.memory -= memory_of(dropped);
+  steps.undone.clear();
+  step.sequence = undo.next_sequence++;
+  undo.memory += memory_of(step);
+  steps.done.push_back(std::move(step));
+  keep_within_bound(undo);
+}
+
+}  // namespace
+
+ClassSteps& steps_of(App& app, int class_number) {
+  return app.undo.classes[class_number - 1];
+}
+
+std::size_t memory_of(const Step& step) {
+  return sizeof(Step) + heap_of(step.ranges) + heap_of(step.text);
+}
+
+void start_tracking(App& app) {
+  Tracker& t = app.undo.tracker;
+  t.started = true;
+  t.tracked_class = app.storage.current_class;
+  read_tracked(app, t.snapshot);
+  t.step_open = false;
+  t.step_name.clear();
+  t.step_who.clear();
+  t.step_brief.clear();
+  t.last_spot = spot_of(app);
+  if (t.last_spot.screen == grid::grid_handler) t.last_grid_place = t.last_spot.place;
+}
+
+void after_key(App& app) {
+  Tracker& t = app.undo.tracker;
+  if (!t.started) return;
+  if (app.storage.current_class != t.tracked_class) {
+    // Another class is loaded: its own steps go on from its state now.
+    start_tracking(app);
+    return;
+  }
+  if (!t.step_open) {
+    read_tracked(app, t.current);
+    if (t.current != t.snapshot) {
+      t.step_open = true;
+      t.step_spot = t.last_spot;
+      t.step_grid_place = t.last_grid_place;
+    }
+  }
+  const Spot here = spot_of(app);
+  if (t.step_open && (here != t.step_spot || app.shell.quit_confirmed)) close_step(app);
+  if (!t.step_open) {
+    t.step_name.clear();
+    t.step_who.clear();
+    t.step_brief.clear();
+  }
+  t.last_spot = here;
+  if (here.screen == grid::grid_handler) t.last_grid_place = here.place;
+  history::show_history_failure(app);
+}
+
+void close_step(App& app) {
+  Tracker& t = app.undo.tracker;
+  if (!t.started || !t.step_open) return;
+  t.step_open = false;
+  read_tracked(app, t.current);
+  Step step;
+  step.ranges = diff_images(t.snapshot, t.current);
+  if (!step.ranges.empty()) {
+    step.place = t.step_grid_place;
+    if (!t.step_name.empty()) {
+      step.text = text_of_named_step(t.step_name, t.step_who, t.step_brief);
+    } else {
+      const std::vector<Change> changes =
+          describe_changes(t.snapshot, t.current, ranges_of(step.ranges), t.tracked_class);
+      step.text = text_of_changes(changes);
+      if (!changes.empty() && changes.front().place) step.place = *changes.front().place;
+    }
+    step.ranges.shrink_to_fit();
+    history::write_history(app, history_lines(app, step, "", false));
+    push_step(app, t.tracked_class, std::move(step));
+  }
+  t.snapshot.swap(t.current);
+  t.step_name.clear();
+  t.step_who.clear();
+  t.step_brief.clear();
+}
+
+void name_step(App& app, std::string what, std::string who, std::string brief) {
+  app.undo.tracker.step_name = std::move(what);
+  app.undo.tracker.step_who = std::move(who);
+  app.undo.tracker.step_brief = std::move(brief);
+}
+
+void record_roster_copy(App& app, int target_class) {
+  close_step(app);
+  Step step;
+  step.roster_copy = true;
+  step.place = app.undo.tracker.last_grid_place;
+  step.text =
+      text_of_named_step(ROSTER_COPY_NAME + std::to_string(target_class), "", ROSTER_COPY_BRIEF);
+  history::write_history(app, history_lines(app, step, "", false));
+  Step in_target = step;
+  push_step(app, app.storage.current_class, std::move(step));
+  push_step(app, target_class, std::move(in_target));
+}
+
+}  // namespace undo

@@ -1,0 +1,108 @@
+#include "undo/tracked_state.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app.h"
+
+namespace undo {
+
+namespace {
+
+using storage::StorageState;
+
+// The averaging settings as bytes: the mode, then the term, each a
+// little-endian word.
+constexpr std::size_t SETTINGS_SIZE = 4;
+
+void read_settings(const App& app, std::uint8_t* out) {
+  Le16 words[2];
+  words[0].set(app.averaging.mode);
+  words[1].set(app.averaging.selected_term);
+  std::memcpy(out, words, SETTINGS_SIZE);
+}
+
+void write_settings(App& app, const std::uint8_t* in) {
+  Le16 words[2];
+  std::memcpy(words, in, SETTINGS_SIZE);
+  app.averaging.mode = words[0].get();
+  app.averaging.selected_term = words[1].get();
+}
+
+// A part that is a plain member of the storage state, byte for byte.
+template <auto Member>
+constexpr TrackedPart storage_part(decltype(TrackedPart::describe) describe) {
+  return {sizeof(StorageState{}.*Member),
+          [](const App& app, std::uint8_t* out) {
+            std::memcpy(out, &(app.storage.*Member), sizeof(app.storage.*Member));
+          },
+          [](App& app, const std::uint8_t* in) {
+            std::memcpy(&(app.storage.*Member), in, sizeof(app.storage.*Member));
+          },
+          describe};
+}
+
+const TrackedPart PARTS[] = {
+    storage_part<&StorageState::record>(describe_record),
+    storage_part<&StorageState::directory>(describe_directory),
+    storage_part<&StorageState::equivalents>(describe_disk_equivalents),
+    {SETTINGS_SIZE, read_settings, write_settings, describe_averaging_settings},
+};
+
+}  // namespace
+
+std::span<const TrackedPart> tracked_parts() {
+  return PARTS;
+}
+
+std::size_t tracked_size() {
+  std::size_t size = 0;
+  for (const TrackedPart& part : PARTS) size += part.size;
+  return size;
+}
+
+void read_tracked(const App& app, std::vector<std::uint8_t>& image) {
+  image.resize(tracked_size());
+  std::size_t at = 0;
+  for (const TrackedPart& part : PARTS) {
+    part.read(app, image.data() + at);
+    at += part.size;
+  }
+}
+
+void write_tracked(App& app, const std::vector<std::uint8_t>& image) {
+  std::size_t at = 0;
+  for (const TrackedPart& part : PARTS) {
+    part.write(app, image.data() + at);
+    at += part.size;
+  }
+}
+
+std::vector<Change> describe_changes(const std::vector<std::uint8_t>& before,
+                                     const std::vector<std::uint8_t>& after,
+                                     std::span<const ByteRange> changed, int current_class) {
+  std::vector<Change> all;
+  std::size_t start = 0;
+  for (const TrackedPart& part : PARTS) {
+    const std::size_t end = start + part.size;
+    std::vector<ByteRange> inside;
+    for (const ByteRange& range : changed) {
+      const std::size_t first = std::max(range.offset, start);
+      const std::size_t last = std::min(range.offset + range.length, end);
+      if (first < last) inside.push_back({first - start, last - first});
+    }
+    if (!inside.empty()) {
+      std::vector<Change> found;
+      part.describe({before.data() + start, after.data() + start, current_class}, inside, found);
+      // The class name and the class tables live in two parts; say so once.
+      for (Change& change : found) {
+        if (std::find(all.begin(), all.end(), change) == all.end())
+          all.push_back(std::move(change));
+      }
+    }
+    start = end;
+  }
+  return all;
+}
+
+}  // namespace undo

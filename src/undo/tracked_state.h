@@ -1,0 +1,76 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "undo/undo_state.h"
+
+struct App;
+
+namespace undo {
+
+// One changed field, in code page 437 as the record holds it.
+struct Change {
+  std::string who;   // the student, or empty
+  std::string what;  // for the history: "#5 QUIZ", "name", "averaging mode"
+  std::string old_value;
+  std::string new_value;
+  std::string brief;           // for the message line: "SMITH, ANN #5 85 -> 90"
+  std::optional<Place> place;  // the field on the grid, when it has one
+  bool operator==(const Change& other) const {
+    return who == other.who && what == other.what && old_value == other.old_value &&
+           new_value == other.new_value;
+  }
+};
+
+// A changed run of bytes, counted from the start of a part.
+struct ByteRange {
+  std::size_t offset;
+  std::size_t length;
+};
+
+// The images of one part before and after a step, and the class current.
+struct PartImages {
+  const std::uint8_t* before;
+  const std::uint8_t* after;
+  int current_class;
+};
+
+// A piece of the program's state that steps change and undo restores, as a
+// byte image. Another state joins undo as one more row of the table.
+struct TrackedPart {
+  std::size_t size;
+  void (*read)(const App& app, std::uint8_t* out);
+  void (*write)(App& app, const std::uint8_t* in);
+  // The changes of the fields that hold the changed bytes, in order.
+  void (*describe)(const PartImages& images, std::span<const ByteRange> changed,
+                   std::vector<Change>& out);
+};
+
+std::span<const TrackedPart> tracked_parts();
+// The size of the whole image: every part, one after the other.
+std::size_t tracked_size();
+void read_tracked(const App& app, std::vector<std::uint8_t>& image);
+void write_tracked(App& app, const std::vector<std::uint8_t>& image);
+// The changes between two whole images over the given ranges (offsets from
+// the start of the image), each field once.
+std::vector<Change> describe_changes(const std::vector<std::uint8_t>& before,
+                                     const std::vector<std::uint8_t>& after,
+                                     std::span<const ByteRange> changed, int current_class);
+
+// The record's fields (record_fields.cpp).
+void describe_record(const PartImages& images, std::span<const ByteRange> changed,
+                     std::vector<Change>& out);
+// The class directory, the disk equivalents and the averaging settings
+// (setting_fields.cpp).
+void describe_directory(const PartImages& images, std::span<const ByteRange> changed,
+                        std::vector<Change>& out);
+void describe_disk_equivalents(const PartImages& images, std::span<const ByteRange> changed,
+                               std::vector<Change>& out);
+void describe_averaging_settings(const PartImages& images, std::span<const ByteRange> changed,
+                                 std::vector<Change>& out);
+
+}  // namespace undo

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "grid/grid_regions.h"
+#include "history/history_window_state.h"
+#include "shell/shell_state.h"
+#include "storage/disk_files.h"
+
+namespace undo {
+
+// A grid position and the kind of field there.
+struct Place {
+  std::int16_t student = 1;
+  std::int16_t assignment = 1;
+  grid::Region region = grid::Region::grade;
+  bool operator==(const Place&) const = default;
+};
+
+// Where the keys go: the active screen and, at the grid, the field and
+// whether names or codes show. A step of typing lasts while this stays.
+struct Spot {
+  Handler screen = nullptr;
+  Place place;
+  std::int16_t codes_shown = 0;
+  bool operator==(const Spot&) const = default;
+};
+
+// One undoable step: the changed bytes of the tracked state and what they
+// mean. ranges holds, per range, its offset and length (4 bytes each,
+// little-endian), then the old bytes, then the new ones.
+struct Step {
+  std::uint64_t sequence = 0;  // run-wide order, to drop the oldest first
+  std::string ranges;
+  // The short description for the message line, a line end, then one line
+  // per change: who, what, old and new split by tabs (code page 437).
+  std::string text;
+  Place place;               // where the cursor goes after undo or redo
+  bool roster_copy = false;  // changed another class's file: never undone
+};
+
+struct ClassSteps {
+  std::deque<Step> done;    // oldest first
+  std::deque<Step> undone;  // the next one to redo last
+};
+
+// The step being made, between keys.
+struct Tracker {
+  bool started = false;
+  int tracked_class = 0;
+  std::vector<std::uint8_t> snapshot;  // the tracked state when the open step began
+  std::vector<std::uint8_t> current;   // scratch image of the state now
+  bool step_open = false;
+  Spot step_spot;         // where the open step's first change was made
+  Place step_grid_place;  // the grid position when it was made
+  Spot last_spot;         // where the previous key left the keys
+  Place last_grid_place;  // the grid position after the last key at the grid
+  std::string step_name;  // set by a command that names its step
+  std::string step_who;
+  std::string step_brief;
+};
+
+struct UndoState {
+  Tracker tracker;
+  ClassSteps classes[storage::MAX_CLASSES];
+  std::uint64_t next_sequence = 1;
+  std::size_t memory = 0;       // bytes held by the steps of every class
+  bool history_failed = false;  // a history line could not be added
+  bool history_failure_shown = false;
+  history::HistoryWindowState window;
+};
+
+}  // namespace undo

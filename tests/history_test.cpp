@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "cli/subcommands.h"
+#include "history/history_file.h"
+#include "history/history_window.h"
+#include "support/test_app.h"
+#include "undo/step_recorder.h"
+#include "utilities_fixture.h"
+
+using testing_support::FixedClock;
+using testing_support::TempDir;
+using testing_support::TestApp;
+
+namespace {
+
+std::string message(const TestApp& t) {
+  std::string text = t.row_text(0).substr(4, 44);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Outcome korva_history(const std::string& dir, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"--dir", dir});
+  FixedClock clock;
+  std::ostringstream out, err;
+  const int code = cli::run_subcommand("history", arguments, {}, clock, out, err);
+  return {code, out.str(), err.str()};
+}
+
+constexpr const char* SAMPLE =
+    "2026-09-01 08:00:00\tclass 1 Biology\tSmith, Ann\t#1 Quiz\tblank -> 85\n"
+    "2026-09-02 08:00:00\tclass 2 Art\tSmith, Ann\t#1 Sketch\tblank -> 70\n"
+    "2026-09-03 08:00:00\tclass 1 Biology\tLee, Bo\t#1 Quiz\tblank -> 90\n"
+    "2026-10-01 08:00:00\tclass 1 Biology\t\tsorted by name\t\n"
+    "2026-10-02 08:00:00\tclass 1 Biology\tSmith, Ann\tundo #1 Quiz\t85 -> blank\n"
+    "2026-10-03 08:00:00\t\t\trecovery Y: the journal's edits were applied\t\n";
+
+TEST(HistoryCommand, FiltersCombineAndKeepTheFileOrder) {
+  TempDir dir;
+  dir.write("history", SAMPLE);
+  const auto lines = [&](std::initializer_list<int> numbers) {
+    std::string text;
+    std::istringstream in(SAMPLE);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      if (std::find(numbers.begin(), numbers.end(), n) != numbers.end()) text += line + "\n";
+    }
+    return text;
+  };
+  const struct {
+    std::vector<std::string> arguments;
+    std::string expected;
+  } cases[] = {
+      {{}, SAMPLE},
+      {{"--class", "1"}, lines({1, 3, 4, 5})},
+      {{"--student", "SMITH, ANN"}, lines({1, 2, 5})},
+      {{"--student=Smith, Ann", "--class", "2"}, lines({2})},
+      {{"--since", "2026-10-01"}, lines({4, 5, 6})},
+      {{"--since", "2026-09-03", "--class", "1", "--student", "lee, bo"}, lines({3})},
+      {{"--student", "Nobody"}, ""},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = korva_history(dir.path(), c.arguments);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, c.expected) << ::testing::PrintToString(c.arguments);
+  }
+  TempDir empty;
+  EXPECT_EQ(korva_history(empty.path(), {}).out, "");
+}
+
+TEST(HistoryCommand, BadArgumentsAreOneLineAndExitCodeTwo) {
+  TempDir dir;
+  const std::vector<std::string> bad[] = {
+      {"--class", "21"},
+      {"--class", "x"},
+      {"--since", "2026-13-01"},
+      {"--since", "26-01-01"},
+      {"--since", "2026/01/01"},
+      {"--term", "1"},
+      {"extra"},
+      {"--student"},
+  };
+  for (const auto& arguments : bad) {
+    const Outcome run = korva_history(dir.path(), arguments);
+    EXPECT_EQ(run.code, 2) << ::testing::PrintToString(arguments);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  EXPECT_EQ(korva_history(dir.file("missing"), {}).code, 2);
+}
+
+// The file is private, grows line by line, and a step still being typed is
+// written when the program ends.
+TEST(HistoryFile, PrivateAppendOnlyAndCompleteAtQuit) {
+  TestApp t;
+  t.start();
+  utilities_fixture::set_student(t.app, 1, " 1", "Smith, Ann", "");
+  undo::start_tracking(t.app);
+  t.keys({"85", KEY_DOWN});
+  struct stat st {};
+  ASSERT_EQ(::stat((t.dir() + "/history").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600);
+  const std::string first = t.file("history");
+  EXPECT_EQ(first, "2026-12-22 00:00:00\tclass 1\tSmith, Ann\t#1\tblank -> 85\n");
+  t.keys({KEY_UP, "90", KEY_ESC, 'y'});
+  const std::string all = t.file("history");
+  EXPECT_TRUE(all.starts_with(first));
+  EXPECT_EQ(all.substr(first.size()), "2026-12-22 00:00:00\tclass 1\tSmith, Ann\t#1\t85 -> 90\n");
+
+  history::record_recovery(t.app, false, "journal.1");
+  EXPECT_TRUE(t.file("history").ends_with("\t\t\trecovery N: journal kept as journal.1\t\n"));
+}
+
+// A history that cannot be written: the edits go on, the message shows once.
+TEST(HistoryFile, AFailureIsToldOnceAndKeepsTheEdits) {
+  TestApp t;
+  std::filesystem::create_directory(t.dir() + "/history");
+  t.start();
+  t.keys({"85", KEY_DOWN});
+  EXPECT_EQ(message(t), history::HISTORY_NOT_WRITTEN);
+  EXPECT_EQ(t.cursor_row(), 7);  // on student 2's grade, not on the message
+  t.keys({"90", KEY_DOWN});
+  EXPECT_EQ(message(t), "");
+  t.key(KEY_CTRL_Z);
+  EXPECT_EQ(message(t), "UNDONE: #1 blank -> 90");
+  EXPECT_EQ(std::string(t.app.storage.record.cells[1][1]), "85");
+}
+
+TEST(HistoryWindow, ShowsTheCellsOrTheStudentsChangesNewestFirstByPage) {
+  TestApp t;
+  t.start();
+  utilities_fixture::set_student(t.app, 1, " 1", "Smith, Ann", "");
+  utilities_fixture::set_assignment(t.app, 1, "09/01/26", "Quiz");
+  undo::start_tracking(t.app);
+  t.key(KEY_CTRL_R);
+  EXPECT_EQ(t.text_at(10, 27, 19), history::NO_CHANGES_RECORDED);
+  t.key(KEY_ESC);
+  EXPECT_TRUE(t.at_grid());
+
+  for (int i = 10; i < 22; ++i) t.keys({std::to_string(i).c_str(), KEY_DOWN, KEY_UP});
+  t.keys({KEY_RIGHT, "77", KEY_LEFT});
+  t.key(KEY_CTRL_R);
+  EXPECT_EQ(t.active(), history::history_window_handler);
+  EXPECT_EQ(t.text_at(8, 27, 20), "Smith, Ann  #1 Quiz ");
+  EXPECT_EQ(t.text_at(10, 27, 28), "2026-12-22 00:00  20 -> 21  ");
+  EXPECT_EQ(t.text_at(18, 27, 28), "2026-12-22 00:00  12 -> 13  ");
+  EXPECT_EQ(t.text_at(20, 27, 32), "PGUP/PGDN: MORE   ESC: CLOSE   1");
+  t.key(KEY_PGDN);
+  EXPECT_EQ(t.text_at(10, 27, 28), "2026-12-22 00:00  11 -> 12  ");
+  EXPECT_EQ(t.text_at(12, 27, 31), "2026-12-22 00:00  blank -> 10  ");
+  EXPECT_EQ(t.text_at(13, 27, 10), std::string(10, ' '));
+  t.keys({KEY_PGDN, KEY_PGUP});
+  EXPECT_EQ(t.text_at(10, 27, 28), "2026-12-22 00:00  20 -> 21  ");
+  t.key(KEY_ESC);
+  EXPECT_TRUE(t.at_grid());
+  EXPECT_EQ(t.text_at(10, 27, 10), std::string(10, ' '));
+
+  // On the name: every change of the student, with what changed.
+  t.keys({KEY_LEFT, KEY_CTRL_R});
+  EXPECT_EQ(t.text_at(8, 27, 10), "Smith, Ann");
+  EXPECT_EQ(t.text_at(10, 27, 32), "2026-12-22 00:00  #2 blank -> 77");
+  EXPECT_EQ(t.text_at(11, 27, 29), "2026-12-22 00:00  #1 Quiz 20 ");
+}
+
+}  // namespace
