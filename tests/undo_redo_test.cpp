@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "averaging/grading_options.h"
 #include "support/test_app.h"
 #include "undo/step_recorder.h"
 #include "utilities/utilities_menu.h"
@@ -337,6 +338,29 @@ TEST(UndoRedo, StepsBelongToTheirClassAndANewEditDropsTheRedo) {
   EXPECT_EQ(message(t), undo::NOTHING_TO_REDO);
   t.key(KEY_CTRL_Z);
   EXPECT_TRUE(start == state_of(t));
+}
+
+// A change in the options window is a step; undo and redo write the
+// options file again, as every change of the options is written.
+TEST(UndoRedo, AGradingOptionsChangeIsUndoneAndRedoneInItsFile) {
+  TestApp t;
+  start_with_class(t);
+  t.keys({KEY_CTRL_O, KEY_DOWN, KEY_ENTER, "1", KEY_ENTER, KEY_ESC});
+  const std::string dropping = t.file("class.1.options");
+  ASSERT_EQ(t.app.class_options.options.drop_lowest, 1);
+
+  t.key(KEY_CTRL_Z);
+  EXPECT_EQ(message(t), "UNDONE: OPTIONS NONE -> DROP 1");
+  EXPECT_EQ(t.app.class_options.options.drop_lowest, 0);
+  EXPECT_EQ(t.file("class.1.options"), averaging::options_text({}));
+  t.key(KEY_CTRL_Y);
+  EXPECT_EQ(message(t), "REDONE: OPTIONS NONE -> DROP 1");
+  EXPECT_EQ(t.file("class.1.options"), dropping);
+
+  const std::vector<std::string> lines = history_lines(t);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0],
+            "class 1 Biology\t\tgrading options\tblanks = zero; drop = 0 -> blanks = zero; drop = 1");
 }
 
 TEST(UndoRedo, TenThousandStepsAreKeptInBoundedMemory) {

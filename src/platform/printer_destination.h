@@ -78,6 +78,7 @@ class Utf8Printer : public print::Printer {
   bool begin_job() override { return to_->begin_job(); }
   bool write(const void* data, std::size_t size) override;
   bool end_job() override { return to_->end_job(); }
+  std::string failure() const override { return to_->failure(); }
 
  private:
   std::unique_ptr<print::Printer> to_;

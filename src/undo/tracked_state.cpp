@@ -47,6 +47,7 @@ const TrackedPart PARTS[] = {
     storage_part<&StorageState::directory>(describe_directory),
     storage_part<&StorageState::equivalents>(describe_disk_equivalents),
     {SETTINGS_SIZE, read_settings, write_settings, describe_averaging_settings},
+    {OPTIONS_IMAGE_SIZE, read_options, write_options, describe_options},
 };
 
 }  // namespace

@@ -73,4 +73,12 @@ void describe_disk_equivalents(const PartImages& images, std::span<const ByteRan
 void describe_averaging_settings(const PartImages& images, std::span<const ByteRange> changed,
                                  std::vector<Change>& out);
 
+// The current class's grading options (options_fields.cpp): written to their
+// file at once when undo or redo changes them.
+extern const std::size_t OPTIONS_IMAGE_SIZE;
+void read_options(const App& app, std::uint8_t* out);
+void write_options(App& app, const std::uint8_t* in);
+void describe_options(const PartImages& images, std::span<const ByteRange> changed,
+                      std::vector<Change>& out);
+
 }  // namespace undo

@@ -1,0 +1,98 @@
+// The current class's grading options as a byte image for undo, and what a
+// change of them is. The image is packed field by field, so that no padding
+// byte of the value type ever looks like a change.
+#include <cstring>
+
+#include "app.h"
+#include "averaging/grading_options.h"
+#include "storage/little_endian.h"
+#include "storage/options_file.h"
+#include "undo/field_text.h"
+#include "undo/tracked_state.h"
+
+namespace undo {
+
+namespace {
+
+using averaging::GradingOptions;
+
+constexpr std::size_t NAME_SIZE = averaging::CATEGORY_NAME_LENGTH + 1;
+constexpr std::size_t CATEGORY_SIZE = NAME_SIZE + sizeof(Le16);
+constexpr std::size_t HEAD_SIZE = 3;  // blank rule, N, number of categories
+constexpr std::size_t ASSIGNMENTS_SIZE = storage::MAX_ASSIGNMENTS + 1;
+
+void pack(const GradingOptions& options, std::uint8_t* out) {
+  out[0] = static_cast<std::uint8_t>(options.blanks);
+  out[1] = static_cast<std::uint8_t>(options.drop_lowest);
+  out[2] = static_cast<std::uint8_t>(options.category_count);
+  std::uint8_t* at = out + HEAD_SIZE;
+  for (const averaging::Category& category : options.categories) {
+    std::memcpy(at, category.name, NAME_SIZE);
+    Le16 weight;
+    weight.set(category.weight);
+    std::memcpy(at + NAME_SIZE, &weight, sizeof weight);
+    at += CATEGORY_SIZE;
+  }
+  std::memcpy(at, options.category_of, ASSIGNMENTS_SIZE);
+}
+
+GradingOptions unpack(const std::uint8_t* in) {
+  GradingOptions options;
+  options.blanks = static_cast<averaging::BlankRule>(in[0]);
+  options.drop_lowest = static_cast<std::int8_t>(in[1]);
+  options.category_count = static_cast<std::int8_t>(in[2]);
+  const std::uint8_t* at = in + HEAD_SIZE;
+  for (averaging::Category& category : options.categories) {
+    std::memcpy(category.name, at, NAME_SIZE);
+    Le16 weight;
+    std::memcpy(&weight, at + NAME_SIZE, sizeof weight);
+    category.weight = weight.get();
+    at += CATEGORY_SIZE;
+  }
+  std::memcpy(options.category_of, at, ASSIGNMENTS_SIZE);
+  return options;
+}
+
+// The options file's lines after its version line, on one line.
+std::string one_line(const GradingOptions& options) {
+  const std::string text = averaging::options_text(options);
+  std::string line;
+  std::size_t start = text.find('\n');
+  while (start != std::string::npos && start + 1 < text.size()) {
+    const std::size_t end = text.find('\n', start + 1);
+    if (!line.empty()) line += "; ";
+    line += text.substr(start + 1, end - start - 1);
+    start = end;
+  }
+  return line;
+}
+
+}  // namespace
+
+const std::size_t OPTIONS_IMAGE_SIZE =
+    HEAD_SIZE + CATEGORY_SIZE * averaging::MAX_CATEGORIES + ASSIGNMENTS_SIZE;
+
+void read_options(const App& app, std::uint8_t* out) {
+  pack(app.class_options.options, out);
+}
+
+void write_options(App& app, const std::uint8_t* in) {
+  // Written at once, as every change of the options is.
+  const GradingOptions options = unpack(in);
+  if (!(options == app.class_options.options)) storage::set_class_options(app, options);
+}
+
+void describe_options(const PartImages& images, std::span<const ByteRange>,
+                      std::vector<Change>& out) {
+  const GradingOptions before = unpack(images.before);
+  const GradingOptions after = unpack(images.after);
+  Change change = make_change("", "grading options", one_line(before), one_line(after), "");
+  // The message line has room for the options' marks only.
+  const auto mark = [](const GradingOptions& options) {
+    return options.active() ? averaging::options_mark(options) : std::string("NONE");
+  };
+  change.brief = "OPTIONS " + mark(before) + " -> " + mark(after);
+  out.push_back(std::move(change));
+}
+
+}  // namespace undo
