@@ -19,6 +19,8 @@
 #include "platform/system_clock.h"
 #include "shell/main_loop.h"
 #include "storage/backups.h"
+#include "storage/data_lock.h"
+#include "storage/edit_journal.h"
 
 namespace {
 
@@ -65,6 +67,11 @@ int main(int argc, char** argv) {
   const std::string problem = platform::data_directory_problem(command_line.data_directory);
   if (!problem.empty()) return fail(cli::EXIT_USAGE, problem);
 
+  // One writer at a time, refused before any file or the terminal is touched.
+  platform::PosixDataDirectory data(command_line.data_directory);
+  const storage::DataLock lock = storage::lock_data_directory(data, command_line.data_directory);
+  if (!lock.refusal.empty()) return fail(cli::EXIT_FAILED, lock.refusal);
+
   // A failing write is an error the program reports, never a silent death.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
@@ -76,7 +83,6 @@ int main(int argc, char** argv) {
                                            storage::backup_time_of(std::time(nullptr)));
   }
 
-  platform::PosixDataDirectory data(command_line.data_directory);
   const std::unique_ptr<print::Printer> printer =
       platform::make_printer(command_line.printer, command_line.data_directory);
   platform::SystemClock clock;
@@ -86,7 +92,11 @@ int main(int argc, char** argv) {
   } catch (const std::runtime_error& error) {
     return fail(EXIT_NO_TERMINAL, error.what());
   }
+  storage::EditJournal journal(data, storage::JOURNAL_SYNC_DELAY);
   const auto app = std::make_unique<App>(*terminal, data, *printer, clock);
+  app->journal = &journal;
   if (backup_message) app->shell.start_message = backup_message->c_str();
-  return shell::run(*app);
+  const int code = shell::run(*app);
+  journal.finish();
+  return code;
 }

@@ -4,19 +4,92 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/private_files.h"
 
 namespace platform {
 
 namespace {
-constexpr mode_t NEW_FILE_MODE = 0644;
+constexpr const char* BACKUPS_FOLDER = "backups";
+// A lock holder writes its process number just after taking the lock; a
+// second writer that finds the file still empty looks again this often.
+constexpr int HOLDER_READ_TRIES = 20;
+constexpr auto HOLDER_READ_PAUSE = std::chrono::milliseconds(10);
+
+bool entry_exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The process number at the start of a lock file, 0 when there is none.
+long holder_in(int fd) {
+  char text[32] = {};
+  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return 0;
+  return std::strtol(text, nullptr, 10);
+}
+
+// The number only names the holder in a second writer's refusal: a failure
+// to write it leaves the lock as good.
+void write_holder(int fd) {
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, "%ld\n", static_cast<long>(::getpid()));
+  if (::ftruncate(fd, 0) != 0) return;
+  const ssize_t written = ::pwrite(fd, text, static_cast<std::size_t>(length), 0);
+  static_cast<void>(written);
+}
 }  // namespace
+
+// The journal's handle: appends and syncs through the directory's system
+// calls, so that the test directories see them.
+class PosixDataDirectory::AppendHandle : public storage::DataDirectory::AppendFile {
+ public:
+  AppendHandle(PosixDataDirectory& owner, int fd, bool created)
+      : owner_(owner), fd_(fd), name_unsynced_(created) {}
+  ~AppendHandle() override { ::close(fd_); }
+  AppendHandle(const AppendHandle&) = delete;
+  AppendHandle& operator=(const AppendHandle&) = delete;
+
+  bool append(const void* data, std::size_t size) override {
+    return owner_.write_all(fd_, data, size);
+  }
+  bool sync() override {
+    if (owner_.datasync_file(fd_) != 0) return false;
+    if (name_unsynced_ && !owner_.flush_folder(owner_.directory_)) return false;
+    name_unsynced_ = false;
+    return true;
+  }
+
+ private:
+  PosixDataDirectory& owner_;
+  int fd_;
+  bool name_unsynced_;
+};
+
+class PosixDataDirectory::LockHandle : public storage::DataDirectory::Lock {
+ public:
+  explicit LockHandle(int fd) : fd_(fd) {}
+  ~LockHandle() override { ::close(fd_); }
+  LockHandle(const LockHandle&) = delete;
+  LockHandle& operator=(const LockHandle&) = delete;
+
+ private:
+  int fd_;
+};
 
 PosixDataDirectory::PosixDataDirectory(std::string directory) : directory_(std::move(directory)) {}
 
 int PosixDataDirectory::open_file(const std::string& path, int flags) {
-  return ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, NEW_FILE_MODE);
+  flags |= O_CLOEXEC | O_NOFOLLOW;
+  if ((flags & O_CREAT) != 0) return open_private(path, flags);
+  return ::open(path.c_str(), flags);
 }
 
 ssize_t PosixDataDirectory::write_bytes(int fd, const void* data, std::size_t size) {
@@ -29,6 +102,29 @@ int PosixDataDirectory::rename_file(const std::string& from, const std::string& 
 
 int PosixDataDirectory::flush_file(int fd) {
   return ::fsync(fd);
+}
+
+int PosixDataDirectory::datasync_file(int fd) {
+  return ::fdatasync(fd);
+}
+
+int PosixDataDirectory::unlink_file(const std::string& path) {
+  return ::unlink(path.c_str());
+}
+
+int PosixDataDirectory::lock_file(int fd) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &whole);
+}
+
+bool PosixDataDirectory::flush_folder(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = flush_file(fd) == 0;
+  ::close(fd);
+  return ok;
 }
 
 std::string PosixDataDirectory::path_of(const std::string& name) const {
@@ -138,10 +234,11 @@ storage::DataDirectory::WriteResult PosixDataDirectory::replace(const std::strin
   if (ok && keep_tail) {
     ok = ::lseek(old_fd, static_cast<off_t>(size), SEEK_SET) >= 0 && copy_rest(old_fd, fd);
   }
+  // A replaced file keeps its mode; a new one is its owner's only (a
+  // temporary left by an interrupted run may have had another mode).
   struct stat old_st {};
-  if (ok && old_fd >= 0 && ::fstat(old_fd, &old_st) == 0) {
-    ok = ::fchmod(fd, old_st.st_mode & 07777) == 0;
-  }
+  if (ok && old_fd >= 0) ok = ::fstat(old_fd, &old_st) == 0;
+  if (ok) ok = ::fchmod(fd, old_fd >= 0 ? old_st.st_mode & 07777 : PRIVATE_FILE_MODE) == 0;
   ok = ok && flush_file(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && rename_file(temporary, target) == 0;
@@ -149,12 +246,86 @@ storage::DataDirectory::WriteResult PosixDataDirectory::replace(const std::strin
     ::unlink(temporary.c_str());
     return WriteResult::short_write;
   }
-  const int dir_fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    flush_file(dir_fd);
-    ::close(dir_fd);
-  }
+  flush_folder(directory_);
   return WriteResult::ok;
+}
+
+std::unique_ptr<storage::DataDirectory::AppendFile> PosixDataDirectory::open_append(
+    const std::string& name) {
+  const std::string path = path_of(name);
+  const bool existed = entry_exists(path);
+  const int fd = open_regular(path, O_WRONLY | O_APPEND | O_CREAT);
+  if (fd < 0) return nullptr;
+  return std::make_unique<AppendHandle>(*this, fd, !existed);
+}
+
+std::optional<std::string> PosixDataDirectory::read_all(const std::string& name, std::size_t max) {
+  const int fd = open_regular(path_of(name), O_RDONLY);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char chunk[65536];
+  while (bytes.size() < max) {
+    const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, max - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+bool PosixDataDirectory::has_entry(const std::string& name) {
+  return entry_exists(path_of(name));
+}
+
+bool PosixDataDirectory::remove_file(const std::string& name) {
+  if (unlink_file(path_of(name)) != 0 && errno != ENOENT) return false;
+  flush_folder(directory_);
+  return true;
+}
+
+bool PosixDataDirectory::move_to_backups(const std::string& name, const std::string& new_name) {
+  const std::string backups = path_of(BACKUPS_FOLDER);
+  struct stat st {};
+  if (::lstat(backups.c_str(), &st) != 0) {
+    if (!make_private_folder(backups)) return false;
+    flush_folder(directory_);
+  } else if (!S_ISDIR(st.st_mode)) {
+    return false;
+  }
+  std::string target = backups + "/" + new_name;
+  for (int n = 2; entry_exists(target); ++n) {
+    target = backups + "/" + new_name + "-" + std::to_string(n);
+  }
+  if (rename_file(path_of(name), target) != 0) return false;
+  flush_folder(backups);
+  flush_folder(directory_);
+  return true;
+}
+
+storage::DataDirectory::LockAttempt PosixDataDirectory::lock(const std::string& name) {
+  LockAttempt attempt;
+  const int fd = open_file(path_of(name), O_RDWR | O_CREAT);
+  if (fd < 0) {
+    attempt.error = errno;
+    return attempt;
+  }
+  if (lock_file(fd) == 0) {
+    write_holder(fd);
+    attempt.lock = std::make_unique<LockHandle>(fd);
+    return attempt;
+  }
+  const int error = errno;
+  if (error == EAGAIN || error == EACCES) {
+    for (int i = 0; i < HOLDER_READ_TRIES && attempt.holder == 0; ++i) {
+      if (i > 0) std::this_thread::sleep_for(HOLDER_READ_PAUSE);
+      attempt.holder = holder_in(fd);
+    }
+  } else {
+    attempt.error = error;
+  }
+  ::close(fd);
+  return attempt;
 }
 
 }  // namespace platform

@@ -19,6 +19,12 @@ class PosixDataDirectory : public storage::DataDirectory {
   bool create_empty(const std::string& name) override;
   WriteResult overwrite_start(const std::string& name, const void* data, std::size_t size) override;
   WriteResult write_whole(const std::string& name, const void* data, std::size_t size) override;
+  std::unique_ptr<AppendFile> open_append(const std::string& name) override;
+  std::optional<std::string> read_all(const std::string& name, std::size_t max) override;
+  bool has_entry(const std::string& name) override;
+  bool remove_file(const std::string& name) override;
+  bool move_to_backups(const std::string& name, const std::string& new_name) override;
+  LockAttempt lock(const std::string& name) override;
 
   const std::string& directory() const { return directory_; }
 
@@ -26,14 +32,24 @@ class PosixDataDirectory : public storage::DataDirectory {
   // The system calls that touch the files. A test directory overrides them
   // to inject faults (a full disk, a failed open, flush or rename); each
   // behaves as its POSIX namesake, errno included. flush_file is fsync, of a
-  // file or of the directory.
+  // file or of the directory; datasync_file is fdatasync; lock_file takes an
+  // exclusive open-file-description lock on the whole file without waiting.
+  // open_file creates a missing file for its owner only (with O_CREAT).
   virtual int open_file(const std::string& path, int flags);
   virtual ssize_t write_bytes(int fd, const void* data, std::size_t size);
   virtual int rename_file(const std::string& from, const std::string& to);
   virtual int flush_file(int fd);
+  virtual int datasync_file(int fd);
+  virtual int unlink_file(const std::string& path);
+  virtual int lock_file(int fd);
 
  private:
+  class AppendHandle;
+  class LockHandle;
+
   std::string path_of(const std::string& name) const;
+  // fsync of a folder; false when it could not be opened or flushed.
+  bool flush_folder(const std::string& path);
   int open_regular(const std::string& path, int flags);
   bool write_all(int fd, const void* data, std::size_t size);
   bool copy_rest(int from, int to);

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "platform/private_files.h"
+
 extern char** environ;
 
 namespace platform {
@@ -64,7 +66,7 @@ FilePrinter::~FilePrinter() {
 
 bool FilePrinter::begin_job() {
   close_fd(fd_);
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  fd_ = open_private(path_, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY);
   return fd_ >= 0;
 }
 

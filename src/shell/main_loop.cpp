@@ -19,6 +19,8 @@
 #include "shell/title_screen.h"
 #include "storage/class_files.h"
 #include "storage/class_selection.h"
+#include "storage/edit_journal.h"
+#include "storage/journal_recovery.h"
 #include "utilities/utilities_menu.h"
 
 namespace shell {
@@ -168,6 +170,7 @@ void start(App& app) {
   app.shell.slots[1] = grid::grid_handler;
   app.shell.handler_level = 0;
   show_title(app);
+  storage::recover_edits(app);
   app.grid.layout = grid::LayoutKind::normal;
   storage::start_data(app);
   app.shell.data_started = true;
@@ -182,6 +185,7 @@ void handle_key(App& app, KeyCode key) {
   if (const std::optional<KeyCode> to_dispatch = act_on_global_key(app, key)) {
     dispatch(app, *to_dispatch);
   }
+  if (app.journal != nullptr) app.journal->record_changes(app.storage);
 }
 
 int run(App& app) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/private_files.h"
 #include "storage/class_files.h"
 #include "storage/disk_files.h"
 
@@ -108,7 +109,7 @@ void sync_folder(const fs::path& folder) {
 }
 
 void write_new_file(const fs::path& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  const int fd = platform::open_private(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW);
   check(fd >= 0);
   const char* p = bytes.data();
   std::size_t left = bytes.size();
@@ -170,17 +171,10 @@ std::vector<SnapshotName> snapshot_names(const fs::path& backups) {
   return names;
 }
 
-std::string base_name_of(const BackupTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year % 10000, t.month % 100,
-                t.day % 100, t.hour % 100, t.minute % 100, t.second % 100);
-  return text;
-}
-
 // The new snapshot's name sorts after every existing one, even when the
 // clock stands still or went back.
 SnapshotName next_name(const BackupTime& now, const std::vector<SnapshotName>& existing) {
-  SnapshotName name{base_name_of(now)};
+  SnapshotName name{backup_stamp(now)};
   if (!existing.empty() && existing.back().base >= name.base) {
     name = existing.back();
     ++name.suffix;
@@ -204,14 +198,14 @@ void make_backups_folder(const fs::path& data_dir, const fs::path& backups) {
   // Something else under the folder's name (a file, a link) is not used.
   std::error_code ec;
   if (fs::exists(fs::symlink_status(backups, ec))) throw Failure{ENOTDIR};
-  check(::mkdir(backups.c_str(), 0755) == 0);
+  check(platform::make_private_folder(backups));
   sync_folder(data_dir);
 }
 
 void write_snapshot(const fs::path& backups, const SnapshotName& name,
                     const std::vector<FileContent>& files) {
   const fs::path temporary = backups / (INCOMPLETE_PREFIX + name.text());
-  check(::mkdir(temporary.c_str(), 0755) == 0);
+  check(platform::make_private_folder(temporary));
   try {
     for (const FileContent& file : files) {
       if (file.bytes) write_new_file(temporary / file.name, *file.bytes);
@@ -241,6 +235,13 @@ int remove_old_snapshots(const fs::path& backups) {
 }
 
 }  // namespace
+
+std::string backup_stamp(const BackupTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year % 10000, t.month % 100,
+                t.day % 100, t.hour % 100, t.minute % 100, t.second % 100);
+  return text;
+}
 
 BackupTime backup_time_of(std::time_t when) {
   std::tm local{};

@@ -11,6 +11,7 @@
 #include "screen/message_line.h"
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
+#include "storage/edit_journal.h"
 
 namespace storage {
 
@@ -20,7 +21,6 @@ constexpr const char* GETTING_FILE = "GETTING FILE ";
 constexpr const char* SAVING_FILE = "SAVING FILE ";
 constexpr const char* NEW_FILE = "NEW FILE";
 constexpr const char* DISK_ERROR = "DISK ERROR, TRY AGAIN";
-constexpr const char* NOT_WRITTEN = "FILE NOT WRITTEN, DISK MAY BE FULL";
 
 // A progress note that is seen while the file is read or written (a flushed
 // save can take a moment), not only when the next key is awaited.
@@ -41,6 +41,10 @@ std::string current_file_name(const App& app) {
   char name[16];
   class_file_name(app.storage.current_class, name);
   return name;
+}
+
+bool is_class_file(int file) {
+  return file >= journal_file_of_class(1);
 }
 
 }  // namespace
@@ -89,13 +93,32 @@ void load_current_class(App& app) {
     st.equivalents.class_percent_to_letter.values[i] = st.record.class_percent_to_letter[i];
   }
   averaging::show_averaging_status(app);
+  if (app.journal != nullptr) app.journal->class_loaded(st);
+}
+
+DataDirectory::WriteResult write_file_image(DataDirectory& data, int file, const void* image,
+                                            bool create_missing) {
+  const std::string name = journal_file_name(file);
+  const std::size_t size = journal_image_size(file);
+  if (is_class_file(file) && !(create_missing && !data.exists(name))) {
+    return data.overwrite_start(name, image, size);
+  }
+  return data.write_whole(name, image, size);
+}
+
+DataDirectory::WriteResult save_data_file(App& app, int file, const void* image) {
+  if (app.journal != nullptr) app.journal->before_save(app.storage);
+  const DataDirectory::WriteResult result = write_file_image(app.data, file, image, false);
+  if (app.journal != nullptr && result == DataDirectory::WriteResult::ok) {
+    app.journal->saved(file, image);
+  }
+  return result;
 }
 
 int save_current_class(App& app) {
-  const std::string name = current_file_name(app);
   show_file_message(app, SAVING_FILE);
   const DataDirectory::WriteResult result =
-      app.data.overwrite_start(name, &app.storage.record, sizeof app.storage.record);
+      save_data_file(app, journal_file_of_class(app.storage.current_class), &app.storage.record);
   if (result != DataDirectory::WriteResult::ok) {
     show_write_failure(app, result);
     return 1;
@@ -106,17 +129,15 @@ int save_current_class(App& app) {
 
 void show_write_failure(App& app, DataDirectory::WriteResult result) {
   screen::show_message(
-      app, result == DataDirectory::WriteResult::cannot_open ? DISK_ERROR : NOT_WRITTEN);
+      app, result == DataDirectory::WriteResult::cannot_open ? DISK_ERROR : FILE_NOT_WRITTEN);
 }
 
 bool save_at_quit(App& app) {
   StorageState& st = app.storage;
   const bool directory_ok =
-      app.data.write_whole(CLASS_DIRECTORY_FILE, &st.directory, sizeof st.directory) ==
-      DataDirectory::WriteResult::ok;
-  const bool equivalents_ok =
-      app.data.write_whole(DISK_EQUIVALENTS_FILE, &st.equivalents, sizeof st.equivalents) ==
-      DataDirectory::WriteResult::ok;
+      save_data_file(app, JOURNAL_CLASS_DIRECTORY, &st.directory) == DataDirectory::WriteResult::ok;
+  const bool equivalents_ok = save_data_file(app, JOURNAL_DISK_EQUIVALENTS, &st.equivalents) ==
+                              DataDirectory::WriteResult::ok;
   const bool class_ok = save_current_class(app) == 0;
   return directory_ok && equivalents_ok && class_ok;
 }
