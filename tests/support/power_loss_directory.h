@@ -34,6 +34,8 @@ class PowerLossDirectory : public platform::PosixDataDirectory {
   ssize_t write_bytes(int fd, const void* data, std::size_t size) override;
   int rename_file(const std::string& from, const std::string& to) override;
   int flush_file(int fd) override;
+  int datasync_file(int fd) override;
+  int unlink_file(const std::string& path) override;
 
  private:
   // The identity of a file across renames (inode numbers can be reused).

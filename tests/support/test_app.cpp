@@ -106,6 +106,7 @@ int FaultyDataDirectory::open_file(const std::string& path, int flags) {
 }
 
 ssize_t FaultyDataDirectory::write_bytes(int fd, const void* data, std::size_t size) {
+  ++write_calls;
   std::size_t allowed = size;
   if (disk_full) allowed = 0;
   if (writes_before_full) {
@@ -133,12 +134,26 @@ int FaultyDataDirectory::rename_file(const std::string& from, const std::string&
   return PosixDataDirectory::rename_file(from, to);
 }
 
+void FaultyDataDirectory::count_flush() {
+  ++(std::this_thread::get_id() == test_thread_ ? flushes_here : flushes_elsewhere);
+}
+
 int FaultyDataDirectory::flush_file(int fd) {
+  count_flush();
   if (fail_flush) {
     errno = EIO;
     return -1;
   }
   return PosixDataDirectory::flush_file(fd);
+}
+
+int FaultyDataDirectory::datasync_file(int fd) {
+  count_flush();
+  if (fail_flush) {
+    errno = EIO;
+    return -1;
+  }
+  return PosixDataDirectory::datasync_file(fd);
 }
 
 RawKey raw_key_of(KeyCode key) {
@@ -213,8 +228,21 @@ TestApp::TestApp(const std::string& existing)
       app(terminal, data, printer, clock) {}
 
 void TestApp::start() {
+  start_answering({});
+}
+
+void TestApp::start_answering(const std::vector<Keys>& answers) {
   terminal.push({' ', 0x39});
+  for (const Keys& item : answers) {
+    for (char c : item.text) terminal.push(raw_key_of(static_cast<KeyCode>(c)));
+  }
   shell::start(app);
+}
+
+storage::EditJournal& TestApp::keep_journal(std::optional<std::chrono::milliseconds> sync_delay) {
+  journal = std::make_unique<storage::EditJournal>(data, sync_delay);
+  app.journal = journal.get();
+  return *journal;
 }
 
 void TestApp::key(KeyCode k) {

@@ -1,16 +1,20 @@
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
 #include "app.h"
 #include "platform/posix_data_directory.h"
 #include "shell/key_codes.h"
+#include "storage/edit_journal.h"
 
 namespace testing_support {
 
@@ -96,12 +100,22 @@ class FaultyDataDirectory : public platform::PosixDataDirectory {
   // limit. Counts down with every write call.
   std::optional<int> writes_before_full;
   int writes = 0;  // overwrite_start and write_whole calls
+  // System calls made, counted across threads: write(2), and fsync(2) or
+  // fdatasync(2) on the test's own thread and on any other.
+  std::atomic<int> write_calls = 0;
+  std::atomic<int> flushes_here = 0;
+  std::atomic<int> flushes_elsewhere = 0;
 
  protected:
   int open_file(const std::string& path, int flags) override;
   ssize_t write_bytes(int fd, const void* data, std::size_t size) override;
   int rename_file(const std::string& from, const std::string& to) override;
   int flush_file(int fd) override;
+  int datasync_file(int fd) override;
+
+ private:
+  void count_flush();
+  const std::thread::id test_thread_ = std::this_thread::get_id();
 };
 
 // One typed item of a script: a key code, or a text typed key by key.
@@ -122,6 +136,8 @@ class TestApp {
 
   // Start-up, answering the title screen with one key.
   void start();
+  // The same, then these keys for what start-up asks (the restore question).
+  void start_answering(const std::vector<Keys>& answers);
   // Feed keys through the main loop, one by one.
   void keys(std::initializer_list<Keys> items);
   void key(KeyCode key);
@@ -137,6 +153,11 @@ class TestApp {
   const std::string& dir() const { return directory; }
   std::string file(const std::string& name) const;
 
+  // Keep an edit journal, as the program does. Without a delay its entries
+  // are flushed only before saves and by journal->sync_now().
+  storage::EditJournal& keep_journal(
+      std::optional<std::chrono::milliseconds> sync_delay = std::nullopt);
+
  private:
   std::unique_ptr<TempDir> own_dir;
   std::string directory;
@@ -147,6 +168,7 @@ class TestApp {
   MemoryPrinter printer;
   FixedClock clock;
   App app;
+  std::unique_ptr<storage::EditJournal> journal;
 };
 
 // A key code as it arrives from the keyboard: extended keys as scan codes.
