@@ -91,8 +91,9 @@ TEST(JournalFormat, Crc32cOfTheCheckString) {
   EXPECT_EQ(storage::crc32c("56789", 5, storage::crc32c("1234", 4)), 0xE3069283u);
 }
 
-// A journal of three entries, damaged in every way the disk or a stray
-// write can: it is read up to the entry before the first damage.
+// A journal of three keys' entries, damaged in every way the disk or a stray
+// write can: it is read up to the entry before the first damage, and a
+// key's changes to several files come back together or not at all.
 TEST(JournalFormat, EntriesAreReadUpToTheFirstDamage) {
   storage::Fingerprints begun_on{};
   begun_on[CLASS_1] = {0x12345678, 17068};
@@ -101,13 +102,25 @@ TEST(JournalFormat, EntriesAreReadUpToTheFirstDamage) {
   const std::uint32_t chain = storage::journal_chain(header);
   const std::string record(storage::RECORD_SIZE, 'r');
   const std::string names(storage::CLASS_DIRECTORY_SIZE, 'n');
-  std::string journal = header;
-  storage::append_journal_entry(journal, chain, 1, CLASS_1, 0, record.data(), record.size());
-  const std::size_t second = journal.size();
-  storage::append_journal_entry(journal, chain, 2, CLASS_1, 3581, "85", 2);
-  const std::size_t third = journal.size();
-  storage::append_journal_entry(journal, chain, 3, storage::JOURNAL_CLASS_DIRECTORY, 0,
-                                names.data(), names.size());
+  struct Range {
+    int file;
+    std::size_t offset;
+    std::string bytes;
+  };
+  auto entry_of = [&](std::uint32_t chain_of, std::uint32_t sequence,
+                      const std::vector<Range>& ranges) {
+    std::string out;
+    storage::JournalEntryWriter entry(out, chain_of, sequence);
+    for (const Range& r : ranges) entry.add(r.file, r.offset, r.bytes.data(), r.bytes.size());
+    entry.end();
+    return out;
+  };
+  const std::string first = header + entry_of(chain, 1, {{CLASS_1, 0, record}});
+  const std::string second =
+      first +
+      entry_of(chain, 2, {{CLASS_1, 3581, "85"}, {storage::JOURNAL_CLASS_DIRECTORY, 0, names}});
+  const std::string journal =
+      second + entry_of(chain, 3, {{storage::JOURNAL_CLASS_DIRECTORY, 21, "Biology"}});
 
   const storage::ReadJournal whole = storage::read_journal(journal);
   ASSERT_TRUE(whole.header_good);
@@ -117,15 +130,12 @@ TEST(JournalFormat, EntriesAreReadUpToTheFirstDamage) {
   const storage::JournalImages images = storage::replayed_images(whole);
   std::string patched = record;
   patched.replace(3581, 2, "85");
+  std::string renamed = names;
+  renamed.replace(21, 7, "Biology");
   EXPECT_EQ(images[CLASS_1], patched);
-  EXPECT_EQ(images[storage::JOURNAL_CLASS_DIRECTORY], names);
+  EXPECT_EQ(images[storage::JOURNAL_CLASS_DIRECTORY], renamed);
   EXPECT_FALSE(images[storage::JOURNAL_DISK_EQUIVALENTS].has_value());
 
-  auto entry_of = [&](std::uint32_t sequence, int file, std::size_t offset, const std::string& b) {
-    std::string one;
-    storage::append_journal_entry(one, chain, sequence, file, offset, b.data(), b.size());
-    return one;
-  };
   struct Damage {
     const char* what;
     std::string bytes;
@@ -133,37 +143,35 @@ TEST(JournalFormat, EntriesAreReadUpToTheFirstDamage) {
   };
   std::vector<Damage> damages = {
       {"a byte flipped in the second entry",
-       journal.substr(0, second + 12) + char(journal[second + 12] ^ 1) +
-           journal.substr(second + 13),
-       1},
+       first + char(journal[first.size()] ^ 1) + journal.substr(first.size() + 1), 1},
       {"the second entry's sequence number repeated",
-       journal.substr(0, second) + entry_of(1, CLASS_1, 3581, "85"), 1},
-      {"a first entry of a file that is not its whole image",
-       journal.substr(0, third) + entry_of(3, storage::JOURNAL_CLASS_DIRECTORY, 0, "x"), 2},
+       first + entry_of(chain, 1, {{CLASS_1, 3581, "85"}}), 1},
+      {"a first range of a file that is not its whole image",
+       second + entry_of(chain, 3, {{storage::JOURNAL_DISK_EQUIVALENTS, 0, "x"}}), 2},
       {"a file number beyond the data files",
-       journal.substr(0, third) + entry_of(3, storage::JOURNAL_FILES, 0, "x"), 2},
+       second + entry_of(chain, 3, {{storage::JOURNAL_FILES, 0, "x"}}), 2},
       {"bytes beyond the file's image",
-       journal.substr(0, third) + entry_of(3, CLASS_1, storage::RECORD_SIZE - 1, "xy"), 2},
+       second + entry_of(chain, 3, {{CLASS_1, storage::RECORD_SIZE - 1, "xy"}}), 2},
       {"an entry of a journal with another header",
-       journal.substr(0, third) +
-           [&] {
-             std::string other;
-             storage::append_journal_entry(other, chain + 1, 3, CLASS_1, 0, "x", 1);
-             return other;
-           }(),
-       2},
-      {"zeros after the second entry", journal.substr(0, third) + std::string(4096, '\0'), 2},
+       second + entry_of(chain + 1, 3, {{CLASS_1, 0, "x"}}), 2},
+      {"zeros after the second entry", second + std::string(4096, '\0'), 2},
   };
-  // Cut short anywhere in the last entry.
-  for (std::size_t end = third; end < journal.size(); end += 97) {
-    damages.push_back({"cut short", journal.substr(0, end), 2});
+  // Cut short anywhere in the second entry (between its two ranges too) or
+  // in the third.
+  for (std::size_t end = first.size() + 1; end < journal.size(); end += 53) {
+    if (end != second.size()) {
+      damages.push_back({"cut short", journal.substr(0, end), end < second.size() ? 1u : 2u});
+    }
   }
   for (const Damage& d : damages) {
-    SCOPED_TRACE(d.what);
+    SCOPED_TRACE(std::string(d.what) + ", " + std::to_string(d.bytes.size()) + " bytes");
     const storage::ReadJournal read = storage::read_journal(d.bytes);
     ASSERT_TRUE(read.header_good);
     EXPECT_EQ(read.entries.size(), d.good);
-    EXPECT_EQ(read.good_size, d.good == 1 ? second : third);
+    EXPECT_EQ(read.good_size, d.good == 1 ? first.size() : second.size());
+    const storage::JournalImages replayed = storage::replayed_images(read);
+    EXPECT_EQ(replayed[CLASS_1], d.good == 1 ? record : patched);
+    EXPECT_EQ(replayed[storage::JOURNAL_CLASS_DIRECTORY].has_value(), d.good == 2);
   }
 
   for (const std::string& bad_header :
@@ -231,7 +239,9 @@ TEST(EditJournal, EachSaveDropsWhatItCoversAndAQuitLeavesNoJournal) {
   EXPECT_EQ(check.images[storage::JOURNAL_CLASS_DIRECTORY]->substr(0, 8), "Geometry");
   const storage::ReadJournal read =
       storage::read_journal(t.data.read_all(storage::JOURNAL_FILE, 1 << 20).value());
-  for (const storage::JournalEntry& e : read.entries) EXPECT_NE(e.file, CLASS_1);
+  for (const storage::JournalEntry& e : read.entries) {
+    for (const storage::JournalRange& r : e.ranges) EXPECT_NE(r.file, CLASS_1);
+  }
 
   t.keys({"6", KEY_ESC, "y"});
   ASSERT_TRUE(t.app.shell.quit_confirmed);
@@ -322,7 +332,7 @@ TEST(JournalRecovery, ATornJournalIsReplayedUpToItsLastGoodEntry) {
   const std::vector<Keys> three_cells = {"1", KEY_DOWN, "2", KEY_DOWN, "3"};
   interrupted_run(dir, three_cells);
   const std::string journal = dir.read(storage::JOURNAL_FILE);
-  const std::size_t last_entry = 10 + 1 + 4;  // head, one character, CRC
+  const std::size_t last_entry = 6 + 6 + 1 + 4;  // head, range head, a character, CRC
 
   struct Tear {
     std::string bytes;

@@ -58,7 +58,7 @@ void EditJournal::class_loaded(const StorageState& state) {
   }
 }
 
-void EditJournal::note(int file, const void* image) {
+void EditJournal::note(JournalEntryWriter& entry, int file, const void* image) {
   const std::size_t size = journal_image_size(file);
   const auto* bytes = static_cast<const char*>(image);
   std::string& copy = copies_[file];
@@ -73,16 +73,19 @@ void EditJournal::note(int file, const void* image) {
     end = size;
     unsaved_[file] = true;
   }
-  append_journal_entry(entries_, chain_, ++sequence_, file, first, bytes + first, end - first);
+  entry.add(file, first, bytes + first, end - first);
   copy.replace(first, end - first, bytes + first, end - first);
 }
 
 void EditJournal::record_changes(const StorageState& state) {
   entries_.clear();
-  note(JOURNAL_CLASS_DIRECTORY, &state.directory);
-  note(JOURNAL_DISK_EQUIVALENTS, &state.equivalents);
-  note(journal_file_of_class(state.current_class), &state.record);
-  if (entries_.empty() || broken_) return;
+  JournalEntryWriter entry(entries_, chain_, sequence_ + 1);
+  note(entry, JOURNAL_CLASS_DIRECTORY, &state.directory);
+  note(entry, JOURNAL_DISK_EQUIVALENTS, &state.equivalents);
+  note(entry, journal_file_of_class(state.current_class), &state.record);
+  if (entry.empty() || broken_) return;
+  entry.end();
+  ++sequence_;
   if (!file_->append(entries_.data(), entries_.size())) {
     // The file may end in part of an entry: nothing more goes after it
     // until the next save replaces it.
@@ -110,11 +113,12 @@ void EditJournal::checkpoint() {
   std::string bytes = journal_header(on_disk_);
   chain_ = journal_chain(bytes);
   sequence_ = 0;
+  JournalEntryWriter entry(bytes, chain_, 1);
   for (int f = 0; f < JOURNAL_FILES; ++f) {
-    if (unsaved_[f]) {
-      append_journal_entry(bytes, chain_, ++sequence_, f, 0, copies_[f].data(), copies_[f].size());
-    }
+    if (unsaved_[f]) entry.add(f, 0, copies_[f].data(), copies_[f].size());
   }
+  if (!entry.empty()) sequence_ = 1;
+  entry.end();
   sync_.attach(nullptr);
   file_.reset();
   broken_ = true;

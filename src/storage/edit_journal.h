@@ -14,9 +14,9 @@
 namespace storage {
 
 // The journal of one run. After each key, what the key changed in the class
-// record, the class directory and the disk equivalents is appended in one
-// write: a file's first change since it was loaded or saved as its whole
-// image, later ones as the range of bytes that changed. A save of a file
+// record, the class directory and the disk equivalents is appended as one
+// entry in one write: a file's first change since it was loaded or saved as
+// its whole image, later ones as the range of bytes that changed. A save of a file
 // checkpoints: the journal is replaced by one without that file's entries.
 // While the journal cannot be written the run goes on without it.
 class EditJournal {
@@ -47,7 +47,8 @@ class EditJournal {
   bool sync_now() { return sync_.sync_now(); }
 
  private:
-  void note(int file, const void* image);
+  // Add the file's change since its copy to the key's entry.
+  void note(JournalEntryWriter& entry, int file, const void* image);
   // Replace the journal with a header and the whole image of each file with
   // unsaved edits.
   void checkpoint();

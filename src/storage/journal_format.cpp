@@ -10,8 +10,10 @@ namespace storage {
 namespace {
 
 constexpr char MAGIC[8] = {'K', 'O', 'R', 'V', 'A', 'J', 'L', '1'};
-// Sequence, file, offset and size; the bytes and the CRC follow.
-constexpr std::size_t ENTRY_HEAD_SIZE = 10;
+// An entry: sequence and number of ranges, the ranges, the CRC. A range:
+// file, offset and size, then the bytes.
+constexpr std::size_t ENTRY_HEAD_SIZE = 6;
+constexpr std::size_t RANGE_HEAD_SIZE = 6;
 constexpr std::size_t CRC_SIZE = 4;
 
 void put16(std::string& out, std::size_t value) {
@@ -66,16 +68,66 @@ std::uint32_t journal_chain(std::string_view header) {
   return get32(header, JOURNAL_HEADER_SIZE - CRC_SIZE);
 }
 
-void append_journal_entry(std::string& out, std::uint32_t chain, std::uint32_t sequence, int file,
-                          std::size_t offset, const void* bytes, std::size_t size) {
-  const std::size_t start = out.size();
-  put32(out, sequence);
-  put16(out, static_cast<std::size_t>(file));
-  put16(out, offset);
-  put16(out, size);
-  out.append(static_cast<const char*>(bytes), size);
-  put32(out, crc32c(out.data() + start, out.size() - start, chain));
+JournalEntryWriter::JournalEntryWriter(std::string& out, std::uint32_t chain,
+                                       std::uint32_t sequence)
+    : out_(out), chain_(chain), sequence_(sequence), start_(out.size()) {}
+
+void JournalEntryWriter::add(int file, std::size_t offset, const void* bytes, std::size_t size) {
+  if (ranges_ == 0) {
+    put32(out_, sequence_);
+    put16(out_, 0);  // the number of ranges, set by end()
+  }
+  put16(out_, static_cast<std::size_t>(file));
+  put16(out_, offset);
+  put16(out_, size);
+  out_.append(static_cast<const char*>(bytes), size);
+  ++ranges_;
 }
+
+void JournalEntryWriter::end() {
+  if (ranges_ == 0) return;
+  out_[start_ + 4] = static_cast<char>(ranges_ & 0xFF);
+  out_[start_ + 5] = static_cast<char>(ranges_ >> 8);
+  put32(out_, crc32c(out_.data() + start_, out_.size() - start_, chain_));
+}
+
+namespace {
+
+// One entry at the start of bytes, or nothing when it is not good; seen
+// tells which files had a range before it, and gains this entry's files.
+std::optional<JournalEntry> entry_at(std::string_view bytes, std::uint32_t chain,
+                                     std::uint32_t sequence,
+                                     std::array<bool, JOURNAL_FILES>& seen) {
+  if (bytes.size() < ENTRY_HEAD_SIZE + CRC_SIZE) return std::nullopt;
+  JournalEntry entry;
+  entry.sequence = get32(bytes, 0);
+  const std::size_t count = get16(bytes, 4);
+  if (entry.sequence != sequence || count == 0 || count > JOURNAL_FILES) return std::nullopt;
+  std::array<bool, JOURNAL_FILES> now_seen = seen;
+  std::size_t at = ENTRY_HEAD_SIZE;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (bytes.size() - at < RANGE_HEAD_SIZE + CRC_SIZE) return std::nullopt;
+    JournalRange range;
+    range.file = static_cast<int>(get16(bytes, at));
+    range.offset = get16(bytes, at + 2);
+    const std::size_t size = get16(bytes, at + 4);
+    if (range.file >= JOURNAL_FILES || size == 0) return std::nullopt;
+    const std::size_t image = journal_image_size(range.file);
+    if (range.offset + size > image) return std::nullopt;
+    if (!now_seen[range.file] && (range.offset != 0 || size != image)) return std::nullopt;
+    at += RANGE_HEAD_SIZE;
+    if (bytes.size() - at - CRC_SIZE < size) return std::nullopt;
+    range.bytes = bytes.substr(at, size);
+    at += size;
+    now_seen[range.file] = true;
+    entry.ranges.push_back(range);
+  }
+  if (crc32c(bytes.data(), at, chain) != get32(bytes, at)) return std::nullopt;
+  seen = now_seen;
+  return entry;
+}
+
+}  // namespace
 
 ReadJournal read_journal(std::string_view bytes) {
   ReadJournal journal;
@@ -92,23 +144,11 @@ ReadJournal read_journal(std::string_view bytes) {
   std::array<bool, JOURNAL_FILES> seen{};
   std::size_t at = JOURNAL_HEADER_SIZE;
   for (std::uint32_t sequence = 1;; ++sequence) {
-    if (bytes.size() - at < ENTRY_HEAD_SIZE + CRC_SIZE) break;
-    JournalEntry entry;
-    entry.sequence = get32(bytes, at);
-    entry.file = static_cast<int>(get16(bytes, at + 4));
-    entry.offset = get16(bytes, at + 6);
-    const std::size_t size = get16(bytes, at + 8);
-    if (entry.sequence != sequence || entry.file >= JOURNAL_FILES || size == 0) break;
-    const std::size_t image = journal_image_size(entry.file);
-    if (entry.offset + size > image) break;
-    if (!seen[entry.file] && (entry.offset != 0 || size != image)) break;
-    if (bytes.size() - at - ENTRY_HEAD_SIZE - CRC_SIZE < size) break;
-    const std::size_t end = at + ENTRY_HEAD_SIZE + size;
-    if (crc32c(bytes.data() + at, end - at, chain) != get32(bytes, end)) break;
-    entry.bytes = bytes.substr(at + ENTRY_HEAD_SIZE, size);
-    seen[entry.file] = true;
-    journal.entries.push_back(entry);
-    at = end + CRC_SIZE;
+    std::optional<JournalEntry> entry = entry_at(bytes.substr(at), chain, sequence, seen);
+    if (!entry) break;
+    at += ENTRY_HEAD_SIZE + CRC_SIZE;
+    for (const JournalRange& range : entry->ranges) at += RANGE_HEAD_SIZE + range.bytes.size();
+    journal.entries.push_back(std::move(*entry));
   }
   journal.good_size = at;
   return journal;
@@ -117,9 +157,11 @@ ReadJournal read_journal(std::string_view bytes) {
 JournalImages replayed_images(const ReadJournal& journal) {
   JournalImages images;
   for (const JournalEntry& entry : journal.entries) {
-    std::optional<std::string>& image = images[entry.file];
-    if (!image) image.emplace(journal_image_size(entry.file), '\0');
-    image->replace(entry.offset, entry.bytes.size(), entry.bytes);
+    for (const JournalRange& range : entry.ranges) {
+      std::optional<std::string>& image = images[range.file];
+      if (!image) image.emplace(journal_image_size(range.file), '\0');
+      image->replace(range.offset, range.bytes.size(), range.bytes);
+    }
   }
   return images;
 }

@@ -45,25 +45,44 @@ std::string journal_header(const Fingerprints& begun_on);
 // good only after the header they were written after.
 std::uint32_t journal_chain(std::string_view header);
 
-// Append one entry: the bytes at offset of the file's image. Sequence
-// numbers run 1, 2, 3, ... from the header. The first entry of a file holds
-// its whole image, so that what it is replayed onto never matters.
-void append_journal_entry(std::string& out, std::uint32_t chain, std::uint32_t sequence, int file,
-                          std::size_t offset, const void* bytes, std::size_t size);
-
-struct JournalEntry {
-  std::uint32_t sequence = 0;
+// One entry holds what one key changed: ranges of new bytes, each at an
+// offset of one file's image, under one sequence number and one CRC, so
+// that a key's changes are replayed all or not at all. Sequence numbers
+// run 1, 2, 3, ... from the header. The first range of a file holds its
+// whole image, so that what it is replayed onto never matters.
+struct JournalRange {
   int file = 0;
   std::size_t offset = 0;
   std::string_view bytes;
+};
+
+// Builds an entry at the end of out: add its ranges, then end it with its
+// CRC. An entry without ranges leaves out as it was.
+class JournalEntryWriter {
+ public:
+  JournalEntryWriter(std::string& out, std::uint32_t chain, std::uint32_t sequence);
+  void add(int file, std::size_t offset, const void* bytes, std::size_t size);
+  void end();
+  bool empty() const { return ranges_ == 0; }
+
+ private:
+  std::string& out_;
+  std::uint32_t chain_;
+  std::uint32_t sequence_;
+  std::size_t start_;
+  std::size_t ranges_ = 0;
+};
+
+struct JournalEntry {
+  std::uint32_t sequence = 0;
+  std::vector<JournalRange> ranges;  // pointing into the bytes read
 };
 
 struct ReadJournal {
   bool header_good = false;
   Fingerprints begun_on{};
   // The good entries, up to the first one that is short, fails its CRC or
-  // its sequence number, or does not fit its file; they point into the
-  // bytes read.
+  // its sequence number, or has a range that does not fit its file.
   std::vector<JournalEntry> entries;
   std::size_t good_size = 0;  // the header and the good entries
 };
