@@ -127,7 +127,7 @@ TEST(SingleWriter, CommandsDoNotWriteOverTheUnsavedEditsOfAnInterruptedRun) {
   EXPECT_EQ(exported.code, 0);
   EXPECT_EQ(exported.err,
             "korva: " + dir.path() +
-                " holds unsaved edits of an interrupted run; exported as last saved\n");
+                " holds edits not yet saved; exported as last saved\n");
   EXPECT_NE(exported.out, "");
 
   // Restored, the files hold the edits and the commands write again.

@@ -75,7 +75,7 @@ std::string unsaved_edits_refusal(const std::string& directory) {
 }
 
 std::string unsaved_edits_warning(const std::string& directory) {
-  return directory + " holds unsaved edits of an interrupted run; exported as last saved";
+  return directory + " holds edits not yet saved; exported as last saved";
 }
 
 void recover_edits(App& app) {
