@@ -41,7 +41,6 @@ Handler active(const TestApp& t) {
 
 const int DISK_LETTER_TO_PERCENT = 2;
 const int DISK_PERCENT_TO_LETTER = 3;
-const int CLASS_LETTER_TO_PERCENT = 4;
 const int CLASS_PERCENT_TO_LETTER = 5;
 
 }  // namespace

@@ -20,9 +20,7 @@ using utilities_fixture::set_student;
 
 namespace {
 
-constexpr std::size_t NAMES_OFFSET = 147;
 constexpr std::size_t NAME_SIZE = 21;
-constexpr std::size_t CODES_OFFSET = 16431;
 constexpr std::size_t CODE_SIZE = 13;
 constexpr const char* NOT_WRITTEN = "FILE NOT WRITTEN, DISK MAY BE FULL";
 
