@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -21,7 +20,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using testing_support::regular_files;
 using testing_support::TempDir;
 using testing_support::TestApp;
 
@@ -60,17 +59,6 @@ void BM_GradeKeyWithJournal(benchmark::State& state) {
 }
 BENCHMARK(BM_GradeKeyWithJournal)->Iterations(20000);
 
-std::map<std::string, std::string> regular_files(const std::string& directory) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in),
-                                                   std::istreambuf_iterator<char>());
-  }
-  return files;
-}
-
 void BM_RecoverTenThousandEntryJournal(benchmark::State& state) {
   constexpr int ENTRIES = 10000;
   TempDir dir;
@@ -97,8 +85,8 @@ void BM_RecoverTenThousandEntryJournal(benchmark::State& state) {
       break;
     }
   }
-  state.counters["entries"] = static_cast<double>(
-      storage::read_journal(left.at(storage::JOURNAL_FILE)).entries.size());
+  state.counters["entries"] =
+      static_cast<double>(storage::read_journal(left.at(storage::JOURNAL_FILE)).entries.size());
 }
 BENCHMARK(BM_RecoverTenThousandEntryJournal)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -19,26 +18,16 @@
 #include "storage/journal_recovery.h"
 #include "support/power_loss_session.h"
 #include "support/sample_disk.h"
+#include "support/test_app.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::Keys;
 using testing_support::PowerLossDirectory;
 using testing_support::PowerLossSession;
+using testing_support::regular_files;
 using testing_support::ScratchDir;
 using Files = std::map<std::string, std::string>;
-
-Files regular_files(const std::string& directory) {
-  Files files;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in),
-                                                   std::istreambuf_iterator<char>());
-  }
-  return files;
-}
 
 void write_files(const Files& files, const std::string& directory) {
   for (const auto& [name, bytes] : files) {

@@ -126,8 +126,7 @@ TEST(SingleWriter, CommandsDoNotWriteOverTheUnsavedEditsOfAnInterruptedRun) {
   const Outcome exported = run(dir, "export", {"--class", "1"});
   EXPECT_EQ(exported.code, 0);
   EXPECT_EQ(exported.err,
-            "korva: " + dir.path() +
-                " holds edits not yet saved; exported as last saved\n");
+            "korva: " + dir.path() + " holds edits not yet saved; exported as last saved\n");
   EXPECT_NE(exported.out, "");
 
   // Restored, the files hold the edits and the commands write again.

@@ -134,26 +134,29 @@ int FaultyDataDirectory::rename_file(const std::string& from, const std::string&
   return PosixDataDirectory::rename_file(from, to);
 }
 
-void FaultyDataDirectory::count_flush() {
+bool FaultyDataDirectory::flush_fails() {
   ++(std::this_thread::get_id() == test_thread_ ? flushes_here : flushes_elsewhere);
+  if (fail_flush) errno = EIO;
+  return fail_flush;
 }
 
 int FaultyDataDirectory::flush_file(int fd) {
-  count_flush();
-  if (fail_flush) {
-    errno = EIO;
-    return -1;
-  }
-  return PosixDataDirectory::flush_file(fd);
+  return flush_fails() ? -1 : PosixDataDirectory::flush_file(fd);
 }
 
 int FaultyDataDirectory::datasync_file(int fd) {
-  count_flush();
-  if (fail_flush) {
-    errno = EIO;
-    return -1;
+  return flush_fails() ? -1 : PosixDataDirectory::datasync_file(fd);
+}
+
+std::map<std::string, std::string> regular_files(const std::string& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in),
+                                                   std::istreambuf_iterator<char>());
   }
-  return PosixDataDirectory::datasync_file(fd);
+  return files;
 }
 
 RawKey raw_key_of(KeyCode key) {

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,9 +115,13 @@ class FaultyDataDirectory : public platform::PosixDataDirectory {
   int datasync_file(int fd) override;
 
  private:
-  void count_flush();
+  // Counts a flush; true (errno set) when flushes fail.
+  bool flush_fails();
   const std::thread::id test_thread_ = std::this_thread::get_id();
 };
+
+// The regular files at the top of a directory and their bytes, by name.
+std::map<std::string, std::string> regular_files(const std::string& directory);
 
 // One typed item of a script: a key code, or a text typed key by key.
 struct Keys {
