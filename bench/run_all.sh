@@ -46,6 +46,12 @@ TARGETS = {
     "BM_PrintAllReportCards": ("report 10, all report cards, 20 full classes", 50000),
     "BM_HistoryWindowOfOneGrade": ("Ctrl-R on a grade, 10 MB history", 50000),
     "BM_HistoryCommandForOneStudent": ("korva history --student, 10 MB history", 50000),
+    "BM_RecoverTenThousandEntryJournal": ("recovery of a 10,000-entry journal", 50000),
+}
+# Per-key figures the journal benchmarks count themselves: (what, target).
+KEY_COUNTERS = {
+    "BM_GradeKeyWithoutJournal": "grade character, no journal",
+    "BM_GradeKeyWithJournal": "grade character, journal on",
 }
 UNIT_US = {"ns": 0.001, "us": 1.0, "ms": 1000.0, "s": 1e6}
 
@@ -65,7 +71,22 @@ for b in benchmarks:
         continue
     name = b.get("run_name", b["name"]).split("/")[0]
     medians[name] = b["real_time"] * UNIT_US[b.get("time_unit", "ns")]
+counters = {}
+for b in benchmarks:
+    name = b.get("run_name", b["name"]).split("/")[0]
+    if b.get("aggregate_name", "median") == "median" and name in KEY_COUNTERS:
+        counters[name] = b
 for name, us in medians.items():
+    if name in KEY_COUNTERS:
+        b = counters[name]
+        for figure, target in (("median_us", 20), ("p99_us", 20)):
+            value = b[figure]
+            rows.append(("%s, %s" % (KEY_COUNTERS[name], figure[:-3]), shown(value),
+                         "< " + shown(target), "ok" if value < target else "OVER"))
+        flushes = int(b["key_path_flushes"])
+        rows.append(("%s, flushes on the key path" % KEY_COUNTERS[name], str(flushes), "0",
+                     "ok" if flushes == 0 else "OVER"))
+        continue
     what, target = TARGETS.get(name, (name, None))
     verdict = "" if target is None else ("ok" if us < target else "OVER")
     rows.append((what, shown(us), "< " + shown(target) if target else "-", verdict))

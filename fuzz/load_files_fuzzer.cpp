@@ -1,13 +1,18 @@
-// libFuzzer target: arbitrary bytes as clsdir, diskeq and a class file, then
-// everything that reads a loaded class: the grid in both layouts, the grade
+// libFuzzer target: arbitrary bytes as clsdir, diskeq, a class file and an
+// edit journal; the journal checked against the files and, when it holds
+// unsaved edits, restored into them; then everything that reads a loaded
+// class: the grid in both layouts, the grade
 // searches, the averages display, averages under both modes, and every
 // report of the print menu. Anything but a clean run is a fault: a crash, a
 // sanitizer report, a cursor off the screen, a printed line over 80 columns.
 //
 // Input: bytes 0-1 (little-endian, modulo 512) the length of clsdir, bytes
-// 2-3 (modulo 256) the length of diskeq, byte 4 the term (low nibble) and
-// whether a second class holds the same file (bit 4), byte 5 the student of
-// the one-student reports; then clsdir, diskeq and the class file.
+// 2-3 (modulo 256) the length of diskeq, byte 4 the term (low nibble),
+// whether a second class holds the same file (bit 4) and whether the
+// journal bytes are taken as they are (bit 5) or as ranges written into a
+// journal begun on the files (bit 5 clear), byte 5 the student of the
+// one-student reports, bytes 6-7 the length of the journal bytes; then
+// clsdir, diskeq, the journal bytes and the class file.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -30,6 +35,8 @@
 #include "shell/main_loop.h"
 #include "storage/class_files.h"
 #include "storage/disk_files.h"
+#include "storage/journal_format.h"
+#include "storage/journal_recovery.h"
 
 namespace {
 
@@ -86,7 +93,45 @@ class MemoryDataDirectory : public storage::DataDirectory {
     file.insert(file.end(), bytes, bytes + size);
     return true;
   }
+  std::unique_ptr<AppendFile> open_append(const std::string&) override { return nullptr; }
+  LockAttempt lock(const std::string&) override { return {std::make_unique<Lock>(), 0, 0}; }
 };
+
+// A journal begun on the files, with the input's bytes as ranges: a file
+// number, a 16-bit offset and a size, then that many bytes. A file's first
+// range is its whole image, as the program writes it.
+std::string journal_of_ranges(MemoryDataDirectory& files, const std::uint8_t* p, std::size_t n) {
+  storage::Fingerprints begun_on{};
+  std::vector<std::string> images(storage::JOURNAL_FILES);
+  for (int f = 0; f < storage::JOURNAL_FILES; ++f) {
+    images[f].assign(storage::journal_image_size(f), '\0');
+    const std::optional<std::size_t> read =
+        files.read(storage::journal_file_name(f), images[f].data(), images[f].size());
+    begun_on[f] = storage::fingerprint_of(images[f].data(), read.value_or(0));
+  }
+  std::string journal = storage::journal_header(begun_on);
+  const std::uint32_t chain = storage::journal_chain(journal);
+  std::vector<bool> seen(storage::JOURNAL_FILES);
+  std::uint32_t sequence = 0;
+  while (n >= 4) {
+    const int file = p[0] % storage::JOURNAL_FILES;
+    const std::size_t image = images[file].size();
+    const std::size_t offset = (p[1] | p[2] << 8) % image;
+    const std::size_t size = std::min<std::size_t>({p[3] + 1u, image - offset, n - 4});
+    if (size > 0) std::memcpy(images[file].data() + offset, p + 4, size);
+    storage::JournalEntryWriter entry(journal, chain, ++sequence);
+    if (seen[file]) {
+      entry.add(file, offset, p + 4, size);
+    } else {
+      entry.add(file, 0, images[file].data(), image);
+      seen[file] = true;
+    }
+    entry.end();
+    p += 4 + size;
+    n -= 4 + size;
+  }
+  return journal;
+}
 
 // No key ever comes: a screen that waits for one ends the input.
 class KeylessTerminal : public screen::Terminal {
@@ -164,7 +209,7 @@ void exercise(App& app, int term, int student) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  constexpr std::size_t HEADER = 6;
+  constexpr std::size_t HEADER = 8;
   if (size < HEADER) return 0;
   const std::size_t directory_size =
       std::min<std::size_t>((data[0] | data[1] << 8) % 512u, size - HEADER);
@@ -172,7 +217,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::min<std::size_t>((data[2] | data[3] << 8) % 256u, size - HEADER - directory_size);
   const int term = (data[4] & 0x0F) % 10;
   const bool second_class = (data[4] & 0x10) != 0;
+  const bool raw_journal = (data[4] & 0x20) != 0;
   const int student = 1 + data[5] % storage::MAX_STUDENTS;
+  const std::size_t journal_size =
+      std::min<std::size_t>(data[6] | data[7] << 8, size - HEADER - directory_size - equivalents_size);
   const std::uint8_t* p = data + HEADER;
 
   MemoryDataDirectory files;
@@ -180,6 +228,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   p += directory_size;
   files.files[storage::DISK_EQUIVALENTS_FILE].assign(p, p + equivalents_size);
   p += equivalents_size;
+  const std::uint8_t* journal = p;
+  p += journal_size;
   const std::vector<std::uint8_t> class_file(p, data + size);
   char name[16];
   storage::class_file_name(1, name);
@@ -187,6 +237,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (second_class) {
     storage::class_file_name(SECOND_CLASS, name);
     files.files[name] = class_file;
+  }
+
+  if (journal_size > 0) {
+    const std::string bytes = raw_journal
+                                  ? std::string(journal, journal + journal_size)
+                                  : journal_of_ranges(files, journal, journal_size);
+    files.write_whole(storage::JOURNAL_FILE, bytes.data(), bytes.size());
+    const storage::JournalCheck check = storage::check_journal(files);
+    if (check.state == storage::JournalState::unsaved) {
+      storage::restore_journal(files, check.images);
+      // Restored, the journal holds nothing more.
+      if (storage::check_journal(files).state != storage::JournalState::in_files) std::abort();
+    }
   }
 
   KeylessTerminal terminal;

@@ -13,6 +13,10 @@
 #include "undo/undo_state.h"
 #include "utilities/utilities_state.h"
 
+namespace storage {
+class EditJournal;
+}
+
 // The whole program: every piece of state, grouped by the subsystem that
 // owns it, and the platform it runs on. A fresh App is a fresh program.
 struct App {
@@ -26,6 +30,8 @@ struct App {
   storage::DataDirectory& data;
   print::Printer& printer;
   platform::Clock& clock;
+  // The edit journal of this run, when it keeps one.
+  storage::EditJournal* journal = nullptr;
 
   screen::ScreenState screen;
   shell::ShellState shell;

@@ -21,6 +21,8 @@
 #include "platform/system_clock.h"
 #include "shell/main_loop.h"
 #include "storage/backups.h"
+#include "storage/data_lock.h"
+#include "storage/edit_journal.h"
 
 namespace {
 
@@ -70,11 +72,15 @@ int main(int argc, char** argv) {
   const std::string problem = platform::data_directory_problem(command_line.data_directory);
   if (!problem.empty()) return fail(cli::EXIT_USAGE, problem);
 
+  // One writer at a time, refused before any file or the terminal is touched.
+  platform::PosixDataDirectory data(command_line.data_directory);
+  const storage::DataLock lock = storage::lock_data_directory(data, command_line.data_directory);
+  if (!lock.refusal.empty()) return fail(cli::EXIT_FAILED, lock.refusal);
+
   // A failing write is an error the program reports, never a silent death.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 
-  platform::PosixDataDirectory data(command_line.data_directory);
   // Before anything is written; a failure is shown once the grid is up.
   std::optional<std::string> backup_message;
   if (command_line.back_up) {
@@ -90,9 +96,12 @@ int main(int argc, char** argv) {
   } catch (const std::runtime_error& error) {
     return fail(EXIT_NO_TERMINAL, error.what());
   }
+  storage::EditJournal journal(data, storage::JOURNAL_SYNC_DELAY);
   const auto app = std::make_unique<App>(*terminal, data, *printer, clock);
+  app->journal = &journal;
   if (backup_message) app->shell.start_message = backup_message->c_str();
   const int code = shell::run(*app);
+  journal.finish();
   const storage::StorageState& st = app->storage;
   if (st.unreadable_file.empty() || app->shell.data_started) return code;
   terminal.reset();  // the terminal is itself again before the message

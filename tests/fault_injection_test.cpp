@@ -29,6 +29,7 @@
 #include "storage/class_selection.h"
 #include "support/disk_checks.h"
 #include "support/power_loss_directory.h"
+#include "support/power_loss_session.h"
 #include "support/sample_disk.h"
 #include "support/test_app.h"
 #include "utilities/combine_averages.h"
@@ -41,6 +42,7 @@ using testing_support::FaultyDataDirectory;
 using Call = testing_support::FaultyDataDirectory::Call;
 using testing_support::Keys;
 using testing_support::PowerLossDirectory;
+using testing_support::PowerLossSession;
 using testing_support::ScratchDir;
 using testing_support::TempDir;
 using testing_support::TestApp;
@@ -222,33 +224,6 @@ TEST(FaultInjection, TheDiskFillingAtEveryWriteOfTheQuitTearsNoFile) {
     for (const auto& [f, new_bytes] : new_files) EXPECT_TRUE(t.file(f) == new_bytes) << f;
   }
 }
-
-// The program over a power-loss directory, keys fed as TestApp feeds them.
-struct PowerLossSession {
-  explicit PowerLossSession(const std::string& directory)
-      : data(directory), app(terminal, data, printer, clock) {}
-  void start() {
-    terminal.push(testing_support::raw_key_of(KEY_BLANK));
-    shell::start(app);
-  }
-  void keys(const std::vector<Keys>& items) {
-    for (const Keys& item : items) {
-      for (char c : item.text) terminal.push(testing_support::raw_key_of(static_cast<KeyCode>(c)));
-    }
-    while (!terminal.empty() && !app.shell.quit_confirmed) {
-      try {
-        shell::handle_key(app, shell::read_key(app));
-      } catch (const screen::InputClosed&) {
-        return;
-      }
-    }
-  }
-  testing_support::MemoryTerminal terminal;
-  PowerLossDirectory data;
-  testing_support::MemoryPrinter printer;
-  testing_support::FixedClock clock;
-  App app;
-};
 
 std::map<std::string, std::string> data_files(const std::string& directory) {
   std::map<std::string, std::string> files;

@@ -1,10 +1,11 @@
+#include "grid/grid_navigation.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "grid/grid_drawing.h"
-#include "grid/grid_navigation.h"
 #include "grid/grid_regions.h"
 #include "support/test_app.h"
 

@@ -12,6 +12,9 @@
 #include "cli/roster_import.h"
 #include "platform/command_line.h"
 #include "storage/class_record.h"
+#include "platform/posix_data_directory.h"
+#include "storage/data_lock.h"
+#include "storage/journal_recovery.h"
 
 namespace cli {
 
@@ -165,6 +168,36 @@ bool read_day(Arguments& args, const std::string& name, std::string& out) {
   return true;
 }
 
+// A command that writes holds the writer lock for its whole run, and
+// refuses to write over the unsaved edits of an interrupted run. A journal
+// whose edits are all in the files has nothing left to say and goes, so
+// that the files this command writes are never taken for changed behind it.
+struct WriterClaim {
+  storage::DataLock lock;
+  std::string refusal;
+};
+
+WriterClaim claim_for_writing(const std::string& directory) {
+  platform::PosixDataDirectory data(directory);
+  WriterClaim claim{storage::lock_data_directory(data, directory), {}};
+  if (!claim.lock.refusal.empty()) {
+    claim.refusal = claim.lock.refusal;
+    return claim;
+  }
+  switch (storage::check_journal(data).state) {
+    case storage::JournalState::none:
+      break;
+    case storage::JournalState::in_files:
+      storage::remove_journal(data);
+      break;
+    case storage::JournalState::unsaved:
+    case storage::JournalState::mismatched:
+      claim.refusal = storage::unsaved_edits_refusal(directory);
+      break;
+  }
+  return claim;
+}
+
 // The options every subcommand takes.
 void read_common(const Arguments& args, SubcommandContext& context) {
   if (const auto dir = args.value("--dir")) context.data_directory = *dir;
@@ -205,6 +238,11 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     read_common(args, context);
     if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
     options.dir = context.data_directory;
+    platform::PosixDataDirectory data(options.dir);
+    const storage::JournalState journal = storage::check_journal(data).state;
+    if (journal == storage::JournalState::unsaved || journal == storage::JournalState::mismatched) {
+      err << "korva: " << storage::unsaved_edits_warning(options.dir) << "\n";
+    }
     return run_export(options, out, err);
   }
   if (name == "import-roster") {
@@ -220,6 +258,11 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     read_common(args, context);
     if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
     options.dir = context.data_directory;
+    const WriterClaim claim = claim_for_writing(options.dir);
+    if (!claim.refusal.empty()) {
+      err << "korva: " << claim.refusal << "\n";
+      return EXIT_FAILED;
+    }
     options.replace = args.flags.contains("--replace");
     options.file = args.positionals.front();
     options.back_up = context.back_up;
@@ -266,6 +309,11 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     read_common(args, context);
     if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
     options.dir = context.data_directory;
+    const WriterClaim claim = claim_for_writing(options.dir);
+    if (!claim.refusal.empty()) {
+      err << "korva: " << claim.refusal << "\n";
+      return EXIT_FAILED;
+    }
     options.printer = context.printer;
     options.printer_style = context.printer_style;
     options.entry = args.positionals.front();

@@ -5,15 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/private_files.h"
 
 namespace platform {
 
 namespace {
 
-constexpr mode_t NEW_FILE_MODE = 0644;
-constexpr mode_t NEW_FOLDER_MODE = 0755;
 
 using ReadStatus = storage::DataDirectory::ReadStatus;
 
@@ -55,14 +60,74 @@ int error_of(int result) {
   return result == 0 ? 0 : errno;
 }
 
-constexpr mode_t PRIVATE_FILE_MODE = 0600;
+// A lock holder writes its process number just after taking the lock; a
+// second writer that finds the file still empty looks again this often.
+constexpr int HOLDER_READ_TRIES = 20;
+constexpr auto HOLDER_READ_PAUSE = std::chrono::milliseconds(10);
+
+// The process number at the start of a lock file, 0 when there is none.
+long holder_in(int fd) {
+  char text[32] = {};
+  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return 0;
+  return std::strtol(text, nullptr, 10);
+}
+
+// The number only names the holder in a second writer's refusal: a failure
+// to write it leaves the lock as good.
+void write_holder(int fd) {
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, "%ld\n", static_cast<long>(::getpid()));
+  if (::ftruncate(fd, 0) != 0) return;
+  const ssize_t written = ::pwrite(fd, text, static_cast<std::size_t>(length), 0);
+  static_cast<void>(written);
+}
 
 }  // namespace
+
+// The journal's handle: appends and syncs through the directory's system
+// calls, so that the test directories see them.
+class PosixDataDirectory::AppendHandle : public storage::DataDirectory::AppendFile {
+ public:
+  AppendHandle(PosixDataDirectory& owner, int fd, bool created)
+      : owner_(owner), fd_(fd), name_unsynced_(created) {}
+  ~AppendHandle() override { ::close(fd_); }
+  AppendHandle(const AppendHandle&) = delete;
+  AppendHandle& operator=(const AppendHandle&) = delete;
+
+  bool append(const void* data, std::size_t size) override {
+    return owner_.write_all(fd_, data, size) == 0;
+  }
+  bool sync() override {
+    if (owner_.datasync_file(fd_) != 0) return false;
+    if (name_unsynced_ && owner_.sync_folder("") != 0) return false;
+    name_unsynced_ = false;
+    return true;
+  }
+
+ private:
+  PosixDataDirectory& owner_;
+  int fd_;
+  bool name_unsynced_;
+};
+
+class PosixDataDirectory::LockHandle : public storage::DataDirectory::Lock {
+ public:
+  explicit LockHandle(int fd) : fd_(fd) {}
+  ~LockHandle() override { ::close(fd_); }
+  LockHandle(const LockHandle&) = delete;
+  LockHandle& operator=(const LockHandle&) = delete;
+
+ private:
+  int fd_;
+};
 
 PosixDataDirectory::PosixDataDirectory(std::string directory) : directory_(std::move(directory)) {}
 
 int PosixDataDirectory::open_file(const std::string& path, int flags) {
-  return ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, NEW_FILE_MODE);
+  flags |= O_CLOEXEC | O_NOFOLLOW;
+  if ((flags & O_CREAT) != 0) return open_private(path, flags);
+  return ::open(path.c_str(), flags);
 }
 
 ssize_t PosixDataDirectory::read_bytes(int fd, void* buffer, std::size_t size) {
@@ -81,8 +146,12 @@ int PosixDataDirectory::flush_file(int fd) {
   return ::fsync(fd);
 }
 
+int PosixDataDirectory::datasync_file(int fd) {
+  return ::fdatasync(fd);
+}
+
 int PosixDataDirectory::make_directory(const std::string& path) {
-  return ::mkdir(path.c_str(), NEW_FOLDER_MODE);
+  return make_private_folder(path) ? 0 : -1;
 }
 
 int PosixDataDirectory::unlink_file(const std::string& path) {
@@ -110,6 +179,13 @@ int PosixDataDirectory::read_directory(const std::string& path, std::vector<std:
   ::closedir(folder);
   errno = error;
   return error == 0 ? 0 : -1;
+}
+
+int PosixDataDirectory::lock_file(int fd) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &whole);
 }
 
 // "" is the directory itself; "." keeps O_NOFOLLOW from refusing a data
@@ -192,7 +268,8 @@ storage::DataDirectory::ReadResult PosixDataDirectory::read(const std::string& n
 }
 
 storage::DataDirectory::ReadResult PosixDataDirectory::read_whole(const std::string& name,
-                                                                  std::string& bytes) {
+                                                                  std::string& bytes,
+                                                                  std::size_t max) {
   const int fd = open_file(path_of(name), O_RDONLY | O_NONBLOCK);
   if (fd < 0) {
     const int error = errno;
@@ -206,8 +283,8 @@ storage::DataDirectory::ReadResult PosixDataDirectory::read_whole(const std::str
   }
   bytes.clear();
   char chunk[8192];
-  for (;;) {
-    const ssize_t n = read_all(fd, chunk, sizeof chunk);
+  while (bytes.size() < max) {
+    const ssize_t n = read_all(fd, chunk, std::min(sizeof chunk, max - bytes.size()));
     if (n < 0) {
       const int error = errno;
       ::close(fd);
@@ -309,10 +386,11 @@ storage::DataDirectory::WriteResult PosixDataDirectory::replace(const std::strin
   if (ok && keep_tail) {
     ok = ::lseek(old_fd, static_cast<off_t>(size), SEEK_SET) >= 0 && copy_rest(old_fd, fd);
   }
+  // A replaced file keeps its mode; a new one is its owner's only (a
+  // temporary left by an interrupted run may have had another mode).
   struct stat old_st {};
-  if (ok && old_fd >= 0 && ::fstat(old_fd, &old_st) == 0) {
-    ok = ::fchmod(fd, old_st.st_mode & 07777) == 0;
-  }
+  if (ok && old_fd >= 0) ok = ::fstat(old_fd, &old_st) == 0;
+  if (ok) ok = ::fchmod(fd, old_fd >= 0 ? old_st.st_mode & 07777 : PRIVATE_FILE_MODE) == 0;
   ok = ok && flush_file(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && rename_file(temporary, target) == 0;
@@ -327,16 +405,43 @@ storage::DataDirectory::WriteResult PosixDataDirectory::replace(const std::strin
 }
 
 bool PosixDataDirectory::append(const std::string& name, const void* data, std::size_t size) {
-  const int fd = open_file(path_of(name), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK);
+  const int fd = open_regular(path_of(name), O_WRONLY | O_APPEND | O_CREAT);
   if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  // Created with the usual mode, it is made private before anything is in it.
-  if (ok && (st.st_mode & 07777) != PRIVATE_FILE_MODE) ok = ::fchmod(fd, PRIVATE_FILE_MODE) == 0;
-  ok = ok && write_all(fd, data, size) == 0;
+  bool ok = write_all(fd, data, size) == 0;
   ok = (::close(fd) == 0) && ok;
   return ok;
+}
+
+std::unique_ptr<storage::DataDirectory::AppendFile> PosixDataDirectory::open_append(
+    const std::string& name) {
+  const bool existed = kind_of(name) != EntryKind::none;
+  const int fd = open_regular(path_of(name), O_WRONLY | O_APPEND | O_CREAT);
+  if (fd < 0) return nullptr;
+  return std::make_unique<AppendHandle>(*this, fd, !existed);
+}
+storage::DataDirectory::LockAttempt PosixDataDirectory::lock(const std::string& name) {
+  LockAttempt attempt;
+  const int fd = open_file(path_of(name), O_RDWR | O_CREAT);
+  if (fd < 0) {
+    attempt.error = errno;
+    return attempt;
+  }
+  if (lock_file(fd) == 0) {
+    write_holder(fd);
+    attempt.lock = std::make_unique<LockHandle>(fd);
+    return attempt;
+  }
+  const int error = errno;
+  if (error == EAGAIN || error == EACCES) {
+    for (int i = 0; i < HOLDER_READ_TRIES && attempt.holder == 0; ++i) {
+      if (i > 0) std::this_thread::sleep_for(HOLDER_READ_PAUSE);
+      attempt.holder = holder_in(fd);
+    }
+  } else {
+    attempt.error = error;
+  }
+  ::close(fd);
+  return attempt;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ class PosixDataDirectory : public storage::DataDirectory {
 
   bool exists(const std::string& name) override;
   ReadResult read(const std::string& name, void* buffer, std::size_t max) override;
-  ReadResult read_whole(const std::string& name, std::string& bytes) override;
+  ReadResult read_whole(const std::string& name, std::string& bytes, std::size_t max) override;
   bool create_empty(const std::string& name) override;
   WriteResult overwrite_start(const std::string& name, const void* data, std::size_t size) override;
   WriteResult write_whole(const std::string& name, const void* data, std::size_t size) override;
@@ -30,6 +31,8 @@ class PosixDataDirectory : public storage::DataDirectory {
   int remove_folder(const std::string& name) override;
   int sync_folder(const std::string& name) override;
   bool append(const std::string& name, const void* data, std::size_t size) override;
+  std::unique_ptr<AppendFile> open_append(const std::string& name) override;
+  LockAttempt lock(const std::string& name) override;
 
   const std::string& directory() const { return directory_; }
 
@@ -37,19 +40,27 @@ class PosixDataDirectory : public storage::DataDirectory {
   // The system calls that touch the files. A test directory overrides them
   // to inject faults (a full disk, a failed open, read, flush or rename);
   // each behaves as its POSIX namesake, errno included. flush_file is fsync,
-  // of a file or of a folder; read_directory gives the names readdir gives,
-  // "." and ".." left out, and returns 0 or -1.
+  // of a file or of a folder; datasync_file is fdatasync; read_directory
+  // gives the names readdir gives, "." and ".." left out, and returns 0 or
+  // -1; lock_file takes an exclusive open-file-description lock on the whole
+  // file without waiting. open_file creates a missing file for its owner
+  // only (with O_CREAT).
   virtual int open_file(const std::string& path, int flags);
   virtual ssize_t read_bytes(int fd, void* buffer, std::size_t size);
   virtual ssize_t write_bytes(int fd, const void* data, std::size_t size);
   virtual int rename_file(const std::string& from, const std::string& to);
   virtual int flush_file(int fd);
+  virtual int datasync_file(int fd);
   virtual int make_directory(const std::string& path);
   virtual int unlink_file(const std::string& path);
   virtual int remove_directory(const std::string& path);
   virtual int read_directory(const std::string& path, std::vector<std::string>& names);
+  virtual int lock_file(int fd);
 
  private:
+  class AppendHandle;
+  class LockHandle;
+
   std::string path_of(const std::string& name) const;
   int open_regular(const std::string& path, int flags);
   // 0 when all bytes are written, retrying after interruptions; else the

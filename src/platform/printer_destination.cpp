@@ -17,6 +17,8 @@
 #include "platform/pdf_printer.h"
 #endif
 
+#include "platform/private_files.h"
+
 extern char** environ;
 
 namespace platform {
@@ -85,7 +87,7 @@ bool FilePrinter::fail(const char* what) {
 
 bool FilePrinter::begin_job() {
   close_fd(fd_);
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  fd_ = open_private(path_, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY);
   return fd_ >= 0 || fail("cannot open");
 }
 

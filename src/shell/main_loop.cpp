@@ -14,6 +14,8 @@
 #include "shell/key_reader.h"
 #include "shell/title_screen.h"
 #include "storage/class_files.h"
+#include "storage/edit_journal.h"
+#include "storage/journal_recovery.h"
 #include "undo/step_recorder.h"
 
 namespace shell {
@@ -40,6 +42,7 @@ void start(App& app) {
   screen::hide_cursor(app);
   start_stack(app, grid::grid_handler);
   show_title(app);
+  storage::recover_edits(app);
   app.grid.layout = grid::LayoutKind::normal;
   // A file that could not be read is never saved over: the program stops.
   if (!storage::start_data(app)) return;
@@ -58,6 +61,7 @@ void handle_key(App& app, KeyCode key) {
     dispatch(app, *to_dispatch);
   }
   undo::after_key(app);
+  if (app.journal != nullptr) app.journal->record_changes(app.storage);
 }
 
 int run(App& app) {

@@ -64,7 +64,8 @@ std::vector<FileContent> read_data_files(DataDirectory& data, const std::string&
   std::vector<FileContent> files;
   for (const std::string& name : data_file_names()) {
     std::string bytes;
-    const DataDirectory::ReadResult read = data.read_whole(inside(folder, name), bytes);
+    const DataDirectory::ReadResult read =
+        data.read_whole(inside(folder, name), bytes, DataDirectory::NO_LIMIT);
     if (read.status == DataDirectory::ReadStatus::failed) throw Failure{read.error};
     files.push_back({name, read.status == DataDirectory::ReadStatus::ok
                                ? std::optional<std::string>(std::move(bytes))
@@ -129,17 +130,10 @@ std::vector<SnapshotName> snapshot_names(DataDirectory& data) {
   return names;
 }
 
-std::string base_name_of(const BackupTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year % 10000, t.month % 100,
-                t.day % 100, t.hour % 100, t.minute % 100, t.second % 100);
-  return text;
-}
-
 // The new snapshot's name sorts after every existing one, even when the
 // clock stands still or went back.
 SnapshotName next_name(const BackupTime& now, const std::vector<SnapshotName>& existing) {
-  SnapshotName name{base_name_of(now)};
+  SnapshotName name{backup_stamp(now)};
   if (!existing.empty() && existing.back().base >= name.base) {
     name = existing.back();
     ++name.suffix;
@@ -200,6 +194,13 @@ int remove_old_snapshots(DataDirectory& data) {
 }
 
 }  // namespace
+
+std::string backup_stamp(const BackupTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year % 10000, t.month % 100,
+                t.day % 100, t.hour % 100, t.minute % 100, t.second % 100);
+  return text;
+}
 
 BackupTime backup_time_of(std::time_t when) {
   std::tm local{};

@@ -23,6 +23,8 @@ struct BackupTime {
   int second = 0;
 };
 BackupTime backup_time_of(std::time_t when);
+// "YYYYMMDD-HHMMSS", as snapshots are named.
+std::string backup_stamp(const BackupTime& t);
 
 struct Snapshot {
   std::string name;  // the folder name inside backups/

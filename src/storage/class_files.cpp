@@ -13,6 +13,7 @@
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
 #include "storage/options_file.h"
+#include "storage/edit_journal.h"
 
 namespace storage {
 
@@ -22,7 +23,6 @@ constexpr const char* GETTING_FILE = "GETTING FILE ";
 constexpr const char* SAVING_FILE = "SAVING FILE ";
 constexpr const char* NEW_FILE = "NEW FILE";
 constexpr const char* DISK_ERROR = "DISK ERROR, TRY AGAIN";
-constexpr const char* NOT_WRITTEN = "FILE NOT WRITTEN, DISK MAY BE FULL";
 
 // A progress note that is seen while the file is read or written (a flushed
 // save can take a moment), not only when the next key is awaited.
@@ -38,12 +38,6 @@ void show_file_message(App& app, const char* what, int class_number) {
   show_progress(app, text);
 }
 
-std::string current_file_name(const App& app) {
-  char name[16];
-  class_file_name(app.storage.current_class, name);
-  return name;
-}
-
 // Reads a file the program keeps; one that is there but could not be read
 // is named as unreadable.
 DataDirectory::ReadStatus read_data_file(App& app, const std::string& name, void* buffer,
@@ -54,6 +48,10 @@ DataDirectory::ReadStatus read_data_file(App& app, const std::string& name, void
     app.storage.unreadable_error = read.error;
   }
   return read.status;
+}
+
+bool is_class_file(int file) {
+  return file >= journal_file_of_class(1);
 }
 
 }  // namespace
@@ -122,14 +120,33 @@ bool load_class(App& app, int class_number) {
   }
   averaging::show_averaging_status(app);
   load_class_options(app);
+  if (app.journal != nullptr) app.journal->class_loaded(st);
   return true;
 }
 
+DataDirectory::WriteResult write_file_image(DataDirectory& data, int file, const void* image,
+                                            bool create_missing) {
+  const std::string name = journal_file_name(file);
+  const std::size_t size = journal_image_size(file);
+  if (is_class_file(file) && !(create_missing && !data.exists(name))) {
+    return data.overwrite_start(name, image, size);
+  }
+  return data.write_whole(name, image, size);
+}
+
+DataDirectory::WriteResult save_data_file(App& app, int file, const void* image) {
+  if (app.journal != nullptr) app.journal->before_save(app.storage);
+  const DataDirectory::WriteResult result = write_file_image(app.data, file, image, false);
+  if (app.journal != nullptr && result == DataDirectory::WriteResult::ok) {
+    app.journal->saved(file, image);
+  }
+  return result;
+}
+
 int save_current_class(App& app) {
-  const std::string name = current_file_name(app);
   show_file_message(app, SAVING_FILE, app.storage.current_class);
   const DataDirectory::WriteResult result =
-      app.data.overwrite_start(name, &app.storage.record, sizeof app.storage.record);
+      save_data_file(app, journal_file_of_class(app.storage.current_class), &app.storage.record);
   if (result != DataDirectory::WriteResult::ok) {
     show_write_failure(app, result);
     return 1;
@@ -140,7 +157,7 @@ int save_current_class(App& app) {
 
 void show_write_failure(App& app, DataDirectory::WriteResult result) {
   screen::show_message(
-      app, result == DataDirectory::WriteResult::cannot_open ? DISK_ERROR : NOT_WRITTEN);
+      app, result == DataDirectory::WriteResult::cannot_open ? DISK_ERROR : FILE_NOT_WRITTEN);
 }
 
 void show_read_failure(App& app) {
@@ -150,11 +167,9 @@ void show_read_failure(App& app) {
 bool save_at_quit(App& app) {
   StorageState& st = app.storage;
   const bool directory_ok =
-      app.data.write_whole(CLASS_DIRECTORY_FILE, &st.directory, sizeof st.directory) ==
-      DataDirectory::WriteResult::ok;
-  const bool equivalents_ok =
-      app.data.write_whole(DISK_EQUIVALENTS_FILE, &st.equivalents, sizeof st.equivalents) ==
-      DataDirectory::WriteResult::ok;
+      save_data_file(app, JOURNAL_CLASS_DIRECTORY, &st.directory) == DataDirectory::WriteResult::ok;
+  const bool equivalents_ok = save_data_file(app, JOURNAL_DISK_EQUIVALENTS, &st.equivalents) ==
+                              DataDirectory::WriteResult::ok;
   const bool class_ok = save_current_class(app) == 0;
   return directory_ok && equivalents_ok && class_ok;
 }

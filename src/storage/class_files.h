@@ -1,9 +1,12 @@
 #pragma once
 #include "storage/data_directory.h"
+#include "storage/journal_format.h"
 
 struct App;
 
 namespace storage {
+
+inline constexpr const char* FILE_NOT_WRITTEN = "FILE NOT WRITTEN, DISK MAY BE FULL";
 
 // Read clsdir and diskeq and take the averaging mode from diskeq; with
 // create_missing, a missing one is created empty. False when one is there
@@ -29,6 +32,15 @@ int save_current_class(App& app);
 void show_write_failure(App& app, DataDirectory::WriteResult result);
 // The message of a read that failed: "DISK ERROR, TRY AGAIN".
 void show_read_failure(App& app);
+// Write a data file's image (file numbered as in journal_format.h) as the
+// program saves it: a class file's start is overwritten, keeping any bytes
+// after the record; clsdir and diskeq are written whole. A missing class
+// file is cannot_open unless create_missing.
+DataDirectory::WriteResult write_file_image(DataDirectory& data, int file, const void* image,
+                                            bool create_missing);
+// Save a data file from memory. Every save goes through here, so that the
+// edit journal is brought up to date before it and checkpointed after it.
+DataDirectory::WriteResult save_data_file(App& app, int file, const void* image);
 // Write clsdir, diskeq and the current class. False if any write failed.
 bool save_at_quit(App& app);
 // "class.1" .. "class.20"; out needs 9 characters.

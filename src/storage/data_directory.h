@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,9 +55,11 @@ class DataDirectory {
   // missing, not a regular file or not open to writing is cannot_open.
   virtual ReadResult read(const std::string& name, void* buffer, std::size_t max) = 0;
   // Read a regular file whole into bytes, opened for reading only (to copy
-  // it). Only a missing name or one that is not a regular file is
-  // cannot_open; any other failure is failed.
-  virtual ReadResult read_whole(const std::string& name, std::string& bytes) = 0;
+  // it), but at most max bytes of it (NO_LIMIT: all). Only a missing name or
+  // one that is not a regular file is cannot_open; any other failure is
+  // failed.
+  static constexpr std::size_t NO_LIMIT = SIZE_MAX;
+  virtual ReadResult read_whole(const std::string& name, std::string& bytes, std::size_t max) = 0;
   // Create an empty file when none exists. False on failure.
   virtual bool create_empty(const std::string& name) = 0;
   // Both writes are atomic: the file ends with either its old content or
@@ -87,6 +91,36 @@ class DataDirectory {
   // created when missing and kept readable by its owner only (0600). False
   // when the file cannot be opened or not every byte was written.
   virtual bool append(const std::string& name, const void* data, std::size_t size) = 0;
+
+  // A file that only grows (the edit journal).
+  class AppendFile {
+   public:
+    virtual ~AppendFile() = default;
+    // Add the bytes at the end in one write. False when they did not all
+    // go in (the file may then end with part of them).
+    virtual bool append(const void* data, std::size_t size) = 0;
+    // Make what was appended durable (fdatasync; for a file this handle
+    // created, its name in the folder too). Never called on two threads at
+    // once, but may run on another thread than append.
+    virtual bool sync() = 0;
+  };
+  // Open a regular file for appending, creating it (0600) when missing.
+  // nullptr when it cannot be opened.
+  virtual std::unique_ptr<AppendFile> open_append(const std::string& name) = 0;
+
+  // An exclusive lock on the folder, held until the Lock is destroyed (or
+  // the process ends, however it ends).
+  class Lock {
+   public:
+    virtual ~Lock() = default;
+  };
+  struct LockAttempt {
+    std::unique_ptr<Lock> lock;  // set when taken
+    long holder = 0;             // when busy: the process holding it (0: not known)
+    int error = 0;               // when it could not be tried: the errno
+  };
+  // Take the lock on the named lock file, without waiting.
+  virtual LockAttempt lock(const std::string& name) = 0;
 };
 
 }  // namespace storage

@@ -31,7 +31,7 @@ OptionsFileReading read_options_file(DataDirectory& data, int class_number) {
   OptionsFileReading reading;
   const std::string name = options_file_name(class_number);
   std::string text;
-  const DataDirectory::ReadResult read = data.read_whole(name, text);
+  const DataDirectory::ReadResult read = data.read_whole(name, text, MAX_OPTIONS_FILE);
   // No file: no options.
   if (read.status == DataDirectory::ReadStatus::cannot_open) return reading;
   if (read.status != DataDirectory::ReadStatus::ok) {

@@ -59,12 +59,10 @@ void copy_roster_handler(App& app, KeyCode key) {
   screen::show_message(app, WRITING_ROSTER);
   screen::present(app);  // seen while the file is written
   put_roster_into_record(app);
-  char name[16];
-  storage::class_file_name(target, name);
   // The whole patched record replaces the target's file in one safe write
   // (a longer file keeps its tail); on failure the file stays as it was.
   const storage::DataDirectory::WriteResult written =
-      app.data.overwrite_start(name, &app.storage.record, sizeof app.storage.record);
+      storage::save_data_file(app, storage::journal_file_of_class(target), &app.storage.record);
   const bool home_loaded = storage::load_class(app, home);
   return_to_class_list(app);
   show_list_prompt(app, EXPORT_PROMPT);

@@ -88,8 +88,8 @@ void assign_secret_codes(App& app) {
   const std::uint32_t seed = disk_seed(app, drawn);
   storage::DataDirectory::WriteResult written = storage::DataDirectory::WriteResult::ok;
   if (drawn) {
-    written = app.data.write_whole(storage::DISK_EQUIVALENTS_FILE, &app.storage.equivalents,
-                                   sizeof app.storage.equivalents);
+    written =
+        storage::save_data_file(app, storage::JOURNAL_DISK_EQUIVALENTS, &app.storage.equivalents);
   }
   build_name_keys(app, 0);
   std::int16_t codes[49] = {};

@@ -137,6 +137,10 @@ midway=0  # kills that left some files old and some new
 leftovers=0
 for cycle in $(seq 0 $((kills - 1))); do
   session_keys "$cycle"
+  # The unsaved edits a kill leaves in the journal would be offered back at
+  # the next start; restoring them is journal_kills.sh's business, so every
+  # cycle starts from the files alone.
+  rm -f "$data/journal"
   rm -rf "$work/old" "$work/ref"
   copy_files "$data" "$work/old"
   copy_files "$data" "$work/ref"

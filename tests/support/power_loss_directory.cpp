@@ -82,7 +82,10 @@ int PowerLossDirectory::open_file(const std::string& path, int flags) {
 
 ssize_t PowerLossDirectory::write_bytes(int fd, const void* data, std::size_t size) {
   step();
-  const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+  struct stat before {};
+  // An appending write goes to the end, wherever the offset stands.
+  const bool appends = (::fcntl(fd, F_GETFL) & O_APPEND) != 0 && ::fstat(fd, &before) == 0;
+  const off_t offset = appends ? before.st_size : ::lseek(fd, 0, SEEK_CUR);
   const ssize_t n = PosixDataDirectory::write_bytes(fd, data, size);
   struct stat st {};
   if (n > 0 && armed_ && ::fstat(fd, &st) == 0) {
@@ -131,6 +134,11 @@ int PowerLossDirectory::flush_file(int fd) {
     }
   }
   return result;
+}
+
+int PowerLossDirectory::datasync_file(int fd) {
+  // fdatasync keeps what a later read sees, as fsync does.
+  return flush_file(fd);
 }
 
 std::map<std::string, std::string> PowerLossDirectory::after_power_cut(bool torn) const {

@@ -35,6 +35,7 @@ class PowerLossDirectory : public platform::PosixDataDirectory {
   ssize_t write_bytes(int fd, const void* data, std::size_t size) override;
   int rename_file(const std::string& from, const std::string& to) override;
   int flush_file(int fd) override;
+  int datasync_file(int fd) override;
   int make_directory(const std::string& path) override;
   int unlink_file(const std::string& path) override;
   int remove_directory(const std::string& path) override;

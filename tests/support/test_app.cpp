@@ -101,6 +101,7 @@ storage::DataDirectory::WriteResult FaultyDataDirectory::write_whole(const std::
 }
 
 bool FaultyDataDirectory::fault_hits(Call call, const std::string& path) {
+  const std::lock_guard<std::recursive_mutex> hold(calls_mutex_);
   const std::string top = directory() + "/";
   const std::string name = path.starts_with(top) ? path.substr(top.size()) : path;
   bool hit = false;
@@ -116,6 +117,7 @@ bool FaultyDataDirectory::fault_hits(Call call, const std::string& path) {
 }
 
 bool FaultyDataDirectory::fault_hits(Call call, int fd) {
+  const std::lock_guard<std::recursive_mutex> hold(calls_mutex_);
   const auto found = open_paths_.find(fd);
   return fault_hits(call, found == open_paths_.end() ? std::string() : found->second);
 }
@@ -127,6 +129,7 @@ int FaultyDataDirectory::open_file(const std::string& path, int flags) {
   }
   if (fault_hits(Call::open, path)) return -1;
   const int fd = PosixDataDirectory::open_file(path, flags);
+  const std::lock_guard<std::recursive_mutex> hold(calls_mutex_);
   if (fd >= 0) open_paths_[fd] = path;
   return fd;
 }
@@ -137,6 +140,7 @@ ssize_t FaultyDataDirectory::read_bytes(int fd, void* buffer, std::size_t size) 
 }
 
 ssize_t FaultyDataDirectory::write_bytes(int fd, const void* data, std::size_t size) {
+  ++write_calls;
   if (fault_hits(Call::write, fd)) return -1;
   std::size_t allowed = size;
   if (disk_full) allowed = 0;
@@ -166,13 +170,32 @@ int FaultyDataDirectory::rename_file(const std::string& from, const std::string&
   return PosixDataDirectory::rename_file(from, to);
 }
 
-int FaultyDataDirectory::flush_file(int fd) {
+bool FaultyDataDirectory::flush_fails(int fd) {
+  ++(std::this_thread::get_id() == test_thread_ ? flushes_here : flushes_elsewhere);
   if (fail_flush) {
     errno = EIO;
-    return -1;
+    return true;
   }
-  if (fault_hits(Call::flush, fd)) return -1;
-  return PosixDataDirectory::flush_file(fd);
+  return fault_hits(Call::flush, fd);
+}
+
+int FaultyDataDirectory::flush_file(int fd) {
+  return flush_fails(fd) ? -1 : PosixDataDirectory::flush_file(fd);
+}
+
+int FaultyDataDirectory::datasync_file(int fd) {
+  return flush_fails(fd) ? -1 : PosixDataDirectory::datasync_file(fd);
+}
+
+std::map<std::string, std::string> regular_files(const std::string& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in),
+                                                   std::istreambuf_iterator<char>());
+  }
+  return files;
 }
 
 int FaultyDataDirectory::make_directory(const std::string& path) {
@@ -267,8 +290,21 @@ TestApp::TestApp(const std::string& existing)
       app(terminal, data, printer, clock) {}
 
 void TestApp::start() {
+  start_answering({});
+}
+
+void TestApp::start_answering(const std::vector<Keys>& answers) {
   terminal.push({' ', 0x39});
+  for (const Keys& item : answers) {
+    for (char c : item.text) terminal.push(raw_key_of(static_cast<KeyCode>(c)));
+  }
   shell::start(app);
+}
+
+storage::EditJournal& TestApp::keep_journal(std::optional<std::chrono::milliseconds> sync_delay) {
+  journal = std::make_unique<storage::EditJournal>(data, sync_delay);
+  app.journal = journal.get();
+  return *journal;
 }
 
 void TestApp::key(KeyCode k) {

@@ -1,18 +1,23 @@
 #pragma once
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
 #include "app.h"
 #include "platform/posix_data_directory.h"
 #include "shell/key_codes.h"
+#include "storage/edit_journal.h"
 
 namespace testing_support {
 
@@ -98,6 +103,11 @@ class FaultyDataDirectory : public platform::PosixDataDirectory {
   // limit. Counts down with every write call.
   std::optional<int> writes_before_full;
   int writes = 0;  // overwrite_start and write_whole calls
+  // System calls made, counted across threads: write(2), and fsync(2) or
+  // fdatasync(2) on the test's own thread and on any other.
+  std::atomic<int> write_calls = 0;
+  std::atomic<int> flushes_here = 0;
+  std::atomic<int> flushes_elsewhere = 0;
 
   // The system calls below the data directory, for faults set on any one.
   enum class Call {
@@ -132,6 +142,7 @@ class FaultyDataDirectory : public platform::PosixDataDirectory {
   ssize_t write_bytes(int fd, const void* data, std::size_t size) override;
   int rename_file(const std::string& from, const std::string& to) override;
   int flush_file(int fd) override;
+  int datasync_file(int fd) override;
   int make_directory(const std::string& path) override;
   int unlink_file(const std::string& path) override;
   int remove_directory(const std::string& path) override;
@@ -141,8 +152,16 @@ class FaultyDataDirectory : public platform::PosixDataDirectory {
   // Whether a fault fails this call (errno set); counts the call.
   bool fault_hits(Call call, const std::string& path);
   bool fault_hits(Call call, int fd);
+  // Counts a flush; true (errno set) when it fails.
+  bool flush_fails(int fd);
+  // The journal's flushes run on a thread of their own.
+  std::recursive_mutex calls_mutex_;
   std::map<int, std::string> open_paths_;  // by descriptor, as last opened
+  const std::thread::id test_thread_ = std::this_thread::get_id();
 };
+
+// The regular files at the top of a directory and their bytes, by name.
+std::map<std::string, std::string> regular_files(const std::string& directory);
 
 // One typed item of a script: a key code, or a text typed key by key.
 struct Keys {
@@ -162,6 +181,8 @@ class TestApp {
 
   // Start-up, answering the title screen with one key.
   void start();
+  // The same, then these keys for what start-up asks (the restore question).
+  void start_answering(const std::vector<Keys>& answers);
   // Feed keys through the main loop, one by one.
   void keys(std::initializer_list<Keys> items);
   void key(KeyCode key);
@@ -181,6 +202,11 @@ class TestApp {
   const std::string& dir() const { return directory; }
   std::string file(const std::string& name) const;
 
+  // Keep an edit journal, as the program does. Without a delay its entries
+  // are flushed only before saves and by journal->sync_now().
+  storage::EditJournal& keep_journal(
+      std::optional<std::chrono::milliseconds> sync_delay = std::nullopt);
+
  private:
   std::unique_ptr<TempDir> own_dir;
   std::string directory;
@@ -191,6 +217,7 @@ class TestApp {
   MemoryPrinter printer;
   FixedClock clock;
   App app;
+  std::unique_ptr<storage::EditJournal> journal;
 };
 
 // A key code as it arrives from the keyboard: extended keys as scan codes.

@@ -1,0 +1,114 @@
+#!/bin/bash
+# Kill the real program with SIGKILL at random moments while grades are
+# typed, hundreds of times, and check that the next start offers the edits
+# back and that, answered with y, every key seen on the screen before the
+# kill is in the files. Usage: journal_kills.sh korva
+#
+# The program draws a key's effect on the terminal only after the key's
+# journal entry is written, so a grade on the screen just before the kill
+# is a key whose journal write completed. Each cycle types one digit into
+# each of the first eight students' first grades (a new digit every cycle),
+# a key every few milliseconds, and kills the program after a random part
+# of that time, reading the screen just before. The next cycle starts the
+# program, answers y, and finds on its grid, for each of those students,
+# the new digit or the one before it, the new ones a run from student 1 at
+# least as long as the screen showed. KORVA_JOURNAL_KILLS sets the number
+# of cycles (200).
+set -euo pipefail
+
+korva="$(realpath "$1")"
+kills="${KORVA_JOURNAL_KILLS:-200}"
+socket_prefix="korva-journal"
+source "$(dirname "$0")/tmux_session.bash"
+data="$work/data"
+mkdir -p "$data"
+
+students=8
+# Student s's first grade: screen row 5 + 2(s-1) (0-based), column 27.
+grades_on() {
+  local s line
+  for s in $(seq "$students"); do
+    line=$(sed -n "$((6 + 2 * (s - 1)))p" <<<"$1")
+    printf '%s' "${line:27:1}"
+  done
+}
+
+# Start the program on the data, answer the restore question with y when
+# it comes, and wait for the grid. Sets asked when the question came.
+start_korva() {
+  tmux_ new-session -d -s k -x 80 -y 25 "cd '$data' && exec '$korva' --no-backup"
+  wait_for -t k "PRESS ANY KEY"
+  tmux_ send-keys -t k x
+  asked=0
+  for _ in $(seq 250); do
+    local screen
+    screen=$(screen_of -t k)
+    if grep -qF "UNSAVED EDITS FOUND. RESTORE THEM? (Y/N)" <<<"$screen"; then
+      asked=1
+      tmux_ send-keys -t k y
+      break
+    fi
+    grep -qF " USE ESCAPE TO QUIT " <<<"$screen" && break
+    sleep 0.01
+  done
+  wait_for -t k " USE ESCAPE TO QUIT "
+  wait_for_absence -t k "UNSAVED EDITS FOUND"
+}
+
+type_grades() {
+  local digit="$1" s
+  for s in $(seq "$students"); do
+    tmux_ send-keys -t k "$digit" 2>/dev/null || return 0
+    sleep 0.008
+    tmux_ send-keys -t k Down 2>/dev/null || return 0
+    sleep 0.008
+  done
+}
+
+# The longest run of digit from the first student in a row of grades.
+run_of() {
+  local grades="$1" digit="$2" n=0
+  while ((n < ${#grades})) && [[ "${grades:n:1}" == "$digit" ]]; do n=$((n + 1)); done
+  echo "$n"
+}
+
+landed=0
+restored=0
+start_korva
+before=$(grades_on "$(screen_of -t k)")
+for cycle in $(seq 0 $((kills - 1))); do
+  digit=$((cycle % 9 + 1))
+  pid=$(tmux_ display -p -t k '#{pane_pid}')
+  type_grades "$digit" &
+  typist=$!
+  sleep "0.$(printf '%03d' $((RANDOM % 200)))"
+  seen=$(grades_on "$(screen_of -t k)")
+  kill -9 "$pid" 2>/dev/null && landed=$((landed + 1))
+  { wait "$typist" || true; } 2>/dev/null
+  for _ in $(seq 100); do alive -t k || break; sleep 0.01; done
+  tmux_ kill-session -t k 2>/dev/null || true
+
+  start_korva
+  restored=$((restored + asked))
+  after=$(grades_on "$(screen_of -t k)")
+  shown=$(run_of "$seen" "$digit")
+  kept=$(run_of "$after" "$digit")
+  ((kept >= shown)) ||
+    fail "cycle $cycle: the screen showed $shown new grades ($seen), the files hold $kept ($after)"
+  [[ "${after:kept}" == "${before:kept}" ]] ||
+    fail "cycle $cycle: grades $after are neither new ($digit) nor as before ($before)"
+  before="$after"
+done
+
+# The last start quits normally: the files are whole and the journal gone.
+tmux_ send-keys -t k Escape
+wait_for -t k "DO YOU REALLY WANT TO QUIT? (Y/N)"
+tmux_ send-keys -t k y
+for _ in $(seq 100); do alive -t k || break; sleep 0.02; done
+[[ ! -e "$data/journal" ]] || fail "a journal is left after a normal quit"
+"$korva" export --dir "$data" --class 1 >/dev/null || fail "export cannot read class 1"
+
+echo "cycles $kills, kills landed $landed, restore questions answered $restored"
+((landed == kills)) || fail "only $landed of $kills kills found the program"
+((restored > kills / 2)) || fail "only $restored of $kills kills left edits to restore"
+echo "PASS"
