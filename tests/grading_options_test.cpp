@@ -212,7 +212,7 @@ TEST(GradingOptions, InactiveOptionsAverageExactlyAsBefore) {
   for (const std::int16_t mode : {P, PTS}) {
     const AverageResult plain = averages_of(columns, mode, {});
     const AverageResult again = averages_of(columns, mode, options_of(ZERO, 0));
-    EXPECT_EQ(std::memcmp(&plain, &again, sizeof plain), 0);
+    EXPECT_TRUE(plain == again);
   }
 }
 

@@ -52,6 +52,7 @@ struct AverageResult {
   std::int32_t score_points_totals[storage::MAX_STUDENTS + 1] = {};
   // By student: the grades dropped, bit a - 1 for assignment a.
   std::uint64_t dropped[storage::MAX_STUDENTS + 1] = {};
+  bool operator==(const AverageResult&) const = default;
 };
 
 AverageResult compute_averages(const AverageInputs& inputs);
