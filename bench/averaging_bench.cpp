@@ -1,5 +1,5 @@
-// The cost of averages: computing a full class, and F7 from the key to the
-// drawn averages display.
+// The cost of averages: computing a full class, F7 from the key to the drawn
+// averages display, and the statistics window's drawing.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "averaging/current_class_averages.h"
+#include "averaging/statistics_window.h"
 #include "shell/main_loop.h"
 #include "support/test_app.h"
 
@@ -79,5 +80,25 @@ void BM_F7ToDrawnDisplay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_F7ToDrawnDisplay)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// Ctrl-G's window redrawn for one assignment, and for the students'
+// averages (computed afresh, as every redraw does).
+void draw_statistics_window(benchmark::State& state, bool averages) {
+  FullClass c;
+  shell::handle_key(c.t.app, KEY_CTRL_G);
+  c.t.app.averaging.statistics.averages = averages;
+  for (auto _ : state) {
+    averaging::draw_statistics(c.t.app);
+    benchmark::DoNotOptimize(c.t.app.screen.buffer);
+  }
+}
+void BM_DrawAssignmentStatistics(benchmark::State& state) {
+  draw_statistics_window(state, false);
+}
+BENCHMARK(BM_DrawAssignmentStatistics)->Repetitions(9)->ReportAggregatesOnly(true);
+void BM_DrawAverageStatistics(benchmark::State& state) {
+  draw_statistics_window(state, true);
+}
+BENCHMARK(BM_DrawAverageStatistics)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -38,6 +38,8 @@ TARGETS = {
     "BM_ComputeAverages": ("averages of a full class (48 x 64)", 50),
     "BM_ComputeAveragesWithOptions": ("the same with skip, drop N (2 and 9), 8 categories", 100),
     "BM_F7ToDrawnDisplay": ("F7 to the drawn averages display", 200),
+    "BM_DrawAssignmentStatistics": ("statistics window of one assignment, drawn", 200),
+    "BM_DrawAverageStatistics": ("statistics window of the averages, drawn", 200),
     "BM_SortAlphabetical": ("sort 48 students by name", 1000),
     "BM_SortByRank": ("sort 48 students by rank", 1000),
     "BM_PrintAllClassAverages": ("report 1, all class averages, 20 full classes", 50000),

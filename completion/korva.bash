@@ -8,7 +8,7 @@ _korva() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word="${COMP_WORDS[i]}"
     case "$word" in
-      export | import-roster | report)
+      export | import-roster | report | stats)
         command="$word"
         break
         ;;
@@ -36,17 +36,18 @@ _korva() {
       mapfile -t COMPREPLY < <(compgen -W "all 1 2 3 4 5 6 7 8 9" -- "$cur")
       return
       ;;
-    --student | --from | --low)
+    --student | --from | --low | --assignment)
       return
       ;;
   esac
 
   local options
   case "$command" in
-    "") options="--dir --printer --no-backup --backups -h --help -V --version export import-roster report" ;;
+    "") options="--dir --printer --no-backup --backups -h --help -V --version export import-roster report stats" ;;
     export) options="--dir --class --term --help" ;;
     import-roster) options="--dir --no-backup --class --replace --help --" ;;
     report) options="--dir --printer --no-backup --class --term --student --from --low --help" ;;
+    stats) options="--dir --class --assignment --averages --term --help" ;;
   esac
   if [[ "$command" == import-roster && "$cur" != -* ]]; then
     compopt -o filenames 2>/dev/null

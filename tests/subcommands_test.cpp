@@ -32,6 +32,25 @@ std::vector<storage::Snapshot> backups_in(const std::string& dir) {
   return storage::list_backups(data);
 }
 
+// Class 3: a quiz of 50 points and a test, four students, one excused from
+// the quiz and one with nothing typed in the test.
+void write_quiz_class(const TempDir& dir) {
+  storage::ClassRecord r = new_class_record();
+  put(r.headers[1].title, "Quiz 1");
+  put(r.headers[1].points, "50");
+  put(r.headers[2].title, "Test");
+  const char* names[] = {"Smith, Ana", "Jones, Bob", "Lee, Cy", "Diaz, Eva"};
+  const char* quiz[] = {"45", "40", "X", "b+"};
+  const char* test[] = {"90", "70", "60", ""};
+  for (int s = 1; s <= 4; ++s) {
+    put(r.names[s], names[s - 1]);
+    put(r.cells[1][s], quiz[s - 1]);
+    put(r.cells[2][s], test[s - 1]);
+  }
+  write_class_directory(dir, {{3, "Biology"}});
+  write_class_file(dir, 3, r);
+}
+
 }  // namespace
 
 TEST(Subcommands, ArgumentsThatCannotBeUsedAreUsageErrors) {
@@ -125,10 +144,115 @@ TEST(Subcommands, TheCommandLineHandsTheWordAndWhatFollowsOver) {
   EXPECT_EQ(parse({"--backups", "--dir", "d"}).action, platform::CommandLine::Action::list_backups);
   EXPECT_TRUE(parse({}).back_up);
   EXPECT_EQ(parse({"exports"}).error, "unexpected argument 'exports' (try 'korva --help')");
+  EXPECT_EQ(parse({"stats", "--class", "1"}).subcommand, "stats");
   const std::string help = platform::HELP_TEXT;
   for (const char* item : {"export --class", "import-roster --class", "report ENTRY",
-                           "options --class", "history [--class", "--backups", "--no-backup",
-                           "grade-sheet", "man korva"}) {
+                           "options --class", "history [--class", "stats --class", "--backups",
+                           "--no-backup", "grade-sheet", "man korva"}) {
     EXPECT_NE(help.find(item), std::string::npos) << item;
+  }
+}
+
+// Quiz: 90, 80 and the letter B+ at 89 %: mean 259 / 3 = 86.33, deviation
+// sqrt((13.44 + 40.11 + 7.11) / 3) = 4.50.
+TEST(Subcommands, StatsPrintsTheFiguresAndAnAsciiHistogram) {
+  TempDir dir;
+  write_quiz_class(dir);
+  const auto before = all_files(dir);
+  const Outcome quiz = run(dir, "stats", {"--class", "3", "--assignment", "1"});
+  EXPECT_EQ(quiz.code, 0) << quiz.err;
+  EXPECT_EQ(quiz.err, "");
+  const std::string bar40(40, '#');
+  const std::string none(40, ' ');
+  EXPECT_EQ(quiz.out,
+            "Class 3: Biology\n"
+            "#1 OUT OF 50 POINTS\n"
+            "Quiz 1\n"
+            "COUNTED  3   BLANK    0\n"
+            "EXCUSED  1   MAKEUP   0\n"
+            "ERRORS   0\n"
+            "MEAN        86.3 %\n"
+            "MEDIAN      89.0 %\n"
+            "STD DEV      4.5 %\n"
+            "HIGHEST     90.0 %\n"
+            "  Smith, Ana\n"
+            "LOWEST      80.0 %\n"
+            "  Jones, Bob\n"
+            "\n"
+            "A+  " +
+                none +
+                "   0\n"
+                "A   " +
+                none +
+                "   0\n"
+                "A-  " +
+                bar40 +
+                "   1\n"
+                "B+  " +
+                bar40 +
+                "   1\n"
+                "B   " +
+                none +
+                "   0\n"
+                "B-  " +
+                bar40 +
+                "   1\n"
+                "C+  " +
+                none +
+                "   0\n"
+                "C   " +
+                none +
+                "   0\n"
+                "C-  " +
+                none +
+                "   0\n"
+                "D+  " +
+                none +
+                "   0\n"
+                "D   " +
+                none +
+                "   0\n"
+                "D-  " +
+                none +
+                "   0\n"
+                "F   " +
+                none + "   0\n");
+  // The averages (the default): Smith 90, Jones 75, Lee 60, Diaz 44.5.
+  const Outcome averages = run(dir, "stats", {"--class=3"});
+  EXPECT_EQ(averages.code, 0) << averages.err;
+  EXPECT_NE(averages.out.find("AVERAGES, ALL GRADES\nPERCENTAGE AVERAGING\n"
+                              "COUNTED  4   EXCUSED  0\nERRORS   0\nMEAN        67.4 %\n"),
+            std::string::npos)
+      << averages.out;
+  EXPECT_NE(averages.out.find("C   " + bar40 + "   1\nC-  "), std::string::npos) << averages.out;
+  EXPECT_EQ(all_files(dir), before);
+}
+
+TEST(Subcommands, StatsRefusesWhatItCannotShow) {
+  TempDir dir;
+  write_quiz_class(dir);
+  const struct {
+    std::vector<std::string> arguments;
+    int code;
+    std::string error;
+  } cases[] = {
+      {{"--class", "2"}, 1, "korva: class 2 has no file in '" + dir.path() + "'"},
+      {{"--class", "3", "--assignment", "3"},
+       1,
+       "korva: class 3 has no assignment 3 in use (the last is 2)"},
+      {{"--class", "3", "--averages", "--term", "2"}, 1, "korva: class 3: TOO MANY TERMS SELECTED"},
+      {{"--assignment", "1"}, 2, "korva: option '--class' is needed"},
+      {{"--class", "3", "--assignment", "1", "--averages"},
+       2,
+       "korva: stats takes --assignment or --averages, not both"},
+      {{"--class", "3", "--assignment", "65"},
+       2,
+       "korva: option '--assignment' must be 1 to 64, not '65'"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = run(dir, "stats", c.arguments);
+    EXPECT_EQ(outcome.code, c.code) << c.error;
+    EXPECT_EQ(outcome.err, c.error + "\n");
+    EXPECT_EQ(outcome.out, "");
   }
 }

@@ -19,6 +19,13 @@ struct EditorState {
   std::int16_t before_edit[storage::EQUIVALENTS_COUNT] = {};
 };
 
+// What the statistics window shows: one assignment, or the students'
+// averages over the selected term.
+struct StatisticsView {
+  bool averages = false;
+  std::int16_t assignment = 1;
+};
+
 struct AveragingState {
   std::int16_t mode = MODE_PERCENTAGE;  // copied from diskeq at start
   std::int16_t selected_term = 0;       // 0 all grades, 1..9
@@ -29,6 +36,7 @@ struct AveragingState {
   std::int32_t score_points_totals[49] = {};
   std::int16_t table_choice = 0;  // 0 letter-to-percent, 1 percent-to-letter
   EditorState editor;
+  StatisticsView statistics;
 };
 
 }  // namespace averaging

@@ -38,6 +38,8 @@ bool is_letter(char c);
 bool is_blank_cell(const char* cell);
 // Whole percent worth of a letter grade text, or -1.
 std::int16_t letter_value(const storage::EquivalentsTable& letter_to_percent, const char* text);
+// The letter index 0 (A+) .. 12 (F) an average in tenths earns.
+int letter_index(const storage::EquivalentsTable& percent_to_letter, std::int16_t average);
 // "  A+" .. "  F", or "  X" for an excused average.
 const char* letter_label(const storage::EquivalentsTable& percent_to_letter, std::int16_t average);
 // The label of letter index 0 (A+) .. 12 (F).

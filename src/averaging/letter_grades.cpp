@@ -36,11 +36,15 @@ std::int16_t letter_value(const storage::EquivalentsTable& letter_to_percent, co
   return static_cast<std::int16_t>(rounded_quotient(tenths, 10));
 }
 
-const char* letter_label(const storage::EquivalentsTable& percent_to_letter, std::int16_t average) {
-  if (average == GRADE_EXCUSED) return EXCUSED_LABEL;
+int letter_index(const storage::EquivalentsTable& percent_to_letter, std::int16_t average) {
   int index = F_INDEX;
   while (percent_to_letter.values[index].get() < average && index > 0) --index;
-  return LETTER_LABELS[index];
+  return index;
+}
+
+const char* letter_label(const storage::EquivalentsTable& percent_to_letter, std::int16_t average) {
+  if (average == GRADE_EXCUSED) return EXCUSED_LABEL;
+  return LETTER_LABELS[letter_index(percent_to_letter, average)];
 }
 
 const char* letter_label_of_index(int index) {

@@ -10,6 +10,7 @@
 #include "cli/history_command.h"
 #include "cli/report_command.h"
 #include "cli/roster_import.h"
+#include "cli/stats_command.h"
 #include "platform/command_line.h"
 #include "storage/class_record.h"
 #include "platform/posix_data_directory.h"
@@ -341,6 +342,25 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     }
     options.back_up = context.back_up;
     return run_options(options, out, err);
+  }
+  if (name == "stats") {
+    Arguments args =
+        split(name, arguments, {"--dir", "--class", "--assignment", "--term"}, {"--averages"});
+    StatsOptions options;
+    if (args.error.empty() && require(args, "--class")) {
+      read_number(args, "--class", 1, 20, options.class_number);
+    }
+    if (args.error.empty()) read_number(args, "--assignment", 1, 64, options.assignment);
+    if (args.error.empty() && args.value("--assignment") && args.flags.contains("--averages")) {
+      args.error = "stats takes --assignment or --averages, not both";
+    }
+    if (args.error.empty()) read_term(args, options.term);
+    if (args.error.empty()) no_positionals(args, name);
+    if (!args.error.empty()) return usage(args.error);
+    read_common(args, context);
+    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
+    options.dir = context.data_directory;
+    return run_stats(options, out, err);
   }
   return usage("unknown command '" + name + "' (try 'korva --help')");
 }

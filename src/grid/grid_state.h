@@ -5,6 +5,16 @@
 
 namespace grid {
 
+// A position on the grid with the scrolling and write origin that show it.
+struct GridPlace {
+  std::int16_t student = 1;
+  std::int16_t assignment = 1;
+  std::int16_t first_visible_student = 1;
+  std::int16_t first_visible_assignment = 1;
+  std::uint8_t origin_row = 0;
+  std::uint8_t origin_col = 0;
+};
+
 struct GridState {
   std::int16_t current_student = 1;     // 0 on the class name or a header line
   std::int16_t current_assignment = 1;  // 0 on the class name or the names column
@@ -17,6 +27,8 @@ struct GridState {
   std::int16_t handled_student = 1;
   std::int16_t handled_assignment = 1;
   std::int16_t handled_edit_position = 0;
+  // Where the find-student prompt found the cursor, for Esc to go back.
+  GridPlace before_find;
 };
 
 }  // namespace grid

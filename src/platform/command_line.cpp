@@ -30,6 +30,7 @@ const char* const HELP_TEXT =
     "  options --class N [--blank zero|skip] [--drop N] [--category NAME=WEIGHT]\n"
     "          [--assign A[-B]=NAME]\n"
     "  history [--class N] [--student NAME] [--since YYYY-MM-DD]\n"
+    "  stats --class N [--assignment A | --averages] [--term T]\n"
     "  N      a class, 1 to 20;  T  all (every grade) or a term, 1 to 9\n"
     "  ENTRY  0 to 12 or its name: class-averages, grade-sheet, ... (man korva)\n"
     "  S      the student's row, 1 to 48, or '#NUMBER' for its student number\n"
@@ -102,7 +103,7 @@ constexpr Option OPTIONS[] = {
 // The words that start a command without the screen; its own options follow.
 bool is_subcommand(std::string_view argument) {
   return argument == "export" || argument == "import-roster" || argument == "report" ||
-         argument == "options" || argument == "history";
+         argument == "options" || argument == "history" || argument == "stats";
 }
 
 const Option* find_option(std::string_view name) {

@@ -14,6 +14,7 @@ constexpr const char* WINDOW_TITLES[] = {
     "       SELECT ENTRY TABLE",
     "                   AVERAGING",
     "                 CHANGES RECORDED",
+    "                    STATISTICS",
 };
 }  // namespace
 

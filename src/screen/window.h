@@ -12,6 +12,7 @@ enum WindowTitle {
   TITLE_SELECT_ENTRY_TABLE = 4,
   TITLE_AVERAGING = 5,
   TITLE_HISTORY = 6,
+  TITLE_STATISTICS = 7,
 };
 
 // A single-line box in the current attribute: height rows, width+1 columns.

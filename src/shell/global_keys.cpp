@@ -4,6 +4,9 @@
 #include "averaging/averages_display.h"
 #include "averaging/averaging_settings.h"
 #include "averaging/class_options_window.h"
+#include "averaging/statistics_window.h"
+#include "grid/fill_down.h"
+#include "grid/find_student.h"
 #include "grid/grid_drawing.h"
 #include "grid/grid_layout.h"
 #include "grid/grid_navigation.h"
@@ -146,6 +149,13 @@ void toggle_names_and_codes(App& app) {
   grid::redraw_grid_screen(app);
 }
 
+// An action taken only while the grid is active; elsewhere the key goes on
+// to the active screen unchanged.
+template <void (*Action)(App&)>
+void at_grid(App& app) {
+  if (is_active(app, grid::grid_handler)) Action(app);
+}
+
 constexpr GlobalKey GLOBAL_KEYS[] = {
     {KEY_CTRL_L, "last-assignment", then_dispatch<go_to_last_assignment>},
     {KEY_CTRL_F, "first-assignment", then_dispatch<go_to_first_assignment>},
@@ -165,6 +175,9 @@ constexpr GlobalKey GLOBAL_KEYS[] = {
     {KEY_F6, "set-averages", then_dispatch<open_averaging_menu>},
     {KEY_F7, "show-averages", then_dispatch<show_averages>},
     {KEY_F8, "names-or-codes", then_dispatch<toggle_names_and_codes>},
+    {KEY_CTRL_G, "statistics", then_dispatch<at_grid<averaging::open_statistics>>},
+    {KEY_CTRL_D, "fill-down", then_dispatch<at_grid<grid::ask_fill_down>>},
+    {KEY_CTRL_N, "find-student", then_dispatch<at_grid<grid::ask_find_student>>},
 };
 
 }  // namespace

@@ -8,11 +8,15 @@ using KeyCode = std::uint8_t;
 inline constexpr KeyCode KEY_NONE = 0;  // the neutral key; never read from the keyboard
 
 inline constexpr KeyCode KEY_CTRL_B = 2;
+inline constexpr KeyCode KEY_CTRL_D = 4;
 inline constexpr KeyCode KEY_CTRL_E = 5;
 inline constexpr KeyCode KEY_CTRL_F = 6;
+inline constexpr KeyCode KEY_CTRL_G = 7;
 inline constexpr KeyCode KEY_BACKSPACE = 8;
+inline constexpr KeyCode KEY_TAB = 9;
 inline constexpr KeyCode KEY_CTRL_L = 12;
 inline constexpr KeyCode KEY_ENTER = 13;
+inline constexpr KeyCode KEY_CTRL_N = 14;
 inline constexpr KeyCode KEY_CTRL_O = 15;
 inline constexpr KeyCode KEY_CTRL_R = 18;
 inline constexpr KeyCode KEY_CTRL_T = 20;

@@ -12,6 +12,7 @@
 #include "shell/handler_stack.h"
 #include "shell/help.h"
 #include "shell/key_reader.h"
+#include "shell/line_prompt.h"
 #include "shell/title_screen.h"
 #include "storage/class_files.h"
 #include "storage/edit_journal.h"
@@ -54,11 +55,16 @@ void start(App& app) {
 void handle_key(App& app, KeyCode key) {
   screen::hide_cursor(app);
   screen::clear_message(app);
-  reset_from_header(app, key);
-  // F1..F4 replace the help rather than open over it.
-  if (is_active(app, help_handler) && key >= KEY_F1 && key <= KEY_F4) close_top(app);
-  if (const std::optional<KeyCode> to_dispatch = act_on_global_key(app, key)) {
-    dispatch(app, *to_dispatch);
+  if (is_active(app, line_prompt_handler)) {
+    // A prompt on the message line takes every key itself, global keys too.
+    dispatch(app, key);
+  } else {
+    reset_from_header(app, key);
+    // F1..F4 replace the help rather than open over it.
+    if (is_active(app, help_handler) && key >= KEY_F1 && key <= KEY_F4) close_top(app);
+    if (const std::optional<KeyCode> to_dispatch = act_on_global_key(app, key)) {
+      dispatch(app, *to_dispatch);
+    }
   }
   undo::after_key(app);
   if (app.journal != nullptr) app.journal->record_changes(app.storage);

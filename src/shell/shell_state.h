@@ -3,6 +3,7 @@
 
 #include "screen/screen_buffer.h"
 #include "shell/key_codes.h"
+#include "shell/line_prompt.h"
 
 struct App;
 
@@ -42,6 +43,7 @@ class HandlerStack {
 struct ShellState {
   HandlerStack handlers;
   std::int16_t help_page_offset = 0;
+  LinePromptState line_prompt;
   // What the help window covers, as it was when the help opened.
   screen::Cell under_help[HELP_ROWS][HELP_COLUMNS] = {};
   bool data_started = false;    // the files are read and class 1 is loaded

@@ -24,31 +24,36 @@ bool is_digit(char c) {
 
 }  // namespace
 
+void name_key(const char* name, char* key) {
+  std::memset(key, 0, NAME_KEY_SIZE);
+  int length = 0;
+  // Letters lower-cased, digits and commas kept, anything else left out.
+  const auto keep = [&](char c) {
+    if (length == KEY_LENGTH) return;
+    if (is_upper(c)) {
+      key[length++] = static_cast<char>(c - 'A' + 'a');
+    } else if (is_lower(c) || is_digit(c) || c == ',') {
+      key[length++] = c;
+    }
+  };
+  for (int j = 0; j < KEY_LENGTH && name[j] != '\0'; ++j) {
+    const char c = name[j];
+    // An accented letter counts as its plain letters: "Ängel" sorts with
+    // the A's, ß as "ss".
+    if (const char* base = screen::base_letters(static_cast<std::uint8_t>(c))) {
+      for (; *base != '\0'; ++base) keep(*base);
+    } else {
+      keep(c);
+    }
+  }
+}
+
 void build_name_keys(App& app, int table) {
   const storage::ClassRecord& record = app.storage.record;
   const int n = storage::number_of_students(record);
   for (int s = 1; s <= n; ++s) {
-    char key[20] = {};
-    int length = 0;
-    // Letters lower-cased, digits and commas kept, anything else left out.
-    const auto keep = [&](char c) {
-      if (length == KEY_LENGTH) return;
-      if (is_upper(c)) {
-        key[length++] = static_cast<char>(c - 'A' + 'a');
-      } else if (is_lower(c) || is_digit(c) || c == ',') {
-        key[length++] = c;
-      }
-    };
-    for (int j = 0; j < KEY_LENGTH && record.names[s][j] != '\0'; ++j) {
-      const char c = record.names[s][j];
-      // An accented letter counts as its plain letters: "Ängel" sorts with
-      // the A's, ß as "ss".
-      if (const char* base = screen::base_letters(static_cast<std::uint8_t>(c))) {
-        for (; *base != '\0'; ++base) keep(*base);
-      } else {
-        keep(c);
-      }
-    }
+    char key[NAME_KEY_SIZE];
+    name_key(record.names[s], key);
     std::memcpy(app.utilities.name_keys[table][s], key, KEY_LENGTH);
   }
 }

@@ -6,6 +6,11 @@ namespace utilities {
 
 enum SortKind { SORT_BY_RANK = 0, SORT_ALPHABETICAL = 1 };
 
+inline constexpr int NAME_KEY_SIZE = 20;
+
+// The key names sort by: the first 19 characters, letters in lower case,
+// digits and commas kept, everything else left out; zeros after it.
+void name_key(const char* name, char* key);
 // Fill entries 1..n of name key table 0 or 1 from the current class's names.
 void build_name_keys(App& app, int table);
 // Reorder students 1..n in memory and redraw the grid screen. The rank kind

@@ -1,0 +1,21 @@
+#pragma once
+#include <ostream>
+#include <string>
+
+namespace cli {
+
+struct StatsOptions {
+  std::string dir = ".";
+  int class_number = 1;  // 1..20
+  int assignment = 0;    // 1..64; 0: the students' averages
+  int term = 0;          // of the averages: 0 all grades, 1..9
+};
+
+// korva stats: the figures and letter histogram of the statistics window as
+// plain text on out, the bars in ASCII. Reads the files and changes none.
+// Exit code 0, or EXIT_FAILED with a one-line message on err (a class
+// without a file, an assignment not in use, averages the class's grades
+// refuse, output that could not be written).
+int run_stats(const StatsOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace cli
