@@ -53,10 +53,12 @@ class MemoryDataDirectory : public storage::DataDirectory {
     if (n > 0) std::memcpy(buffer, found->second.data(), n);
     return {ReadStatus::ok, n, 0};
   }
-  ReadResult read_whole(const std::string& name, std::string& bytes) override {
+  ReadResult read_whole(const std::string& name, std::string& bytes, std::size_t max) override {
     const auto found = files.find(name);
     if (found == files.end()) return {ReadStatus::cannot_open, 0, ENOENT};
-    bytes.assign(found->second.begin(), found->second.end());
+    bytes.assign(found->second.begin(),
+                 found->second.begin() + static_cast<std::ptrdiff_t>(
+                                             std::min(max, found->second.size())));
     return {ReadStatus::ok, bytes.size(), 0};
   }
   bool create_empty(const std::string& name) override {
@@ -105,9 +107,9 @@ std::string journal_of_ranges(MemoryDataDirectory& files, const std::uint8_t* p,
   std::vector<std::string> images(storage::JOURNAL_FILES);
   for (int f = 0; f < storage::JOURNAL_FILES; ++f) {
     images[f].assign(storage::journal_image_size(f), '\0');
-    const std::optional<std::size_t> read =
+    const storage::DataDirectory::ReadResult read =
         files.read(storage::journal_file_name(f), images[f].data(), images[f].size());
-    begun_on[f] = storage::fingerprint_of(images[f].data(), read.value_or(0));
+    begun_on[f] = storage::fingerprint_of(images[f].data(), read.size);
   }
   std::string journal = storage::journal_header(begun_on);
   const std::uint32_t chain = storage::journal_chain(journal);

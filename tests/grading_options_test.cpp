@@ -206,6 +206,15 @@ TEST(GradingOptions, HandComputedAverages) {
   }
 }
 
+// With blanks not graded yet, a student with nothing graded has no average
+// and is left out of the class average; counting blanks as zero keeps every
+// student in its divisor, as without options.
+TEST(GradingOptions, AStudentWithNothingGradedYetIsLeftOutOfTheClassAverage) {
+  const std::vector<Column> columns = {graded({"", "85", "72"})};
+  EXPECT_EQ(averages_of(columns, P, options_of(SKIP, 0)).averages[0], 785);
+  EXPECT_EQ(averages_of(columns, P, options_of(ZERO, 0)).averages[0], 523);
+}
+
 TEST(GradingOptions, InactiveOptionsAverageExactlyAsBefore) {
   const std::vector<Column> columns = {graded({"90", "", "X"}, "50", 15),
                                        graded({"", "9A", "70"}, "20", 7)};

@@ -318,12 +318,19 @@ AverageResult compute_averages(const AverageInputs& inputs) {
   }
 
   std::int64_t class_sum = 0;
+  int counted = students;
   for (int s = 1; s <= MAX_STUDENTS; ++s) {
     const std::int16_t average = result.averages[s];
     if (average != GRADE_ERROR && average != GRADE_EXCUSED) class_sum += average;
+    // With blanks not graded yet, a student with nothing graded so far has
+    // no average and does not pull the class average down; otherwise every
+    // student counts in the divisor.
+    if (average == GRADE_EXCUSED && inputs.options.blanks == BlankRule::skip && s <= students) {
+      --counted;
+    }
   }
-  if (students != 0)
-    result.averages[0] = clamp_to_16_bits(rounded_quotient<std::int64_t>(class_sum, students));
+  if (counted != 0)
+    result.averages[0] = clamp_to_16_bits(rounded_quotient<std::int64_t>(class_sum, counted));
   return result;
 }
 
