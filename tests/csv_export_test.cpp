@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "class_files_fixture.h"
@@ -39,9 +41,9 @@ struct Outcome {
   std::string err;
 };
 
-Outcome run_export(const TempDir& dir, int class_number, int term = 0) {
+Outcome run_export(const TempDir& dir, int class_number, int term = 0, bool raw = false) {
   std::ostringstream out, err;
-  const int code = cli::run_export({dir.path(), class_number, term}, out, err);
+  const int code = cli::run_export({dir.path(), class_number, term, raw}, out, err);
   return {code, out.str(), err.str()};
 }
 
@@ -127,6 +129,72 @@ TEST(CsvExport, AllClassesOneAfterTheOtherAndAMissingClassIsAnError) {
   full.setstate(std::ios::badbit);
   EXPECT_EQ(cli::run_export({dir.path(), 3, 0}, full, err), 1);
   EXPECT_EQ(err.str(), "korva: could not write the CSV to standard output\n");
+}
+
+// Typed text that a spreadsheet would run as a formula is exported as text
+// (an apostrophe in front); grades and numbers stay as typed. --raw gives
+// every cell exactly as stored.
+TEST(CsvExport, TextCellsNeverRunAsFormulasUnlessRawIsAsked) {
+  TempDir dir;
+  write_class_directory(dir, {{1, "=1+1"}});
+  storage::ClassRecord r = new_class_record();
+  put(r.headers[1].title, "@SUM(A1)");
+  put(r.headers[2].title, "-Bonus");
+  put(r.names[1], "=HYPERLINK(\"x\")");
+  put(r.secret_codes[1], "+cmd|calc");
+  put(r.cells[1][1], "-5");
+  put(r.cells[2][1], "+");
+  put(r.names[2], "-1+1");
+  put(r.secret_codes[2], "A-1");
+  put(r.cells[1][2], "A-");
+  put(r.cells[2][2], "90");
+  write_class_file(dir, 1, r);
+
+  const Outcome safe = run_export(dir, 1);
+  ASSERT_EQ(safe.code, 0) << safe.err;
+  for (const char* expected :
+       {"Class,1,'=1+1,", "Title,,,'@SUM(A1),'-Bonus,",
+        ",\"'=HYPERLINK(\"\"x\"\")\",'+cmd|calc,-5,+,", ",'-1+1,A-1,A-,90,"}) {
+    EXPECT_NE(safe.out.find(expected), std::string::npos) << expected << "\n" << safe.out;
+  }
+  const Outcome raw = run_export(dir, 1, 0, true);
+  ASSERT_EQ(raw.code, 0) << raw.err;
+  for (const char* expected : {"Class,1,=1+1,", "Title,,,@SUM(A1),-Bonus,",
+                               ",\"=HYPERLINK(\"\"x\"\")\",+cmd|calc,-5,+,", ",-1+1,A-1,A-,90,"}) {
+    EXPECT_NE(raw.out.find(expected), std::string::npos) << expected << "\n" << raw.out;
+  }
+}
+
+// Something in a class file's place that cannot be read is never exported
+// as an empty class, nor passed over as a missing one: the export fails
+// and says what it found.
+TEST(CsvExport, AClassFileThatCannotBeReadIsAnErrorWithItsReason) {
+  const struct {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* reason;
+  } cases[] = {
+      {"directory", [](const std::string& p) { std::filesystem::create_directory(p); },
+       "Is a directory"},
+      {"symbolic link",
+       [](const std::string& p) { std::filesystem::create_symlink(p + ".elsewhere", p); },
+       "Is a symbolic link"},
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "Not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_class_file(dir, 1, new_class_record());
+    c.make(dir.file("class.2"));
+    for (int class_number : {2, 0}) {
+      const Outcome outcome = run_export(dir, class_number);
+      EXPECT_EQ(outcome.code, 1);
+      EXPECT_EQ(outcome.out, "");
+      EXPECT_EQ(outcome.err,
+                "korva: could not read class.2 in '" + dir.path() + "': " + c.reason + "\n");
+    }
+  }
 }
 
 TEST(CsvExport, GradesThatGiveNoAveragesLeaveTheColumnsEmptyWithAWarning) {

@@ -67,6 +67,7 @@ TEST(Subcommands, ArgumentsThatCannotBeUsedAreUsageErrors) {
        {"--class", "1", "--replace"},
        "export has no option '--replace' (try 'korva --help')"},
       {"export", {"--class", "1", "extra"}, "export takes no argument 'extra'"},
+      {"export", {"--class", "1", "--raw=no"}, "option '--raw' takes no value"},
       {"import-roster", {"--class", "1"}, "import-roster needs one roster FILE"},
       {"import-roster",
        {"--class", "1", "--replace=yes", "f"},
@@ -74,6 +75,10 @@ TEST(Subcommands, ArgumentsThatCannotBeUsedAreUsageErrors) {
       {"report", {"--low", "65.55", "7"}, "option '--low' must be a percentage such as 65 or 65.5"},
       {"report", {"--student"}, "option '--student' needs a value"},
       {"report", {}, "report needs one ENTRY (0 to 12, or a name in --help)"},
+      {"report", {"\x1b[2J"}, "unknown report '\\x1b[2J' (0 to 12, or a name in --help)"},
+      {"export",
+       {"--class", "1", "--\x1b]2;x"},
+       "export has no option '--\\x1b]2;x' (try 'korva --help')"},
       {"export",
        {"--dir", dir.file("none"), "--class", "1"},
        "cannot use data directory '" + dir.file("none") + "': No such file or directory"},
@@ -113,17 +118,21 @@ TEST(Subcommands, ImportBacksTheOldRosterUpFirstUnlessTold) {
   EXPECT_EQ(dir.read("backups/" + snapshots[0].name + "/class.1"), old_bytes);
   EXPECT_NE(dir.read("class.1"), old_bytes);
 
-  dir.write("names.txt", "Newer\n");
+  dir.write("names.txt", "=Newer\n");
   EXPECT_EQ(
       run(dir, "import-roster", {"--no-backup", "--class=1", "--replace", dir.file("names.txt")})
           .code,
       0);
   EXPECT_EQ(backups_in(dir.path()).size(), 1u);
 
-  // Export goes through the same door.
+  // Export goes through the same door; the name is no formula there unless
+  // the copy is to be raw.
   const Outcome exported = run(dir, "export", {"--class", "1", "--term", "all"});
   EXPECT_EQ(exported.code, 0) << exported.err;
-  EXPECT_NE(exported.out.find(",Newer,"), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find(",'=Newer,"), std::string::npos) << exported.out;
+  const Outcome raw = run(dir, "export", {"--raw", "--class", "1"});
+  EXPECT_EQ(raw.code, 0) << raw.err;
+  EXPECT_NE(raw.out.find(",=Newer,"), std::string::npos) << raw.out;
 }
 
 TEST(Subcommands, TheCommandLineHandsTheWordAndWhatFollowsOver) {

@@ -12,6 +12,7 @@
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
+#include "platform/printable_text.h"
 #include "print/class_sweep.h"
 #include "screen/number_text.h"
 #include "storage/class_files.h"
@@ -78,7 +79,8 @@ std::optional<averaging::AverageResult> class_averages(const App& app,
 }
 
 void write_class(const App& app, int class_number,
-                 const std::optional<averaging::AverageResult>& result, std::ostream& out) {
+                 const std::optional<averaging::AverageResult>& result, bool raw,
+                 std::ostream& out) {
   const storage::ClassRecord& record = app.storage.record;
   const int assignments = storage::number_of_assignments(record);
   const int students = storage::number_of_students(record);
@@ -88,8 +90,12 @@ void write_class(const App& app, int class_number,
     row.resize(width);
     csv.row(row);
   };
+  // What was typed as text: names, codes, titles, dates.
+  const auto text = [raw](const std::string& typed) {
+    return raw ? typed : spreadsheet_text(typed);
+  };
 
-  write({"Class", std::to_string(class_number), slot_utf8(record.names[0])});
+  write({"Class", std::to_string(class_number), text(slot_utf8(record.names[0]))});
   Row averaging_row = {"Averaging",
                        app.averaging.mode == averaging::MODE_POINTS ? "points" : "percentage",
                        term_text(app.averaging.selected_term)};
@@ -103,8 +109,8 @@ void write_class(const App& app, int class_number,
   Row columns = {"Number", "Name", "Code"};
   for (int a = 1; a <= assignments; ++a) {
     const storage::AssignmentHeader& header = record.headers[a];
-    dates.push_back(slot_utf8(header.date));
-    titles.push_back(slot_utf8(header.title));
+    dates.push_back(text(slot_utf8(header.date)));
+    titles.push_back(text(slot_utf8(header.title)));
     weights.push_back(number_text(header.weight.get(), 3, 1));
     points.push_back(trimmed(slot_utf8(header.points)));
     columns.push_back(std::to_string(a));
@@ -118,8 +124,8 @@ void write_class(const App& app, int class_number,
     return {average_text(average), letter_text(app, average)};
   };
   for (int s = 1; s <= students; ++s) {
-    Row row = {trimmed(slot_utf8(record.student_numbers[s])), slot_utf8(record.names[s]),
-               slot_utf8(record.secret_codes[s])};
+    Row row = {trimmed(slot_utf8(record.student_numbers[s])), text(slot_utf8(record.names[s])),
+               text(slot_utf8(record.secret_codes[s]))};
     for (int a = 1; a <= assignments; ++a) row.push_back(slot_utf8(record.cells[a][s]));
     const Row averages = average_fields(s);
     row.insert(row.end(), averages.begin(), averages.end());
@@ -153,10 +159,10 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
   }
   if (classes.empty()) {
     if (options.class_number == 0) {
-      err << LEAD << "no class has a file in '" << options.dir << "'\n";
+      err << LEAD << "no class has a file in " << platform::quoted(options.dir) << "\n";
     } else {
-      err << LEAD << "class " << options.class_number << " has no file in '" << options.dir
-          << "'\n";
+      err << LEAD << "class " << options.class_number << " has no file in "
+          << platform::quoted(options.dir) << "\n";
     }
     return EXIT_FAILED;
   }
@@ -171,7 +177,7 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
       return EXIT_FAILED;
     }
     if (i > 0) CsvWriter(csv).blank_line();
-    write_class(app, classes[i], class_averages(app, range, classes[i], err), csv);
+    write_class(app, classes[i], class_averages(app, range, classes[i], err), options.raw, csv);
   }
   // A full disk or a closed pipe must not pass for a complete export.
   errno = 0;

@@ -1,11 +1,12 @@
 #include "cli/headless_session.h"
 
-#include <cstring>
 #include <ctime>
 
 #include "cli/exit_codes.h"
+#include "platform/printable_text.h"
 #include "storage/backups.h"
 #include "storage/class_files.h"
+#include "storage/read_problems.h"
 
 namespace cli {
 
@@ -17,8 +18,9 @@ std::string class_file(int class_number) {
 
 int unreadable_file(const App& app, const std::string& lead, const std::string& directory,
                     std::ostream& err) {
-  err << lead << "could not read " << app.storage.unreadable_file << " in '" << directory
-      << "': " << std::strerror(app.storage.unreadable_error) << "\n";
+  err << lead << "could not read " << app.storage.unreadable_file << " in "
+      << platform::quoted(directory) << ": " << storage::read_problem(app.storage.unreadable_error)
+      << "\n";
   return EXIT_FAILED;
 }
 

@@ -6,6 +6,7 @@
 #include "cli/csv_reader.h"
 #include "cli/field_text.h"
 #include "platform/cp437.h"
+#include "platform/printable_text.h"
 #include "screen/field_editor.h"
 
 namespace cli {
@@ -58,8 +59,9 @@ std::string field_at(const CsvRecord& record, std::optional<std::size_t> column)
   return trimmed(record.fields[*column]);
 }
 
+// The field as the file has it, shown safely.
 std::string quoted(const std::string& text) {
-  return "\"" + text + "\"";
+  return "\"" + platform::printable(text) + "\"";
 }
 
 // Checks one student and adds it, or adds its problems.

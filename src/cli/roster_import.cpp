@@ -11,6 +11,7 @@
 #include "cli/headless_session.h"
 #include "cli/roster_file.h"
 #include "history/history_file.h"
+#include "platform/printable_text.h"
 #include "print/class_sweep.h"
 #include "storage/class_files.h"
 #include "storage/disk_files.h"
@@ -113,11 +114,12 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
     case FileRead::ok:
       break;
     case FileRead::unreadable:
-      err << LEAD << "cannot read '" << options.file
-          << "': " << std::strerror(errno != 0 ? errno : EIO) << "\n";
+      err << LEAD << "cannot read " << platform::quoted(options.file) << ": "
+          << std::strerror(errno != 0 ? errno : EIO) << "\n";
       return EXIT_FAILED;
     case FileRead::too_large:
-      err << LEAD << "'" << options.file << "' is larger than 1 MB, too large for a roster\n";
+      err << LEAD << platform::quoted(options.file)
+          << " is larger than 1 MB, too large for a roster\n";
       return EXIT_FAILED;
   }
   const Roster roster = read_roster(text);
@@ -143,7 +145,8 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
                        " already has students (--replace replaces them)");
   }
   if (!refusals.empty()) {
-    err << LEAD << "nothing written; '" << options.file << "' cannot be imported:\n";
+    err << LEAD << "nothing written; " << platform::quoted(options.file)
+        << " cannot be imported:\n";
     for (const std::string& refusal : refusals) err << "  " << refusal << "\n";
     return EXIT_FAILED;
   }
@@ -157,8 +160,9 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
   errno = 0;
   if (storage::save_current_class(app) != 0) {
     const int reason = errno;
-    err << LEAD << "could not write " << class_file(options.class_number) << " in '" << options.dir
-        << "'" << (reason != 0 ? ": " + std::string(std::strerror(reason)) : "") << "\n";
+    err << LEAD << "could not write " << class_file(options.class_number) << " in "
+        << platform::quoted(options.dir)
+        << (reason != 0 ? ": " + std::string(std::strerror(reason)) : "") << "\n";
     return EXIT_FAILED;
   }
   out << "Imported " << counted(static_cast<long long>(roster.entries.size()), "student")

@@ -12,6 +12,7 @@
 #include "cli/roster_import.h"
 #include "cli/stats_command.h"
 #include "platform/command_line.h"
+#include "platform/printable_text.h"
 #include "storage/class_record.h"
 #include "platform/posix_data_directory.h"
 #include "storage/data_lock.h"
@@ -57,7 +58,9 @@ Arguments split(const std::string& command, const std::vector<std::string>& argu
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     if (flags.contains(name)) {
-      if (equals != std::string::npos) result.error = "option '" + name + "' takes no value";
+      if (equals != std::string::npos) {
+        result.error = "option " + platform::quoted(name) + " takes no value";
+      }
       result.flags.insert(name);
     } else if (value_options.contains(name)) {
       std::string value;
@@ -66,11 +69,11 @@ Arguments split(const std::string& command, const std::vector<std::string>& argu
       } else if (i + 1 < arguments.size()) {
         value = arguments[++i];
       }
-      if (value.empty()) result.error = "option '" + name + "' needs a value";
+      if (value.empty()) result.error = "option " + platform::quoted(name) + " needs a value";
       result.values[name] = value;
       result.in_order.emplace_back(name, value);
     } else {
-      result.error = command + " has no option '" + name + "'" + hint;
+      result.error = command + " has no option " + platform::quoted(name) + hint;
     }
   }
   return result;
@@ -105,7 +108,7 @@ bool read_number(Arguments& args, const std::string& name, int low, int high, in
   const auto value = number_in(*text, low, high);
   if (!value) {
     args.error = "option '" + name + "' must be " + std::to_string(low) + " to " +
-                 std::to_string(high) + ", not '" + *text + "'";
+                 std::to_string(high) + ", not " + platform::quoted(*text);
     return false;
   }
   out = *value;
@@ -117,7 +120,7 @@ bool read_term(Arguments& args, int& term) {
   if (!text) return true;
   const auto value = *text == "all" ? 0 : number_in(*text, 0, 9);
   if (!value) {
-    args.error = "option '--term' must be all or 1 to 9, not '" + *text + "'";
+    args.error = "option '--term' must be all or 1 to 9, not " + platform::quoted(*text);
     return false;
   }
   term = *value;
@@ -131,7 +134,8 @@ bool read_student(Arguments& args, ReportOptions& options) {
   const auto row = number_in(*text, 1, storage::MAX_STUDENTS);
   const auto number = text->starts_with("#") ? number_in(text->substr(1), 0, 99) : std::nullopt;
   if (!row && !number) {
-    args.error = "option '--student' must be a row 1 to 48 or '#NUMBER', not '" + *text + "'";
+    args.error =
+        "option '--student' must be a row 1 to 48 or '#NUMBER', not " + platform::quoted(*text);
     return false;
   }
   if (row) options.student = *row;
@@ -147,7 +151,7 @@ bool require(Arguments& args, const std::string& name) {
 
 bool no_positionals(Arguments& args, const std::string& command) {
   if (args.positionals.empty()) return true;
-  args.error = command + " takes no argument '" + args.positionals.front() + "'";
+  args.error = command + " takes no argument " + platform::quoted(args.positionals.front());
   return false;
 }
 
@@ -228,8 +232,9 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
   };
 
   if (name == "export") {
-    Arguments args = split(name, arguments, {"--dir", "--class", "--term"}, {});
+    Arguments args = split(name, arguments, {"--dir", "--class", "--term"}, {"--raw"});
     ExportOptions options;
+    options.raw = args.flags.contains("--raw");
     if (args.error.empty() && require(args, "--class") && args.value("--class") != "all") {
       read_number(args, "--class", 1, 20, options.class_number);
     }
@@ -299,6 +304,11 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     if (args.error.empty() && args.positionals.size() != 1) {
       args.error = "report needs one ENTRY (0 to 12, or a name in --help)";
     }
+    // A mistyped entry is refused before the lock is taken or a file made.
+    if (args.error.empty() && !report_entry_of(args.positionals.front())) {
+      args.error = "unknown report " + platform::quoted(args.positionals.front()) +
+                   " (0 to 12, or a name in --help)";
+    }
     for (const char* style_option : {"--printer-charset", "--paper"}) {
       const auto value = args.value(style_option);
       if (args.error.empty() && value) {
@@ -362,7 +372,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     options.dir = context.data_directory;
     return run_stats(options, out, err);
   }
-  return usage("unknown command '" + name + "' (try 'korva --help')");
+  return usage("unknown command " + platform::quoted(name) + " (try 'korva --help')");
 }
 
 }  // namespace cli

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/printable_text.h"
+
 namespace platform {
 
 const char* const VERSION_TEXT = "korva (The Korva Gradebook) " KORVA_VERSION "\n";
@@ -19,12 +21,11 @@ const char* const HELP_TEXT =
     "  --printer DEST   send reports to a file or device, FILE.pdf or '|COMMAND'\n"
     "                   (default: printout.txt in the data directory)\n"
     "  --paper P        a4 or letter (PDF)   --printer-charset CS  utf-8 or cp437\n"
-    "  --no-backup      skip the backup of the data files taken before writing\n"
-    "  --backups        list the backups of the data directory\n"
+    "  --no-backup      no backup before writing   --backups  list the backups\n"
     "  -h, --help       show this help       -V, --version   show the version\n"
     "  --               end of the options (for a FILE such as -roster.csv)\n"
     "Commands:\n"
-    "  export --class N|all [--term T]\n"
+    "  export --class N|all [--term T] [--raw: cells as stored, no ' before =+-@]\n"
     "  import-roster --class N [--replace] FILE\n"
     "  report ENTRY [--class N] [--term T] [--student S] [--from A] [--low PCT]\n"
     "  options --class N [--blank zero|skip] [--drop N] [--category NAME=WEIGHT]\n"
@@ -37,14 +38,6 @@ const char* const HELP_TEXT =
     "Keys, files, backups and every command in full: man korva\n";
 
 namespace {
-
-// Built without operator+ on a literal, which GCC 12 misreads under -O2
-// as an overlapping copy (-Wrestrict).
-std::string quoted(std::string_view text) {
-  std::string out(text.size() + 2, '\'');
-  text.copy(out.data() + 1, text.size());
-  return out;
-}
 
 // One option: --name VALUE, --name=VALUE, or a flag without a value (which
 // may also have a one-letter name). apply answers why the value cannot be

@@ -32,6 +32,9 @@ class Terminal {
   virtual RawKey read_raw_key() = 0;
   // A key already waiting, if any, without blocking.
   virtual std::optional<RawKey> poll_raw_key() = 0;
+  // No key can come any more (a hang-up, a termination signal): the next
+  // read throws InputClosed.
+  virtual bool closed() { return false; }
 };
 
 }  // namespace screen
