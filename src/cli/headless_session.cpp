@@ -1,5 +1,6 @@
 #include "cli/headless_session.h"
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
@@ -20,6 +21,16 @@ int unreadable_file(const App& app, const std::string& lead, const std::string& 
   err << lead << "could not read " << app.storage.unreadable_file << " in '" << directory
       << "': " << std::strerror(app.storage.unreadable_error) << "\n";
   return EXIT_FAILED;
+}
+
+bool save_class(App& app, const std::string& lead, const std::string& directory,
+                std::ostream& err) {
+  errno = 0;
+  if (storage::save_current_class(app) == 0) return true;
+  const int reason = errno;
+  err << lead << "could not write " << class_file(app.storage.current_class) << " in '" << directory
+      << "'" << (reason != 0 ? ": " + std::string(std::strerror(reason)) : "") << "\n";
+  return false;
 }
 
 void back_up_first(storage::DataDirectory& data, std::ostream& err) {
