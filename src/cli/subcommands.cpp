@@ -6,8 +6,9 @@
 
 #include "cli/class_export.h"
 #include "cli/exit_codes.h"
-#include "cli/options_command.h"
 #include "cli/history_command.h"
+#include "cli/import_grades.h"
+#include "cli/options_command.h"
 #include "cli/report_command.h"
 #include "cli/roster_import.h"
 #include "cli/stats_command.h"
@@ -228,7 +229,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
   };
 
   if (name == "export") {
-    Arguments args = split(name, arguments, {"--dir", "--class", "--term"}, {});
+    Arguments args = split(name, arguments, {"--dir", "--class", "--term"}, {"--values"});
     ExportOptions options;
     if (args.error.empty() && require(args, "--class") && args.value("--class") != "all") {
       read_number(args, "--class", 1, 20, options.class_number);
@@ -244,6 +245,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     if (journal == storage::JournalState::unsaved || journal == storage::JournalState::mismatched) {
       err << "korva: " << storage::unsaved_edits_warning(options.dir) << "\n";
     }
+    options.values = args.flags.contains("--values");
     return run_export(options, out, err);
   }
   if (name == "import-roster") {
@@ -280,6 +282,28 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     read_common(args, context);
     if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
     return run_history(context.data_directory, filter, out);
+  }
+  if (name == "import-grades") {
+    Arguments args =
+        split(name, arguments, {"--dir", "--class", "--assignment"}, {"--replace", "--no-backup"});
+    GradeImportOptions options;
+    if (args.error.empty() && require(args, "--class")) {
+      read_number(args, "--class", 1, 20, options.class_number);
+    }
+    if (args.error.empty() && require(args, "--assignment")) {
+      read_number(args, "--assignment", 1, storage::MAX_ASSIGNMENTS, options.assignment);
+    }
+    if (args.error.empty() && args.positionals.size() != 1) {
+      args.error = "import-grades needs one grade FILE";
+    }
+    if (!args.error.empty()) return usage(args.error);
+    read_common(args, context);
+    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
+    options.dir = context.data_directory;
+    options.replace = args.flags.contains("--replace");
+    options.file = args.positionals.front();
+    options.back_up = context.back_up;
+    return run_import_grades(options, out, err);
   }
   if (name == "report") {
     Arguments args = split(name, arguments,
