@@ -163,9 +163,15 @@ TEST(CsvExport, ValuesAreTheGradesAsTheAveragingCountsThem) {
     const char* percent;
     const char* points;
   } cases[] = {
-      {"27", "90.0", "27.0"},  {"-3", "90.0", "27.0"}, {"*24", "80.0", "24.0"},
-      {"0", "0.0", "0.0"},     {"-40", "-33.0", "-10.0"}, {"B+", "89.0", ""},
-      {"X", "", ""},           {"9A", "", ""},          {"", "", ""},
+      {"27", "90.0", "27.0"},
+      {"-3", "90.0", "27.0"},
+      {"*24", "80.0", "24.0"},
+      {"0", "0.0", "0.0"},
+      {"-40", "-33.0", "-10.0"},
+      {"B+", "89.0", ""},
+      {"X", "", ""},
+      {"9A", "", ""},
+      {"", "", ""},
   };
   storage::ClassRecord r = new_class_record();
   put(r.headers[1].title, "Quiz");
@@ -191,9 +197,9 @@ TEST(CsvExport, ValuesAreTheGradesAsTheAveragingCountsThem) {
       ASSERT_EQ(run.code, 0) << run.err;
       const std::vector<cli::CsvRecord> rows = cli::read_csv(run.out);
       ASSERT_GE(rows.size(), 7u + std::size(cases));
-      EXPECT_EQ(rows[6].fields, (std::vector<std::string>{"Number", "Name", "Code", "1", "2", "3",
-                                                          "Average", "Grade", "#1 value",
-                                                          "#2 value", "#3 value"}));
+      EXPECT_EQ(rows[6].fields,
+                (std::vector<std::string>{"Number", "Name", "Code", "1", "2", "3", "Average",
+                                          "Grade", "#1 value", "#2 value", "#3 value"}));
       for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::vector<std::string>& fields = rows[7 + i].fields;
         ASSERT_EQ(fields.size(), 11u);

@@ -46,8 +46,9 @@ storage::ClassRecord quiz_class() {
   put(r.names[1], "Smith, Ann");
   put(r.student_numbers[2], "12");
   put(r.names[2], "O'Neil, Bo");
-  put(r.names[3], "\x8E"
-                  "ngel, Cy");  // Ängel
+  put(r.names[3],
+      "\x8E"
+      "ngel, Cy");  // Ängel
   put(r.names[4], "Lee");
   put(r.cells[1][1], "18");
   put(r.cells[1][2], "-4");
@@ -115,10 +116,10 @@ TEST(ImportGrades, FindsStudentsByNameKeyOrNumberAndFillsEmptyCells) {
   write_quiz_class(dir);
   const Outcome run = import(dir, 2,
                              "NUMBER,name,GRADE\n"
-                             "7,nobody at all,85\n"        // the number wins
-                             ",  O-NEIL bo ,*90\n"          // case, blanks and marks do not matter
-                             ",\"angel  cy\",x\n"          // the accent counts as its letter
-                             ",LEE,\n");                   // an empty grade leaves the cell
+                             "7,nobody at all,85\n"  // the number wins
+                             ",  O-NEIL bo ,*90\n"   // case, blanks and marks do not matter
+                             ",\"angel  cy\",x\n"    // the accent counts as its letter
+                             ",LEE,\n");             // an empty grade leaves the cell
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "Set 3 grades in class 2, assignment 2 Quiz 2\n");
   EXPECT_EQ(cell(dir, 2, 1), "85");
@@ -185,7 +186,10 @@ TEST(ImportGrades, EveryRefusalLeavesTheFilesByteIdenticalAndNamesEveryBadLine) 
        3,
        "name,grade\nLee,15\n",
        {"  assignment 3 of class 2 is not in use (it has no date and no title)"}},
-      {"no columns", false, 2, "student;score\nLee;15\n",
+      {"no columns",
+       false,
+       2,
+       "student;score\nLee;15\n",
        {"  the first line names no 'grade' column",
         "  the first line names no 'name' or 'number' column"}},
       {"an empty file", false, 2, "\r\n", {"  the file is empty"}},
@@ -205,8 +209,8 @@ TEST(ImportGrades, EveryRefusalLeavesTheFilesByteIdenticalAndNamesEveryBadLine) 
     const Outcome run = import(dir, c.assignment, c.file);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "");
-    std::string expected = "korva: nothing written; '" + dir.file("grades.csv") +
-                           "' cannot be imported:\n";
+    std::string expected =
+        "korva: nothing written; '" + dir.file("grades.csv") + "' cannot be imported:\n";
     for (const std::string& line : c.expected) expected += line + "\n";
     EXPECT_EQ(run.err, expected);
     EXPECT_EQ(all_files(dir), before);

@@ -202,8 +202,8 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
       return EXIT_FAILED;
     }
     if (i > 0) CsvWriter(csv).blank_line();
-    write_class(app, classes[i], range, options.values,
-                class_averages(app, range, classes[i], err), csv);
+    write_class(app, classes[i], range, options.values, class_averages(app, range, classes[i], err),
+                csv);
   }
   // A full disk or a closed pipe must not pass for a complete export.
   errno = 0;

@@ -94,11 +94,13 @@ GradeList read_grade_list(const std::string& file_text) {
   const std::optional<std::size_t> number = column_named(*header, "number");
   const std::optional<std::size_t> grade = column_named(*header, "grade");
   if (!grade) list.problems.push_back("the first line names no 'grade' column");
-  if (!name && !number) list.problems.push_back("the first line names no 'name' or 'number' column");
+  if (!name && !number)
+    list.problems.push_back("the first line names no 'name' or 'number' column");
   if (!list.problems.empty()) return list;
   for (auto it = header + 1; it != records.end(); ++it) {
     if (is_blank_record(*it)) continue;
-    list.rows.push_back({it->line, field_at(*it, name), field_at(*it, number), field_at(*it, grade)});
+    list.rows.push_back(
+        {it->line, field_at(*it, name), field_at(*it, number), field_at(*it, grade)});
   }
   return list;
 }
@@ -127,9 +129,8 @@ std::vector<int> students_named(const storage::ClassRecord& record, const GradeR
   const std::optional<std::string> name = platform::utf8_to_cp437(row.name);
   const std::string key = name ? match_key(name->c_str()) : "";
   for (int s = 1; s <= students; ++s) {
-    const bool named = !row.number.empty()
-                           ? trimmed_slot(record.student_numbers[s]) == row.number
-                           : name && match_key(record.names[s]) == key;
+    const bool named = !row.number.empty() ? trimmed_slot(record.student_numbers[s]) == row.number
+                                           : name && match_key(record.names[s]) == key;
     if (named) found.push_back(s);
   }
   return found;
@@ -157,8 +158,8 @@ struct GradeChange {
 // Works out the changes the rows make to the assignment, or the problems of
 // every offending row.
 std::vector<GradeChange> changes_of(const storage::ClassRecord& record, int class_number,
-                                    int assignment, const std::vector<GradeRow>& rows,
-                                    bool replace, std::vector<std::string>& problems) {
+                                    int assignment, const std::vector<GradeRow>& rows, bool replace,
+                                    std::vector<std::string>& problems) {
   std::vector<GradeChange> changes;
   std::map<int, int> line_of_student;
   const std::string in_class = " of class " + std::to_string(class_number);
@@ -257,8 +258,7 @@ int run_import_grades(const GradeImportOptions& options, std::ostream& out, std:
   }
   const std::string title = trimmed_slot(record.headers[a].title);
   out << "Set " << counted(static_cast<long long>(changes.size()), "grade") << " in class "
-      << options.class_number << ", assignment " << a << (title.empty() ? "" : " " + title)
-      << "\n";
+      << options.class_number << ", assignment " << a << (title.empty() ? "" : " " + title) << "\n";
   return 0;
 }
 

@@ -99,8 +99,7 @@ Roster read_roster(const std::string& file_text) {
     }
     return roster;
   }
-  const Columns columns{*name_column, column_named(*first, "number"),
-                        column_named(*first, "code")};
+  const Columns columns{*name_column, column_named(*first, "number"), column_named(*first, "code")};
   for (auto it = first + 1; it != records.end(); ++it) {
     if (is_blank_record(*it)) continue;
     add_entry(roster, it->line, field_at(*it, columns.name), field_at(*it, columns.number),
