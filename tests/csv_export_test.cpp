@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "averaging/grading_options.h"
 #include "class_files_fixture.h"
 #include "cli/class_export.h"
 #include "cli/csv_reader.h"
@@ -219,4 +220,15 @@ TEST(CsvExport, ValuesAreTheGradesAsTheAveragingCountsThem) {
   write_class_file(dir, 1, r);
   EXPECT_NE(run_export(dir, 1).out.find("Number,Name,Code,1,2,3,Average,Grade\r\n"),
             std::string::npos);
+
+  // A grade the class's options drop is not counted either: Student 1's 75
+  // of the final, the blank quiz being not graded yet.
+  averaging::GradingOptions options;
+  options.blanks = averaging::BlankRule::skip;
+  options.drop_lowest = 1;
+  dir.write("class.1.options", averaging::options_text(options));
+  const std::vector<cli::CsvRecord> dropped = cli::read_csv(run_export(dir, 1, 0, true).out);
+  ASSERT_GE(dropped.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(dropped[7].fields.begin() + 8, dropped[7].fields.end()),
+            (std::vector<std::string>{"90.0", "", ""}));
 }

@@ -22,9 +22,10 @@ struct Outcome {
 Outcome import(const TempDir& dir, int assignment, const std::string& file_text,
                bool replace = false) {
   dir.write("grades.csv", file_text);
+  FixedClock clock;
   std::ostringstream out, err;
   const int code = cli::run_import_grades(
-      {dir.path(), 2, assignment, replace, dir.file("grades.csv")}, out, err);
+      {dir.path(), 2, assignment, replace, dir.file("grades.csv")}, clock, out, err);
   return {code, out.str(), err.str()};
 }
 
@@ -127,6 +128,12 @@ TEST(ImportGrades, FindsStudentsByNameKeyOrNumberAndFillsEmptyCells) {
   EXPECT_EQ(cell(dir, 2, 3), "x");
   EXPECT_EQ(cell(dir, 2, 4), "");
   EXPECT_EQ(dir.read("class.2").size(), sizeof(storage::ClassRecord));
+  // One history line per changed cell, the way the grid records a grade.
+  const std::string source = "\t#2 Quiz 2 (korva import-grades " + dir.file("grades.csv") + ")\t";
+  EXPECT_EQ(dir.read("history"),
+            "2026-12-22 00:00:00\tclass 2 Math\tSmith, Ann" + source + "blank -> 85\n" +
+                "2026-12-22 00:00:00\tclass 2 Math\tO'Neil, Bo" + source + "blank -> *90\n" +
+                "2026-12-22 00:00:00\tclass 2 Math\t\xC3\x84ngel, Cy" + source + "blank -> x\n");
 
   // The same grades again change nothing, so they need no --replace.
   const std::string bytes = dir.read("class.2");
@@ -138,6 +145,7 @@ TEST(ImportGrades, FindsStudentsByNameKeyOrNumberAndFillsEmptyCells) {
   const Outcome one = import(dir, 2, "number,grade\n12,C-\n", true);
   EXPECT_EQ(one.out, "Set 1 grade in class 2, assignment 2 Quiz 2\n");
   EXPECT_EQ(cell(dir, 2, 2), "C-");
+  EXPECT_TRUE(dir.read("history").ends_with("\tO'Neil, Bo" + source + "*90 -> C-\n"));
 }
 
 TEST(ImportGrades, EveryRefusalLeavesTheFilesByteIdenticalAndNamesEveryBadLine) {
@@ -221,8 +229,11 @@ TEST(ImportGrades, EveryRefusalLeavesTheFilesByteIdenticalAndNamesEveryBadLine) 
   dir.write("grades.csv", "name,grade\nLee,1\n");
   const auto before = all_files(dir);
   EXPECT_EQ(import(dir, 65, "name,grade\nLee,1\n").err, "korva: the assignment must be 1 to 64\n");
+  FixedClock clock;
   std::ostringstream out, err;
-  EXPECT_EQ(cli::run_import_grades({dir.path(), 3, 1, false, dir.file("grades.csv")}, out, err), 1);
+  EXPECT_EQ(
+      cli::run_import_grades({dir.path(), 3, 1, false, dir.file("grades.csv")}, clock, out, err),
+      1);
   EXPECT_EQ(err.str(), "korva: class 3 has no file in '" + dir.path() + "'\n");
   EXPECT_EQ(all_files(dir), before);
 }

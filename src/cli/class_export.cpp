@@ -80,12 +80,12 @@ std::optional<averaging::AverageResult> class_averages(const App& app,
 // A grade's value as the averaging counts it, with one decimal: the whole
 // percentage of the possible points, or the points under points averaging.
 // Nothing for a blank cell, an excused grade, an error, and a grade the
-// averaging leaves out (one outside the term, a letter under points).
+// averaging leaves out (one outside the term, a dropped one, a letter under
+// points).
 std::string value_text(const averaging::GradeScale& scale, const storage::ClassRecord& record,
-                       const averaging::TermRange& range, int a, int s) {
-  if (a < range.first || a > range.last || trimmed(slot_utf8(record.cells[a][s])).empty()) {
-    return "";
-  }
+                       const averaging::TermRange& range, std::uint64_t dropped, int a, int s) {
+  const bool counted = a >= range.first && a <= range.last && (dropped >> (a - 1) & 1) == 0;
+  if (!counted || averaging::is_blank_cell(record.cells[a][s])) return "";
   const std::int16_t value =
       averaging::value_of_cell(scale, record.cells[a][s], averaging::possible_points(record, a));
   switch (value) {
@@ -152,7 +152,7 @@ void write_class(const App& app, int class_number, const averaging::TermRange& r
     const Row averages = average_fields(s);
     row.insert(row.end(), averages.begin(), averages.end());
     for (int a = 1; values && a <= assignments; ++a) {
-      row.push_back(value_text(scale, record, range, a, s));
+      row.push_back(value_text(scale, record, range, result ? result->dropped[s] : 0, a, s));
     }
     write(row);
   }

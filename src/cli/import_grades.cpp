@@ -15,6 +15,7 @@
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
 #include "cli/input_file.h"
+#include "history/history_file.h"
 #include "platform/cp437.h"
 #include "print/class_sweep.h"
 #include "screen/field_editor.h"
@@ -198,13 +199,36 @@ std::vector<GradeChange> changes_of(const storage::ClassRecord& record, int clas
   return changes;
 }
 
-// The history of the data directory gets one line per changed cell here.
-void record_imported_grades(const App&, int /*class_number*/, int /*assignment*/,
-                            const std::vector<GradeChange>&) {}
+// One history line per changed cell, as the grid writes a typed grade, the
+// command and file named after the assignment. False when the history file
+// could not be written.
+bool record_imported_grades(HeadlessSession& session, platform::Clock& clock,
+                            const GradeImportOptions& options,
+                            const std::vector<GradeChange>& changes) {
+  const App& app = session.app;
+  const storage::ClassRecord& record = app.storage.record;
+  const std::string title = trimmed_slot(record.headers[options.assignment].title);
+  history::Entry entry;
+  entry.when = history::time_text(clock.now());
+  entry.class_number = options.class_number;
+  entry.class_name = trimmed(slot_utf8(app.storage.directory.entry(options.class_number),
+                                       sizeof app.storage.directory.entries[0]));
+  entry.what = "#" + std::to_string(options.assignment) + (title.empty() ? "" : " " + title) +
+               " (korva import-grades " + options.file + ")";
+  std::string lines;
+  for (const GradeChange& change : changes) {
+    entry.who = trimmed_slot(record.names[change.student]);
+    entry.change =
+        (change.old_grade.empty() ? "blank" : change.old_grade) + " -> " + change.new_grade;
+    lines += history::format_line(entry);
+  }
+  return history::append_history(session.data, lines);
+}
 
 }  // namespace
 
-int run_import_grades(const GradeImportOptions& options, std::ostream& out, std::ostream& err) {
+int run_import_grades(const GradeImportOptions& options, platform::Clock& clock, std::ostream& out,
+                      std::ostream& err) {
   if (options.class_number < 1 || options.class_number > storage::MAX_CLASSES) {
     err << LEAD << "the class must be 1 to 20\n";
     return EXIT_FAILED;
@@ -218,7 +242,6 @@ int run_import_grades(const GradeImportOptions& options, std::ostream& out, std:
   const GradeList list = read_grade_list(text);
 
   DiscardingPrinter printer;
-  UnusedClock clock;
   HeadlessSession session(options.dir, printer, clock);
   App& app = session.app;
   if (!storage::read_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
@@ -247,18 +270,20 @@ int run_import_grades(const GradeImportOptions& options, std::ostream& out, std:
   }
 
   if (!changes.empty()) {
-    if (options.back_up) back_up_first(app, err);
+    if (options.back_up) back_up_first(app.data, err);
     for (const GradeChange& change : changes) {
       char* cell = record.cells[a][change.student];
       std::memset(cell, 0, sizeof(storage::GradeCell));
       std::memcpy(cell, change.new_grade.data(), change.new_grade.size());
     }
     if (!save_class(app, LEAD, options.dir, err)) return EXIT_FAILED;
-    record_imported_grades(app, options.class_number, a, changes);
   }
   const std::string title = trimmed_slot(record.headers[a].title);
   out << "Set " << counted(static_cast<long long>(changes.size()), "grade") << " in class "
       << options.class_number << ", assignment " << a << (title.empty() ? "" : " " + title) << "\n";
+  if (!changes.empty() && !record_imported_grades(session, clock, options, changes)) {
+    err << LEAD << "warning: the history file could not be written\n";
+  }
   return 0;
 }
 

@@ -2,6 +2,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/clock.h"
+
 namespace cli {
 
 struct GradeImportOptions {
@@ -21,7 +23,9 @@ struct GradeImportOptions {
 // writing nothing and naming every offending line, when a row names no
 // student or one another row names, a grade the cell cannot take, an
 // assignment not in use, or a cell that already holds another grade and
-// replace is not set. Exit code 0 or 1.
-int run_import_grades(const GradeImportOptions& options, std::ostream& out, std::ostream& err);
+// replace is not set. Otherwise saves the class and adds a history line
+// for every cell it changed. Exit code 0 or 1.
+int run_import_grades(const GradeImportOptions& options, platform::Clock& clock, std::ostream& out,
+                      std::ostream& err);
 
 }  // namespace cli

@@ -303,7 +303,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     options.replace = args.flags.contains("--replace");
     options.file = args.positionals.front();
     options.back_up = context.back_up;
-    return run_import_grades(options, out, err);
+    return run_import_grades(options, clock, out, err);
   }
   if (name == "report") {
     Arguments args = split(name, arguments,
