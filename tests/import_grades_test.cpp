@@ -167,12 +167,14 @@ TEST(ImportGrades, EveryRefusalLeavesTheFilesByteIdenticalAndNamesEveryBadLine) 
        ",12,71\n"
        "O'Neil Bo,,72\n"
        "LEE,,\n"
-       "smith ann,,73\n",
+       "smith ann,,73\n" +
+           std::string(2000, 'z') + ",,74\n",
        {"  line 2: no student of class 2 is named 'Smyth Ann'",
         "  line 4: no student of class 2 has number '99'", "  line 5: no name or number",
         "  line 7: O'Neil, Bo is named again (first on line 6)",
         "  line 8: Lee is named again (first on line 3)",
-        "  line 9: 2 students of class 2 are named 'smith ann'"}},
+        "  line 9: 2 students of class 2 are named 'smith ann'",
+        "  line 10: no student of class 2 is named '" + std::string(40, 'z') + "...'"}},
       {"grades the cell cannot take",
        false,
        2,
