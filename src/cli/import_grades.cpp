@@ -117,7 +117,9 @@ std::string trimmed_slot(const char (&slot)[N]) {
 // The key a name is matched by: the key the sorts use, without its commas,
 // so that neither case, blanks nor punctuation matter.
 std::string match_key(const char* name) {
-  std::string key = utilities::name_key(name);
+  char sort_key[utilities::NAME_KEY_SIZE];
+  utilities::name_key(name, sort_key);
+  std::string key = sort_key;
   std::erase(key, ',');
   return key;
 }

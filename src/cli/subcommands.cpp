@@ -300,6 +300,11 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     read_common(args, context);
     if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
     options.dir = context.data_directory;
+    const WriterClaim claim = claim_for_writing(options.dir);
+    if (!claim.refusal.empty()) {
+      err << "korva: " << claim.refusal << "\n";
+      return EXIT_FAILED;
+    }
     options.replace = args.flags.contains("--replace");
     options.file = args.positionals.front();
     options.back_up = context.back_up;
