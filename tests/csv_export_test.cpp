@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include "averaging/grading_options.h"
 #include "class_files_fixture.h"
 #include "cli/class_export.h"
+#include "cli/csv_reader.h"
 
 using namespace testing_support;
 
@@ -41,9 +43,10 @@ struct Outcome {
   std::string err;
 };
 
-Outcome run_export(const TempDir& dir, int class_number, int term = 0, bool raw = false) {
+Outcome run_export(const TempDir& dir, int class_number, int term = 0, bool raw = false,
+                   bool values = false) {
   std::ostringstream out, err;
-  const int code = cli::run_export({dir.path(), class_number, term, raw}, out, err);
+  const int code = cli::run_export({dir.path(), class_number, term, raw, values}, out, err);
   return {code, out.str(), err.str()};
 }
 
@@ -220,4 +223,81 @@ TEST(CsvExport, GradesThatGiveNoAveragesLeaveTheColumnsEmptyWithAWarning) {
   EXPECT_EQ(zero.code, 0);
   EXPECT_NE(zero.out.find(",Ann,,8,,\r\n"), std::string::npos) << zero.out;
   EXPECT_EQ(zero.err, "korva: class 2: assignment 1 has no possible points; averages left empty\n");
+}
+
+TEST(CsvExport, ValuesAreTheGradesAsTheAveragingCountsThem) {
+  // Assignment 1 of 30 possible points holds one kind of grade per student;
+  // assignment 2 starts term 2, and 3 of 20 points ends it.
+  const struct {
+    const char* grade;
+    const char* percent;
+    const char* points;
+  } cases[] = {
+      {"27", "90.0", "27.0"},
+      {"-3", "90.0", "27.0"},
+      {"*24", "80.0", "24.0"},
+      {"0", "0.0", "0.0"},
+      {"-40", "-33.0", "-10.0"},
+      {"B+", "89.0", ""},
+      {"X", "", ""},
+      {"9A", "", ""},
+      {"", "", ""},
+  };
+  storage::ClassRecord r = new_class_record();
+  put(r.headers[1].title, "Quiz");
+  put(r.headers[1].points, "30");
+  put(r.headers[2].title, "*Essay");
+  put(r.headers[3].title, "Final");
+  put(r.headers[3].points, "20");
+  int s = 0;
+  for (const auto& c : cases) {
+    ++s;
+    put(r.names[s], "Student " + std::to_string(s));
+    put(r.cells[1][s], c.grade);
+    put(r.cells[3][s], "15");
+  }
+
+  for (const int mode : {0, 1}) {
+    for (const int term : {0, 2}) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + " term " + std::to_string(term));
+      TempDir dir;
+      write_averaging_mode(dir, mode);
+      write_class_file(dir, 1, r);
+      const Outcome run = run_export(dir, 1, term, false, true);
+      ASSERT_EQ(run.code, 0) << run.err;
+      const std::vector<cli::CsvRecord> rows = cli::read_csv(run.out);
+      ASSERT_GE(rows.size(), 7u + std::size(cases));
+      EXPECT_EQ(rows[6].fields,
+                (std::vector<std::string>{"Number", "Name", "Code", "1", "2", "3", "Average",
+                                          "Grade", "#1 value", "#2 value", "#3 value"}));
+      for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::vector<std::string>& fields = rows[7 + i].fields;
+        ASSERT_EQ(fields.size(), 11u);
+        EXPECT_EQ(fields[3], cases[i].grade);
+        // Outside term 2 the averaging counts none of assignment 1.
+        const std::string wanted = term == 2 ? "" : mode == 0 ? cases[i].percent : cases[i].points;
+        EXPECT_EQ(fields[8], wanted) << cases[i].grade;
+        EXPECT_EQ(fields[9], "");
+        EXPECT_EQ(fields[10], mode == 0 ? "75.0" : "15.0");
+      }
+      EXPECT_EQ(rows[7 + std::size(cases)].fields.size(), 11u);  // the class average row
+    }
+  }
+
+  // Without the option nothing changes: the columns end at the letter.
+  TempDir dir;
+  write_class_file(dir, 1, r);
+  EXPECT_NE(run_export(dir, 1).out.find("Number,Name,Code,1,2,3,Average,Grade\r\n"),
+            std::string::npos);
+
+  // A grade the class's options drop is not counted either: Student 1's 75
+  // of the final, the blank quiz being not graded yet.
+  averaging::GradingOptions options;
+  options.blanks = averaging::BlankRule::skip;
+  options.drop_lowest = 1;
+  dir.write("class.1.options", averaging::options_text(options));
+  const std::vector<cli::CsvRecord> dropped = cli::read_csv(run_export(dir, 1, 0, false, true).out);
+  ASSERT_GE(dropped.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(dropped[7].fields.begin() + 8, dropped[7].fields.end()),
+            (std::vector<std::string>{"90.0", "", ""}));
 }

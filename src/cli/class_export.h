@@ -11,6 +11,7 @@ struct ExportOptions {
   // Text cells exactly as stored, also those a spreadsheet would run as a
   // formula.
   bool raw = false;
+  bool values = false;   // add a column of grade values per assignment
 };
 
 // korva export: the classes as CSV on out. Reads the files and changes none.

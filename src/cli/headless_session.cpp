@@ -1,5 +1,7 @@
 #include "cli/headless_session.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "cli/exit_codes.h"
@@ -22,6 +24,16 @@ int unreadable_file(const App& app, const std::string& lead, const std::string& 
       << platform::quoted(directory) << ": " << storage::read_problem(app.storage.unreadable_error)
       << "\n";
   return EXIT_FAILED;
+}
+
+bool save_class(App& app, const std::string& lead, const std::string& directory,
+                std::ostream& err) {
+  errno = 0;
+  if (storage::save_current_class(app) == 0) return true;
+  const int reason = errno;
+  err << lead << "could not write " << class_file(app.storage.current_class) << " in '" << directory
+      << "'" << (reason != 0 ? ": " + std::string(std::strerror(reason)) : "") << "\n";
+  return false;
 }
 
 void back_up_first(storage::DataDirectory& data, std::ostream& err) {

@@ -6,15 +6,16 @@
 
 #include "cli/class_export.h"
 #include "cli/exit_codes.h"
-#include "cli/options_command.h"
 #include "cli/history_command.h"
+#include "cli/import_grades.h"
+#include "cli/options_command.h"
 #include "cli/report_command.h"
 #include "cli/roster_import.h"
 #include "cli/stats_command.h"
 #include "platform/command_line.h"
+#include "platform/posix_data_directory.h"
 #include "platform/printable_text.h"
 #include "storage/class_record.h"
-#include "platform/posix_data_directory.h"
 #include "storage/data_lock.h"
 #include "storage/journal_recovery.h"
 
@@ -232,7 +233,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
   };
 
   if (name == "export") {
-    Arguments args = split(name, arguments, {"--dir", "--class", "--term"}, {"--raw"});
+    Arguments args = split(name, arguments, {"--dir", "--class", "--term"}, {"--raw", "--values"});
     ExportOptions options;
     options.raw = args.flags.contains("--raw");
     if (args.error.empty() && require(args, "--class") && args.value("--class") != "all") {
@@ -249,6 +250,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     if (journal == storage::JournalState::unsaved || journal == storage::JournalState::mismatched) {
       err << "korva: " << storage::unsaved_edits_warning(options.dir) << "\n";
     }
+    options.values = args.flags.contains("--values");
     return run_export(options, out, err);
   }
   if (name == "import-roster") {
@@ -285,6 +287,33 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     read_common(args, context);
     if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
     return run_history(context.data_directory, filter, out);
+  }
+  if (name == "import-grades") {
+    Arguments args =
+        split(name, arguments, {"--dir", "--class", "--assignment"}, {"--replace", "--no-backup"});
+    GradeImportOptions options;
+    if (args.error.empty() && require(args, "--class")) {
+      read_number(args, "--class", 1, 20, options.class_number);
+    }
+    if (args.error.empty() && require(args, "--assignment")) {
+      read_number(args, "--assignment", 1, storage::MAX_ASSIGNMENTS, options.assignment);
+    }
+    if (args.error.empty() && args.positionals.size() != 1) {
+      args.error = "import-grades needs one grade FILE";
+    }
+    if (!args.error.empty()) return usage(args.error);
+    read_common(args, context);
+    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
+    options.dir = context.data_directory;
+    const WriterClaim claim = claim_for_writing(options.dir);
+    if (!claim.refusal.empty()) {
+      err << "korva: " << claim.refusal << "\n";
+      return EXIT_FAILED;
+    }
+    options.replace = args.flags.contains("--replace");
+    options.file = args.positionals.front();
+    options.back_up = context.back_up;
+    return run_import_grades(options, clock, out, err);
   }
   if (name == "report") {
     Arguments args = split(name, arguments,
@@ -332,9 +361,9 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     return run_report(options, clock, out, err);
   }
   if (name == "options") {
-    Arguments args = split(name, arguments,
-                           {"--dir", "--class", "--blank", "--drop", "--category", "--assign"},
-                           {"--no-backup"});
+    Arguments args =
+        split(name, arguments, {"--dir", "--class", "--blank", "--drop", "--category", "--assign"},
+              {"--no-backup"});
     OptionsCommandOptions options;
     if (args.error.empty() && require(args, "--class")) {
       read_number(args, "--class", 1, 20, options.class_number);

@@ -25,14 +25,15 @@ const char* const HELP_TEXT =
     "  -h, --help       show this help       -V, --version   show the version\n"
     "  --               end of the options (for a FILE such as -roster.csv)\n"
     "Commands:\n"
-    "  export --class N|all [--term T] [--raw: cells as stored, no ' before =+-@]\n"
+    "  export --class N|all [--term T] [--values] [--raw: no ' before =+-@]\n"
     "  import-roster --class N [--replace] FILE\n"
+    "  import-grades --class N --assignment A [--replace] FILE\n"
     "  report ENTRY [--class N] [--term T] [--student S] [--from A] [--low PCT]\n"
     "  options --class N [--blank zero|skip] [--drop N] [--category NAME=WEIGHT]\n"
     "          [--assign A[-B]=NAME]\n"
     "  history [--class N] [--student NAME] [--since YYYY-MM-DD]\n"
     "  stats --class N [--assignment A | --averages] [--term T]\n"
-    "  N      a class, 1 to 20;  T  all (every grade) or a term, 1 to 9\n"
+    "  N      a class, 1 to 20   A  an assignment, 1 to 64   T  all or a term, 1-9\n"
     "  ENTRY  0 to 12 or its name: class-averages, grade-sheet, ... (man korva)\n"
     "  S      the student's row, 1 to 48, or '#NUMBER' for its student number\n"
     "Keys, files, backups and every command in full: man korva\n";
@@ -95,8 +96,9 @@ constexpr Option OPTIONS[] = {
 
 // The words that start a command without the screen; its own options follow.
 bool is_subcommand(std::string_view argument) {
-  return argument == "export" || argument == "import-roster" || argument == "report" ||
-         argument == "options" || argument == "history" || argument == "stats";
+  return argument == "export" || argument == "import-roster" || argument == "import-grades" ||
+         argument == "report" || argument == "options" || argument == "history" ||
+         argument == "stats";
 }
 
 const Option* find_option(std::string_view name) {

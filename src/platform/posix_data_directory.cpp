@@ -19,7 +19,6 @@ namespace platform {
 
 namespace {
 
-
 using ReadStatus = storage::DataDirectory::ReadStatus;
 
 // The name is not there at all; any other failure to open means something
