@@ -8,7 +8,7 @@ _korva() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word="${COMP_WORDS[i]}"
     case "$word" in
-      export | import-roster | import-grades | report | stats)
+      export | import-roster | import-grades | report | options | history | stats)
         command="$word"
         break
         ;;
@@ -36,18 +36,36 @@ _korva() {
       mapfile -t COMPREPLY < <(compgen -W "all 1 2 3 4 5 6 7 8 9" -- "$cur")
       return
       ;;
-    --student | --from | --low | --assignment)
+    --paper)
+      mapfile -t COMPREPLY < <(compgen -W "a4 letter" -- "$cur")
+      return
+      ;;
+    --printer-charset)
+      mapfile -t COMPREPLY < <(compgen -W "utf-8 cp437" -- "$cur")
+      return
+      ;;
+    --blank)
+      mapfile -t COMPREPLY < <(compgen -W "zero skip" -- "$cur")
+      return
+      ;;
+    --drop)
+      mapfile -t COMPREPLY < <(compgen -W "0 1 2 3 4 5 6 7 8 9" -- "$cur")
+      return
+      ;;
+    --student | --from | --low | --assignment | --category | --assign | --since)
       return
       ;;
   esac
 
   local options
   case "$command" in
-    "") options="--dir --printer --no-backup --backups -h --help -V --version export import-roster import-grades report stats" ;;
-    export) options="--dir --class --term --values --help" ;;
+    "") options="--dir --printer --printer-charset --paper --no-backup --backups -h --help -V --version export import-roster import-grades report options history stats" ;;
+    export) options="--dir --class --term --values --raw --help" ;;
     import-roster) options="--dir --no-backup --class --replace --help --" ;;
     import-grades) options="--dir --no-backup --class --assignment --replace --help --" ;;
-    report) options="--dir --printer --no-backup --class --term --student --from --low --help" ;;
+    report) options="--dir --printer --printer-charset --paper --no-backup --class --term --student --from --low --help" ;;
+    options) options="--dir --no-backup --class --blank --drop --category --assign --help" ;;
+    history) options="--dir --class --student --since --help" ;;
     stats) options="--dir --class --assignment --averages --term --help" ;;
   esac
   if [[ "$command" == import-* && "$cur" != -* ]]; then

@@ -18,6 +18,13 @@ default_session="${default_session:-korva}"
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
   tmux_ kill-server 2>/dev/null || true
+  # A program told to end by the server's going may still be writing its
+  # last files for a moment.
+  local try
+  for try in 1 2 3 4 5; do
+    rm -rf "$work" 2>/dev/null && return 0
+    sleep 0.2
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
