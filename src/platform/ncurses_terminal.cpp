@@ -292,6 +292,15 @@ RawKey NcursesTerminal::read_raw_key() {
   }
 }
 
+// Only a whole key counts: the rest of a sequence may still be on its way,
+// and a key the size notice would swallow must not leave the screen unshown.
+bool NcursesTerminal::key_waiting() {
+  if (pending_.empty() && wait_for_input(0) == Wait::ready) read_available_bytes();
+  follow_resize();
+  if (stop_requested || input_closed_ || too_small_ || pending_.empty()) return false;
+  return decode_key(pending_, false).has_value();
+}
+
 std::optional<RawKey> NcursesTerminal::poll_raw_key() {
   follow_resize();
   if (stop_requested || input_closed_) return std::nullopt;

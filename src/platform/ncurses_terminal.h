@@ -30,6 +30,7 @@ class NcursesTerminal : public screen::Terminal {
   void present(const screen::ScreenBuffer& buffer) override;
   RawKey read_raw_key() override;
   std::optional<RawKey> poll_raw_key() override;
+  bool key_waiting() override;
 
  private:
   enum class Wait { ready, timed_out, interrupted };
