@@ -20,7 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from startup import peak_memory_kb, read_until, spawn  # noqa: E402
+from startup import finish, peak_memory_kb, read_until, spawn  # noqa: E402
 from typing_cells import settle, type_cells  # noqa: E402
 
 CELLS_OFFSET = 3581  # the grade cells in a class file
@@ -48,14 +48,7 @@ def session(korva, directory, typed_cells=0):
     os.write(fd, b"\x1b")
     read_until(fd, b"(Y/N)", b"")
     peak_kb = peak_memory_kb(pid)
-    os.write(fd, b"y")
-    try:
-        while os.read(fd, 65536):
-            pass
-    except OSError:
-        pass
-    os.waitpid(pid, 0)
-    os.close(fd)
+    finish(fd, pid, [b"y"])
     return startup * 1000, peak_kb
 
 
@@ -82,9 +75,9 @@ def main():
             unchanged.append(same_ms)
             changed.append(all_ms)
             ratios.append(all_ms / same_ms)
-    print("start-up to the title, 20 full classes: nothing changed %.2f ms, all changed %.2f ms,"
-          " ratio %.2f (median of %d pairs)" % (statistics.median(unchanged),
-                                                statistics.median(changed),
+    print("start-up to the title, 20 full classes: all changed %.2f ms, nothing changed %.2f ms,"
+          " ratio %.2f (median of %d pairs)" % (statistics.median(changed),
+                                                statistics.median(unchanged),
                                                 statistics.median(ratios), runs))
 
     with tempfile.TemporaryDirectory() as directory:

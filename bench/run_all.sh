@@ -115,25 +115,30 @@ rows.append(("bytes to the terminal, one grade character", "%d B" % one, "-", ""
 rows.append(("bytes to the terminal, three characters and Down", "%d B" % column, "~ 15 B",
              "ok" if column <= 20 else "OVER"))
 
+def within(what, ratio, limit):
+    rows.append((what, "%.2f" % ratio, "<= %.2f" % limit, "ok" if ratio <= limit else "OVER"))
+
+
+def against_floor(text, pattern, what, shown, ratio_what, limit):
+    """A figure measured beside its floor (both shown), and their ratio."""
+    measured, floor, ratio = (float(x) for x in re.search(pattern, text).groups())
+    rows.append((what, shown % (measured, floor), "-", ""))
+    within(ratio_what, ratio, limit)
+
+
 typing = open(out + "/typing.txt").read()
-k_us, f_us, ratio = (float(x) for x in re.search(
-    r"korva ([0-9.]+) us, floor ([0-9.]+) us, ratio ([0-9.]+)", typing).groups())
-rows.append(("CPU per typed cell, real program / bare ncurses floor",
-             "%.1f / %.1f us" % (k_us, f_us), "-", ""))
-rows.append(("  ratio to the floor", "%.2f" % ratio, "<= 1.20", "ok" if ratio <= 1.2 else "OVER"))
+against_floor(typing, r"korva ([0-9.]+) us, floor ([0-9.]+) us, ratio ([0-9.]+)",
+              "CPU per typed cell, real program / bare ncurses floor", "%.1f / %.1f us",
+              "  ratio to the floor", 1.2)
 cell_bytes = float(re.search(r"wire bytes per typed cell: korva ([0-9.]+)", typing).group(1))
 rows.append(("bytes to the terminal per typed cell", "%.1f B" % cell_bytes, "<= 9 B",
              "ok" if cell_bytes <= 9 else "OVER"))
 disk = open(out + "/full_disk.txt").read()
-same, changed, start_ratio = (float(x) for x in re.search(
-    r"nothing changed ([0-9.]+) ms, all changed ([0-9.]+) ms, ratio ([0-9.]+)", disk).groups())
-rows.append(("start-up, 20 full classes, nothing / all changed",
-             "%.2f / %.2f ms" % (same, changed), "-", ""))
-rows.append(("  ratio all changed to nothing changed", "%.2f" % start_ratio, "<= 1.20",
-             "ok" if start_ratio <= 1.2 else "OVER"))
+against_floor(disk, r"all changed ([0-9.]+) ms, nothing changed ([0-9.]+) ms, ratio ([0-9.]+)",
+              "start-up, 20 full classes, all / nothing changed", "%.2f / %.2f ms",
+              "  ratio all changed to nothing changed", 1.2)
 snap_ratio = float(re.search(r"snapshots after .*ratio ([0-9.]+)", disk).group(1))
-rows.append(("ten snapshots, one class changed each, to one snapshot", "%.2f" % snap_ratio,
-             "<= 2.00", "ok" if snap_ratio <= 2 else "OVER"))
+within("ten snapshots, one class changed each, to one snapshot", snap_ratio, 2)
 full_kb = int(re.search(r"undo steps: (\d+) kB", disk).group(1))
 rows.append(("peak memory, 20 full classes, 10,000 undo steps", "%.2f MiB" % (full_kb / 1024),
              "< 4.00 MiB", "ok" if full_kb < 4096 else "OVER"))

@@ -23,7 +23,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from startup import read_until, spawn  # noqa: E402
+from startup import finish, read_until, spawn  # noqa: E402
 
 DOWN = b"\x1bOB"
 UP = b"\x1bOA"
@@ -71,19 +71,6 @@ def type_cells(fd, pid, cells):
         os.write(fd, DOWN if going_down else UP)
         total += settle(fd, pid)
     return cpu_ns(pid) - before, total
-
-
-def finish(fd, pid, keys):
-    for key in keys:
-        os.write(fd, key)
-        time.sleep(0.05)
-    try:
-        while os.read(fd, 65536):
-            pass
-    except OSError:
-        pass
-    os.waitpid(pid, 0)
-    os.close(fd)
 
 
 def run_korva(korva, data, cells):
