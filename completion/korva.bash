@@ -8,7 +8,7 @@ _korva() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word="${COMP_WORDS[i]}"
     case "$word" in
-      export | import-roster | report | stats)
+      export | import-roster | import-grades | report | stats)
         command="$word"
         break
         ;;
@@ -43,13 +43,14 @@ _korva() {
 
   local options
   case "$command" in
-    "") options="--dir --printer --no-backup --backups -h --help -V --version export import-roster report stats" ;;
-    export) options="--dir --class --term --help" ;;
+    "") options="--dir --printer --no-backup --backups -h --help -V --version export import-roster import-grades report stats" ;;
+    export) options="--dir --class --term --values --help" ;;
     import-roster) options="--dir --no-backup --class --replace --help --" ;;
+    import-grades) options="--dir --no-backup --class --assignment --replace --help --" ;;
     report) options="--dir --printer --no-backup --class --term --student --from --low --help" ;;
     stats) options="--dir --class --assignment --averages --term --help" ;;
   esac
-  if [[ "$command" == import-roster && "$cur" != -* ]]; then
+  if [[ "$command" == import-* && "$cur" != -* ]]; then
     compopt -o filenames 2>/dev/null
     mapfile -t COMPREPLY < <(compgen -f -- "$cur")
     return

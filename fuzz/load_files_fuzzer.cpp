@@ -8,11 +8,12 @@
 //
 // Input: bytes 0-1 (little-endian, modulo 512) the length of clsdir, bytes
 // 2-3 (modulo 256) the length of diskeq, byte 4 the term (low nibble),
-// whether a second class holds the same file (bit 4) and whether the
-// journal bytes are taken as they are (bit 5) or as ranges written into a
-// journal begun on the files (bit 5 clear), byte 5 the student of the
-// one-student reports, bytes 6-7 the length of the journal bytes; then
-// clsdir, diskeq, the journal bytes and the class file.
+// whether a second class holds the same file (bit 4), whether the journal
+// bytes are taken as they are (bit 5) or as ranges written into a journal
+// begun on the files (bit 5 clear), whether the class files can be read but
+// not written (bit 6), byte 5 the student of the one-student reports, bytes
+// 6-7 the length of the journal bytes; then clsdir, diskeq, the journal
+// bytes and the class file.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@ namespace {
 class MemoryDataDirectory : public storage::DataDirectory {
  public:
   std::map<std::string, std::vector<std::uint8_t>> files;
+  std::set<std::string> read_only;
 
   bool exists(const std::string& name) override { return files.count(name) != 0; }
   ReadResult read(const std::string& name, void* buffer, std::size_t max) override {
@@ -51,7 +54,7 @@ class MemoryDataDirectory : public storage::DataDirectory {
     if (found == files.end()) return {ReadStatus::cannot_open, 0, ENOENT};
     const std::size_t n = std::min(max, found->second.size());
     if (n > 0) std::memcpy(buffer, found->second.data(), n);
-    return {ReadStatus::ok, n, 0};
+    return {ReadStatus::ok, n, 0, read_only.count(name) != 0};
   }
   ReadResult read_whole(const std::string& name, std::string& bytes, std::size_t max) override {
     const auto found = files.find(name);
@@ -68,7 +71,7 @@ class MemoryDataDirectory : public storage::DataDirectory {
   WriteResult overwrite_start(const std::string& name, const void* data,
                               std::size_t size) override {
     const auto found = files.find(name);
-    if (found == files.end()) return WriteResult::cannot_open;
+    if (found == files.end() || read_only.count(name) != 0) return WriteResult::cannot_open;
     if (found->second.size() < size) found->second.resize(size);
     if (size > 0) std::memcpy(found->second.data(), data, size);
     return WriteResult::ok;
@@ -222,6 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int term = (data[4] & 0x0F) % 10;
   const bool second_class = (data[4] & 0x10) != 0;
   const bool raw_journal = (data[4] & 0x20) != 0;
+  const bool read_only = (data[4] & 0x40) != 0;
   const int student = 1 + data[5] % storage::MAX_STUDENTS;
   const std::size_t journal_size =
       std::min<std::size_t>(data[6] | data[7] << 8, size - HEADER - directory_size - equivalents_size);
@@ -238,9 +242,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   char name[16];
   storage::class_file_name(1, name);
   files.files[name] = class_file;
+  if (read_only) files.read_only.insert(name);
   if (second_class) {
     storage::class_file_name(SECOND_CLASS, name);
     files.files[name] = class_file;
+    if (read_only) files.read_only.insert(name);
   }
 
   if (journal_size > 0) {

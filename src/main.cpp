@@ -16,6 +16,7 @@
 #include "platform/command_line.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/posix_data_directory.h"
+#include "platform/printable_text.h"
 #include "platform/printer_destination.h"
 #include "platform/standard_streams.h"
 #include "platform/system_clock.h"
@@ -23,6 +24,7 @@
 #include "storage/backups.h"
 #include "storage/data_lock.h"
 #include "storage/edit_journal.h"
+#include "storage/read_problems.h"
 
 namespace {
 
@@ -105,9 +107,20 @@ int main(int argc, char** argv) {
   const int code = shell::run(*app);
   journal.finish();
   const storage::StorageState& st = app->storage;
+  if (app->shell.data_started && journal.has_unsaved_edits()) {
+    // A class left after its saves failed, or a quit that could not write
+    // everything: the edits are in the journal, and the teacher is told so.
+    terminal.reset();
+    std::fprintf(stderr,
+                 "korva: some edits could not be written into the files; they are kept in %s "
+                 "and offered again when korva starts there\n",
+                 platform::quoted(command_line.data_directory + "/journal").c_str());
+    return code;
+  }
   if (st.unreadable_file.empty() || app->shell.data_started) return code;
   terminal.reset();  // the terminal is itself again before the message
-  return fail(code, "could not read " + st.unreadable_file + " in '" + command_line.data_directory +
-                        "' (" + std::strerror(st.unreadable_error) +
+  return fail(code, "could not read " + st.unreadable_file + " in " +
+                        platform::quoted(command_line.data_directory) + " (" +
+                        storage::read_problem(st.unreadable_error) +
                         "); nothing was changed. Check the disk, then start again.");
 }

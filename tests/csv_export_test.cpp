@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 
+#include "averaging/grading_options.h"
 #include "class_files_fixture.h"
 #include "cli/class_export.h"
+#include "cli/csv_reader.h"
 
 using namespace testing_support;
 
@@ -39,9 +43,10 @@ struct Outcome {
   std::string err;
 };
 
-Outcome run_export(const TempDir& dir, int class_number, int term = 0) {
+Outcome run_export(const TempDir& dir, int class_number, int term = 0, bool raw = false,
+                   bool values = false) {
   std::ostringstream out, err;
-  const int code = cli::run_export({dir.path(), class_number, term}, out, err);
+  const int code = cli::run_export({dir.path(), class_number, term, raw, values}, out, err);
   return {code, out.str(), err.str()};
 }
 
@@ -129,6 +134,72 @@ TEST(CsvExport, AllClassesOneAfterTheOtherAndAMissingClassIsAnError) {
   EXPECT_EQ(err.str(), "korva: could not write the CSV to standard output\n");
 }
 
+// Typed text that a spreadsheet would run as a formula is exported as text
+// (an apostrophe in front); grades and numbers stay as typed. --raw gives
+// every cell exactly as stored.
+TEST(CsvExport, TextCellsNeverRunAsFormulasUnlessRawIsAsked) {
+  TempDir dir;
+  write_class_directory(dir, {{1, "=1+1"}});
+  storage::ClassRecord r = new_class_record();
+  put(r.headers[1].title, "@SUM(A1)");
+  put(r.headers[2].title, "-Bonus");
+  put(r.names[1], "=HYPERLINK(\"x\")");
+  put(r.secret_codes[1], "+cmd|calc");
+  put(r.cells[1][1], "-5");
+  put(r.cells[2][1], "+");
+  put(r.names[2], "-1+1");
+  put(r.secret_codes[2], "A-1");
+  put(r.cells[1][2], "A-");
+  put(r.cells[2][2], "90");
+  write_class_file(dir, 1, r);
+
+  const Outcome safe = run_export(dir, 1);
+  ASSERT_EQ(safe.code, 0) << safe.err;
+  for (const char* expected :
+       {"Class,1,'=1+1,", "Title,,,'@SUM(A1),'-Bonus,",
+        ",\"'=HYPERLINK(\"\"x\"\")\",'+cmd|calc,-5,+,", ",'-1+1,A-1,A-,90,"}) {
+    EXPECT_NE(safe.out.find(expected), std::string::npos) << expected << "\n" << safe.out;
+  }
+  const Outcome raw = run_export(dir, 1, 0, true);
+  ASSERT_EQ(raw.code, 0) << raw.err;
+  for (const char* expected : {"Class,1,=1+1,", "Title,,,@SUM(A1),-Bonus,",
+                               ",\"=HYPERLINK(\"\"x\"\")\",+cmd|calc,-5,+,", ",-1+1,A-1,A-,90,"}) {
+    EXPECT_NE(raw.out.find(expected), std::string::npos) << expected << "\n" << raw.out;
+  }
+}
+
+// Something in a class file's place that cannot be read is never exported
+// as an empty class, nor passed over as a missing one: the export fails
+// and says what it found.
+TEST(CsvExport, AClassFileThatCannotBeReadIsAnErrorWithItsReason) {
+  const struct {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* reason;
+  } cases[] = {
+      {"directory", [](const std::string& p) { std::filesystem::create_directory(p); },
+       "Is a directory"},
+      {"symbolic link",
+       [](const std::string& p) { std::filesystem::create_symlink(p + ".elsewhere", p); },
+       "Is a symbolic link"},
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "Not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_class_file(dir, 1, new_class_record());
+    c.make(dir.file("class.2"));
+    for (int class_number : {2, 0}) {
+      const Outcome outcome = run_export(dir, class_number);
+      EXPECT_EQ(outcome.code, 1);
+      EXPECT_EQ(outcome.out, "");
+      EXPECT_EQ(outcome.err,
+                "korva: could not read class.2 in '" + dir.path() + "': " + c.reason + "\n");
+    }
+  }
+}
+
 TEST(CsvExport, GradesThatGiveNoAveragesLeaveTheColumnsEmptyWithAWarning) {
   TempDir dir;
   write_averaging_mode(dir, 1);
@@ -152,4 +223,81 @@ TEST(CsvExport, GradesThatGiveNoAveragesLeaveTheColumnsEmptyWithAWarning) {
   EXPECT_EQ(zero.code, 0);
   EXPECT_NE(zero.out.find(",Ann,,8,,\r\n"), std::string::npos) << zero.out;
   EXPECT_EQ(zero.err, "korva: class 2: assignment 1 has no possible points; averages left empty\n");
+}
+
+TEST(CsvExport, ValuesAreTheGradesAsTheAveragingCountsThem) {
+  // Assignment 1 of 30 possible points holds one kind of grade per student;
+  // assignment 2 starts term 2, and 3 of 20 points ends it.
+  const struct {
+    const char* grade;
+    const char* percent;
+    const char* points;
+  } cases[] = {
+      {"27", "90.0", "27.0"},
+      {"-3", "90.0", "27.0"},
+      {"*24", "80.0", "24.0"},
+      {"0", "0.0", "0.0"},
+      {"-40", "-33.0", "-10.0"},
+      {"B+", "89.0", ""},
+      {"X", "", ""},
+      {"9A", "", ""},
+      {"", "", ""},
+  };
+  storage::ClassRecord r = new_class_record();
+  put(r.headers[1].title, "Quiz");
+  put(r.headers[1].points, "30");
+  put(r.headers[2].title, "*Essay");
+  put(r.headers[3].title, "Final");
+  put(r.headers[3].points, "20");
+  int s = 0;
+  for (const auto& c : cases) {
+    ++s;
+    put(r.names[s], "Student " + std::to_string(s));
+    put(r.cells[1][s], c.grade);
+    put(r.cells[3][s], "15");
+  }
+
+  for (const int mode : {0, 1}) {
+    for (const int term : {0, 2}) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + " term " + std::to_string(term));
+      TempDir dir;
+      write_averaging_mode(dir, mode);
+      write_class_file(dir, 1, r);
+      const Outcome run = run_export(dir, 1, term, false, true);
+      ASSERT_EQ(run.code, 0) << run.err;
+      const std::vector<cli::CsvRecord> rows = cli::read_csv(run.out);
+      ASSERT_GE(rows.size(), 7u + std::size(cases));
+      EXPECT_EQ(rows[6].fields,
+                (std::vector<std::string>{"Number", "Name", "Code", "1", "2", "3", "Average",
+                                          "Grade", "#1 value", "#2 value", "#3 value"}));
+      for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::vector<std::string>& fields = rows[7 + i].fields;
+        ASSERT_EQ(fields.size(), 11u);
+        EXPECT_EQ(fields[3], cases[i].grade);
+        // Outside term 2 the averaging counts none of assignment 1.
+        const std::string wanted = term == 2 ? "" : mode == 0 ? cases[i].percent : cases[i].points;
+        EXPECT_EQ(fields[8], wanted) << cases[i].grade;
+        EXPECT_EQ(fields[9], "");
+        EXPECT_EQ(fields[10], mode == 0 ? "75.0" : "15.0");
+      }
+      EXPECT_EQ(rows[7 + std::size(cases)].fields.size(), 11u);  // the class average row
+    }
+  }
+
+  // Without the option nothing changes: the columns end at the letter.
+  TempDir dir;
+  write_class_file(dir, 1, r);
+  EXPECT_NE(run_export(dir, 1).out.find("Number,Name,Code,1,2,3,Average,Grade\r\n"),
+            std::string::npos);
+
+  // A grade the class's options drop is not counted either: Student 1's 75
+  // of the final, the blank quiz being not graded yet.
+  averaging::GradingOptions options;
+  options.blanks = averaging::BlankRule::skip;
+  options.drop_lowest = 1;
+  dir.write("class.1.options", averaging::options_text(options));
+  const std::vector<cli::CsvRecord> dropped = cli::read_csv(run_export(dir, 1, 0, false, true).out);
+  ASSERT_GE(dropped.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(dropped[7].fields.begin() + 8, dropped[7].fields.end()),
+            (std::vector<std::string>{"90.0", "", ""}));
 }

@@ -382,20 +382,22 @@ bool shown(const OddFileRun& run, const std::string& message) {
   return std::find(run.messages.begin(), run.messages.end(), message) != run.messages.end();
 }
 
-// A class file that is not a plain file loads as a new class, cannot be
-// saved ("DISK ERROR, TRY AGAIN", the class stays current), is left as it
-// is, and the quit asks before it drops the class's edits. Nothing hangs
-// on the FIFO.
-TEST(FaultInjection, AClassFileThatIsNotAPlainFileIsLeftAlone) {
+// A class file that is not a plain file is never taken for an empty class:
+// choosing its class says what it is and stays in the class that was
+// current, whose edits are saved as usual. Nothing is written over the odd
+// file and nothing hangs on the FIFO.
+TEST(FaultInjection, AClassFileThatIsNotAPlainFileIsReportedAndLeftAlone) {
   struct OddFile {
     const char* name;
     std::function<void(const std::string& path)> make;
     std::function<bool(const std::string& path)> unchanged;
+    const char* message;
   };
   const std::string outside_text = "not a class file";
   const std::vector<OddFile> cases = {
       {"directory", [](const std::string& p) { fs::create_directory(p); },
-       [](const std::string& p) { return fs::is_directory(p); }},
+       [](const std::string& p) { return fs::is_directory(p); },
+       "CANNOT READ class.2: IS A DIRECTORY"},
       {"symbolic link",
        [](const std::string& p) {
          std::ofstream(p + ".target") << "not a class file";
@@ -406,9 +408,11 @@ TEST(FaultInjection, AClassFileThatIsNotAPlainFileIsLeftAlone) {
          const std::string text((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
          return fs::is_symlink(p) && text == outside_text;
-       }},
+       },
+       "CANNOT READ class.2: IS A SYMBOLIC LINK"},
       {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
-       [](const std::string& p) { return fs::is_fifo(p); }},
+       [](const std::string& p) { return fs::is_fifo(p); },
+       "CANNOT READ class.2: NOT A REGULAR FILE"},
   };
   for (const OddFile& c : cases) {
     SCOPED_TRACE(c.name);
@@ -420,10 +424,10 @@ TEST(FaultInjection, AClassFileThatIsNotAPlainFileIsLeftAlone) {
     ::alarm(30);  // a hang fails the test run instead of stopping CI
     const OddFileRun run = visit_class_two_and_quit(dir.path());
     ::alarm(0);
-    EXPECT_TRUE(shown(run, "NEW FILE"));
-    EXPECT_TRUE(shown(run, DISK_ERROR));
-    EXPECT_EQ(run.class_after_save, 2);
-    EXPECT_TRUE(run.quit_asked_again);
+    EXPECT_TRUE(shown(run, c.message));
+    EXPECT_FALSE(shown(run, "NEW FILE"));
+    EXPECT_EQ(run.class_after_save, 1);
+    EXPECT_FALSE(run.quit_asked_again);
     EXPECT_TRUE(run.quit);
     EXPECT_TRUE(c.unchanged(path));
   }
@@ -504,6 +508,52 @@ TEST(FaultInjection, AReadOnlyClassFileOrDirectoryIsNeverOverwritten) {
   }
 }
 
+// A class file that can be read but not written loads and says so; left
+// unchanged it is left and quit without a word. Once edited, leaving it
+// fails as a save does, and the second try lets the teacher leave without
+// the save. The file is never written.
+TEST(FaultInjection, AReadOnlyClassFileLoadsSaysSoAndCanBeLeft) {
+  constexpr const char* READ_ONLY = "CLASS FILE IS READ-ONLY";
+  constexpr const char* LEAVE_ANYWAY = "CLASS NOT SAVED! LEAVE IT ANYWAY? (Y/N)";
+  ScratchDir dir;
+  testing_support::write_sample_disk(dir.path());
+  const std::string class_2 = bytes_of(dir.path() + "/class.2");
+  const std::string problems = as_unprivileged(dir.path(), [&] {
+    ::chmod((dir.path() + "/class.2").c_str(), 0444);
+    TestApp t(dir.path());
+    t.start();
+    std::string found;
+    const auto expect = [&](bool ok, const char* what) {
+      if (!ok) found += std::string(what) + "; ";
+    };
+    const auto count = [&](const char* message) {
+      return std::count(t.terminal.messages.begin(), t.terminal.messages.end(), message);
+    };
+    t.keys({KEY_F3, KEY_DOWN, KEY_ENTER});
+    expect(t.app.storage.current_class == 2, "class 2 not loaded");
+    expect(message_line(t) == READ_ONLY, "no read-only note after loading");
+    t.keys({KEY_F3, KEY_UP, KEY_ENTER});
+    expect(t.app.storage.current_class == 1, "an unchanged read-only class could not be left");
+    expect(count(DISK_ERROR) == 0, "a save failed with nothing to save");
+
+    t.keys({KEY_F3, KEY_DOWN, KEY_ENTER, "12", KEY_F3, KEY_UP, KEY_ENTER});
+    expect(message_line(t) == DISK_ERROR, "leaving an edited read-only class did not fail");
+    expect(t.app.storage.current_class == 2, "left at the first failed save");
+    t.keys({KEY_ENTER});
+    expect(message_line(t) == LEAVE_ANYWAY, "the second try did not ask");
+    t.keys({'n'});
+    expect(t.app.storage.current_class == 2, "left after no");
+    t.keys({KEY_ENTER, 'y'});
+    expect(t.app.storage.current_class == 1, "did not leave after yes");
+    expect(count(READ_ONLY) == 2, "the read-only note not shown once per load");
+    t.keys({KEY_ESC, 'y'});
+    expect(t.app.shell.quit_confirmed && count(QUIT_ANYWAY) == 0, "quit did not end at once");
+    expect(bytes_of(dir.path() + "/class.2") == class_2, "class.2 changed");
+    return found;
+  });
+  EXPECT_EQ(problems, "");
+}
+
 // The data directory removed while the program runs: every save fails with
 // the message, nothing crashes, and the quit asks before it ends.
 TEST(FaultInjection, TheDataDirectoryRemovedMidSession) {
@@ -577,7 +627,7 @@ TEST(FaultInjection, AClassThatCannotBeReadIsNotChosenAndTheCurrentOneStays) {
   t.keys({KEY_F3, KEY_DOWN, KEY_ENTER});
   for (int attempt = 0; attempt < 2; ++attempt) {
     SCOPED_TRACE(attempt);
-    EXPECT_EQ(message_line(t), DISK_ERROR);
+    EXPECT_EQ(message_line(t), "CANNOT READ class.2: INPUT/OUTPUT ERROR");
     EXPECT_EQ(t.app.storage.current_class, 1);
     EXPECT_TRUE(record_bytes(t.app.storage.record) == record_bytes(edited));
     EXPECT_EQ(shell::active_handler(t.app), storage::class_selection_handler);
@@ -600,7 +650,7 @@ void choose_print_entry(TestApp& t, int entry) {
 }
 
 // Every way of visiting other classes from class 1 (edited) meets a class
-// file that cannot be read: the visit ends with "DISK ERROR, TRY AGAIN", in
+// file that cannot be read: the visit ends saying which and why, in
 // the class it came from where that one reads, and the unread file is never
 // written. Where the visit writes nothing itself, the next save writes
 // nothing but the class it ends in.
@@ -656,7 +706,7 @@ TEST(FaultInjection, AClassThatCannotBeReadEndsAVisitOfOtherClassesWithNothingLo
     const std::map<std::string, std::string> before = data_files(t.dir());
     fail_reads_of(t, c.unreadable, true, c.after);
     c.visit(t);
-    EXPECT_EQ(message_line(t), DISK_ERROR);
+    EXPECT_EQ(message_line(t), "CANNOT READ " + std::string(c.unreadable) + ": INPUT/OUTPUT ERROR");
     EXPECT_EQ(t.app.storage.current_class, c.ends_in);
     EXPECT_EQ(shell::active_handler(t.app), c.active);
     // The class it ends in holds its file's content (its name as clsdir has

@@ -287,6 +287,39 @@ TEST(EditJournal, ATypedKeyIsOnDiskWithinASecondWithoutTheKeyWaiting) {
 
 // Y restores the edits, N sets the journal aside in backups/; other keys
 // are ignored until one of them comes.
+// A class whose saves keep failing can be left after the second try; its
+// edits stay in the journal, the quit keeps the journal, and the next start
+// offers them again.
+TEST(EditJournal, AClassLeftUnsavedKeepsItsEditsForTheNextStart) {
+  TempDir dir;
+  testing_support::write_sample_disk(dir.path());
+  const std::string class_1 = dir.read("class.1");
+  storage::ClassRecord typed;
+  {
+    TestApp t(dir.path());
+    t.keep_journal();
+    t.start();
+    for (const Keys& k : TYPING) t.keys({k});
+    typed = t.app.storage.record;
+    using Call = testing_support::FaultyDataDirectory::Call;
+    t.data.faults.push_back({Call::rename, ".class.1.tmp", 0, true, EIO});
+    t.keys({KEY_F3, KEY_DOWN, KEY_ENTER});  // the save fails: class 1 stays
+    EXPECT_EQ(t.app.storage.current_class, 1);
+    t.keys({KEY_ENTER, "y"});  // fails again; leave it anyway
+    EXPECT_EQ(t.app.storage.current_class, 2);
+    t.keys({KEY_ESC, "y"});
+    EXPECT_TRUE(t.app.shell.quit_confirmed);
+    t.journal->finish();
+    EXPECT_TRUE(t.journal->has_unsaved_edits());
+  }
+  EXPECT_EQ(dir.read("class.1"), class_1);
+  TestApp next(dir.path());
+  next.keep_journal();
+  next.start_answering({"y"});
+  EXPECT_TRUE(was_shown(next, RESTORE_QUESTION));
+  EXPECT_TRUE(dir.read("class.1") == bytes_of(&typed, sizeof typed));
+}
+
 TEST(JournalRecovery, TheRestoreQuestionAtTheNextStart) {
   struct Case {
     const char* what;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "print/print_menu.h"
 #include "print_fixture.h"
 #include "storage/class_files.h"
@@ -107,6 +109,49 @@ TEST(PrintGradeSheet, WholePosting) {
   EXPECT_EQ(t.app.grid.layout, grid::LayoutKind::normal);
 }
 
+// A posting by secret code of students in name order asks first: N leaves
+// without a byte printed, Y prints it as ever. Names, or codes in another
+// order, print without a question.
+TEST(PrintGradeSheet, PostingOfCodesInNameOrderAsksFirst) {
+  constexpr const char* QUESTION = "CODES IN NAME ORDER! PRINT ANYWAY? (Y/N)";
+  const struct {
+    const char* name;
+    bool codes;
+    const char* first;
+    const char* second;
+    bool asks;
+  } cases[] = {
+      {"codes, names in order", true, "Adams, Ann", "baker, bo", true},
+      {"codes, names out of order", true, "Baker, Bo", "Adams, Ann", false},
+      {"names in order", false, "Adams, Ann", "Baker, Bo", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestApp t;
+    t.start();
+    bio(t.app);
+    set_student(t.app, 1, " 1", c.first, "K1");
+    set_student(t.app, 2, " 2", c.second, "K2");
+    if (c.codes) t.key(KEY_F8);
+    const auto asked = [&] {
+      return std::count(t.terminal.messages.begin(), t.terminal.messages.end(), QUESTION);
+    };
+    choose_print_entry(t, 3);
+    t.keys({KEY_ENTER, 'n'});
+    EXPECT_EQ(asked(), c.asks ? 1 : 0);
+    EXPECT_EQ(t.active(), print::print_menu_handler);
+    if (!c.asks) {
+      EXPECT_NE(t.printer.bytes, "");
+      continue;
+    }
+    EXPECT_EQ(t.printer.bytes, "");
+    t.keys({KEY_ENTER, KEY_ENTER, 'y'});
+    EXPECT_EQ(asked(), 2);
+    EXPECT_NE(t.printer.bytes.find("K1"), std::string::npos) << t.printer.bytes;
+    EXPECT_EQ(t.active(), print::print_menu_handler);
+  }
+}
+
 TEST(PrintGradeSheet, ColumnsForChecking) {
   struct Case {
     int entry;
@@ -126,7 +171,12 @@ TEST(PrintGradeSheet, ColumnsForChecking) {
     t.start();
     fill_class(t.app, 2, c.assignments, [](int a, int s) { return std::to_string(100 * s + a); });
     if (c.codes) t.key(KEY_F8);
-    print_from(t, c.entry);
+    if (c.codes && c.entry == 3) {
+      choose_print_entry(t, c.entry);
+      t.keys({KEY_ENTER, 'y'});  // students in name order: a posting by code asks first
+    } else {
+      print_from(t, c.entry);
+    }
     const std::string label = c.codes ? "C1 " : "Student 1 ";
     const std::string row = line_with(t.printer.bytes, label);
     const int shown = c.entry == 2 ? 3 : c.assignments;

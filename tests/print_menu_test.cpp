@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "print/print_entries.h"
 #include "print/print_request.h"
 #include "print_fixture.h"
 
@@ -135,6 +136,33 @@ TEST(PrintMenu, RequestPrintsWhatTheMenuPrints) {
     EXPECT_EQ(by_request.file("class.1"), by_menu.file("class.1")) << c.request.entry;
     EXPECT_EQ(by_request.file("class.2"), by_menu.file("class.2")) << c.request.entry;
     EXPECT_TRUE(by_request.at_grid());
+  }
+}
+
+// Esc gives up a report whose printer takes nothing, whichever report it is,
+// and the keys typed while it waited are taken by the wait, not by the
+// screens after it.
+TEST(PrintMenu, EscGivesUpAStalledPrinterAndTheKeysTypedMeanwhileGoNowhere) {
+  for (int entry : {print::ENTRY_CLASS_AVERAGES, print::ENTRY_ROSTER_AND_CODES}) {
+    SCOPED_TRACE(entry);
+    TestApp t;
+    t.start();
+    set_student(t.app, 1, " 1", "Bo", "K1");
+    t.printer.stall = true;
+    for (KeyCode key : {KeyCode{'7'}, KEY_ESC, KEY_ESC}) {
+      t.terminal.polled_keys.push_back(testing_support::raw_key_of(key));
+    }
+    t.key(KEY_F4);
+    while (t.app.print.selected_report != entry) t.key(KEY_DOWN);
+    t.key(KEY_ENTER);
+    EXPECT_LT(t.printer.stalled_rounds, testing_support::MemoryPrinter::STALL_ROUNDS);
+    EXPECT_TRUE(t.terminal.polled_keys.empty());
+    EXPECT_EQ(t.text_at(0, 4, 24), "ABORTING PRINT OPERATION");
+    t.printer.stall = false;
+    t.printer.stalled_rounds = 0;
+    t.key(KEY_ENTER);  // the next report prints as usual
+    EXPECT_EQ(t.printer.stalled_rounds, 0);
+    EXPECT_FALSE(t.printer.bytes.empty());
   }
 }
 

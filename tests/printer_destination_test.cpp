@@ -1,7 +1,13 @@
 #include "platform/printer_destination.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "support/test_app.h"
@@ -98,6 +104,93 @@ TEST(PrinterDestination, FailingCommandsFailTheJobWithoutHarm) {
     all_written = quitter.write(page.data(), page.size());
   EXPECT_FALSE(all_written);
   quitter.end_job();
+}
+
+// A FIFO with no reader, a device that is not there or a link in the data
+// folder's printout fails the job at once instead of hanging in open or
+// writing where the link points. A path the user names may be a link.
+TEST(PrinterDestination, ADestinationThatCannotTakeTheReportFailsAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  dir.write("elsewhere", "kept\n");
+  const struct {
+    const char* name;
+    std::function<std::unique_ptr<print::Printer>(const TempDir&)> make;
+    const char* failure;  // empty: the job succeeds
+  } cases[] = {
+      {"FIFO nobody reads",
+       [](const TempDir& d) { return platform::make_printer(d.file("fifo"), d.path()); },
+       "No such device or address"},
+      {"printout.txt a FIFO nobody reads",
+       [](const TempDir& d) {
+         EXPECT_EQ(::mkfifo(d.file("printout.txt").c_str(), 0600), 0);
+         return platform::make_printer("", d.path());
+       },
+       "No such device or address"},
+      {"printout.txt a link",
+       [](const TempDir& d) {
+         std::filesystem::remove(d.file("printout.txt"));
+         std::filesystem::create_symlink(d.file("elsewhere"), d.file("printout.txt"));
+         return platform::make_printer("", d.path());
+       },
+       "Is a symbolic link"},
+      {"a link the user named",
+       [](const TempDir& d) {
+         std::filesystem::remove(d.file("chosen"));
+         std::filesystem::create_symlink(d.file("elsewhere"), d.file("chosen"));
+         return platform::make_printer(d.file("chosen"), d.path());
+       },
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<print::Printer> printer = c.make(dir);
+    ::alarm(10);  // a hang fails the test run instead of stopping CI
+    const auto start = std::chrono::steady_clock::now();
+    const bool printed = print_job(*printer, "report\r\n");
+    ::alarm(0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(printed, std::string(c.failure).empty());
+    if (!printed) {
+      EXPECT_NE(printer->failure().find(c.failure), std::string::npos) << printer->failure();
+    }
+  }
+  EXPECT_EQ(dir.read("elsewhere"), "kept\nreport\r\n");
+}
+
+// A destination that does not take the report (a command that does not
+// read, a FIFO whose reader is stuck) or does not end keeps asking the
+// give-up check; given up, the job fails at once and the command is ended.
+TEST(PrinterDestination, AStalledDestinationEndsWhenTheJobIsGivenUp) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  const int stuck_reader = ::open(dir.file("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(stuck_reader, 0);
+  const std::string big(1 << 20, 'x');
+  const struct {
+    const char* name;
+    const char* destination;
+    const std::string& report;
+  } cases[] = {
+      {"command that never reads", "|sleep 30", big},
+      {"command that takes the report but does not end", "|cat >/dev/null; sleep 30", "short"},
+      {"FIFO whose reader is stuck", "fifo", big},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string destination =
+        c.destination[0] == '|' ? c.destination : dir.file(c.destination);
+    const std::unique_ptr<print::Printer> printer = platform::make_printer(destination, dir.path());
+    int asked = 0;
+    printer->while_waiting([&asked] { return ++asked == 3; });
+    ::alarm(20);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(print_job(*printer, c.report));
+    ::alarm(0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(asked, 3);
+  }
+  ::close(stuck_reader);
 }
 
 }  // namespace

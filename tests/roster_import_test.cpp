@@ -141,6 +141,36 @@ TEST(RosterImport, EveryRefusalLeavesTheFilesByteIdenticalAndNamesEveryBadLine) 
   EXPECT_FALSE(dir.exists("class.9"));
 }
 
+// A refusal quotes the offending lines with their control characters and
+// stray bytes escaped, so that a name holding terminal commands cannot
+// retitle or clear the terminal, and a huge line is cut.
+TEST(RosterImport, RefusalsQuoteOutsideTextEscapedAndCut) {
+  TempDir dir;
+  const std::string huge_line(900000, 'B');
+  const Outcome run = import(dir, 1,
+                             "\x1b]2;owned\x07"
+                             "Ann\n"
+                             "\x1b[2J\n"
+                             "Zo\xeb\n"
+                             "\xc2\x9b"
+                             "31mRed\n" +
+                                 huge_line + "\n");
+  EXPECT_EQ(run.code, 1);
+  for (const std::string& part : std::vector<std::string>{
+           "line 1: name holds characters the name field cannot take: \"\\x1b]2;owned\\x07Ann\"",
+           "line 2: name holds characters the name field cannot take: \"\\x1b[2J\"",
+           "line 3: name holds characters the name field cannot take: \"Zo\\xeb\"",
+           "line 4: name holds characters the name field cannot take: \"\\xc2\\x9b31mRed\"",
+           "line 5: name longer than 20 characters: \"" + std::string(100, 'B') + "...\"\n"}) {
+    EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
+  }
+  EXPECT_LT(run.err.size(), 1000u);
+  for (char c : run.err) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7f)) << "byte " << int(byte);
+  }
+}
+
 TEST(RosterImport, ReplaceKeepsTheGradesOfReturningStudentsOnly) {
   TempDir dir;
   storage::ClassRecord r = new_class_record();

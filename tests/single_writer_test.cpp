@@ -31,7 +31,8 @@ Outcome run(const TempDir& dir, const std::string& name,
             const std::vector<std::string>& arguments) {
   FixedClock clock;
   std::ostringstream out, err;
-  const int code = cli::run_subcommand(name, arguments, {dir.path(), "", false, {}}, clock, out, err);
+  const int code =
+      cli::run_subcommand(name, arguments, {dir.path(), "", false, {}}, clock, out, err);
   return {code, out.str(), err.str()};
 }
 
@@ -48,7 +49,10 @@ struct Writer {
   std::vector<std::string> arguments;
 };
 std::vector<Writer> writers(const TempDir& dir) {
+  const std::string grades = dir.file("grades.csv");
+  std::ofstream(grades) << "name,grade\nYoung,90\n";
   return {{"import-roster", {"--class", "6", "--replace", roster_file(dir)}},
+          {"import-grades", {"--class", "6", "--assignment", "1", grades}},
           {"report", {"--class", "2", "0"}}};
 }
 

@@ -67,13 +67,23 @@ TEST(Subcommands, ArgumentsThatCannotBeUsedAreUsageErrors) {
        {"--class", "1", "--replace"},
        "export has no option '--replace' (try 'korva --help')"},
       {"export", {"--class", "1", "extra"}, "export takes no argument 'extra'"},
+      {"export", {"--class", "1", "--raw=no"}, "option '--raw' takes no value"},
       {"import-roster", {"--class", "1"}, "import-roster needs one roster FILE"},
       {"import-roster",
        {"--class", "1", "--replace=yes", "f"},
        "option '--replace' takes no value"},
+      {"import-grades", {"--class", "1", "f"}, "option '--assignment' is needed"},
+      {"import-grades",
+       {"--class", "1", "--assignment", "65", "f"},
+       "option '--assignment' must be 1 to 64, not '65'"},
+      {"import-grades", {"--class", "1", "--assignment=3"}, "import-grades needs one grade FILE"},
       {"report", {"--low", "65.55", "7"}, "option '--low' must be a percentage such as 65 or 65.5"},
       {"report", {"--student"}, "option '--student' needs a value"},
       {"report", {}, "report needs one ENTRY (0 to 12, or a name in --help)"},
+      {"report", {"\x1b[2J"}, "unknown report '\\x1b[2J' (0 to 12, or a name in --help)"},
+      {"export",
+       {"--class", "1", "--\x1b]2;x"},
+       "export has no option '--\\x1b]2;x' (try 'korva --help')"},
       {"export",
        {"--dir", dir.file("none"), "--class", "1"},
        "cannot use data directory '" + dir.file("none") + "': No such file or directory"},
@@ -113,17 +123,30 @@ TEST(Subcommands, ImportBacksTheOldRosterUpFirstUnlessTold) {
   EXPECT_EQ(dir.read("backups/" + snapshots[0].name + "/class.1"), old_bytes);
   EXPECT_NE(dir.read("class.1"), old_bytes);
 
-  dir.write("names.txt", "Newer\n");
+  dir.write("names.txt", "=Newer\n");
   EXPECT_EQ(
       run(dir, "import-roster", {"--no-backup", "--class=1", "--replace", dir.file("names.txt")})
           .code,
       0);
   EXPECT_EQ(backups_in(dir.path()).size(), 1u);
 
-  // Export goes through the same door.
+  // Export goes through the same door; the name is no formula there unless
+  // the copy is to be raw.
   const Outcome exported = run(dir, "export", {"--class", "1", "--term", "all"});
   EXPECT_EQ(exported.code, 0) << exported.err;
-  EXPECT_NE(exported.out.find(",Newer,"), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find(",'=Newer,"), std::string::npos) << exported.out;
+  const Outcome raw = run(dir, "export", {"--raw", "--class", "1"});
+  EXPECT_EQ(raw.code, 0) << raw.err;
+  EXPECT_NE(raw.out.find(",=Newer,"), std::string::npos) << raw.out;
+  // The grade import goes through the same door.
+  r = read_class_file(dir, 1);
+  put(r.headers[1].title, "Quiz");
+  write_class_file(dir, 1, r);
+  dir.write("grades.csv", "name,grade\nnewer,B\n");
+  const Outcome grades = run(dir, "import-grades",
+                             {"--no-backup", "--class=1", "--assignment", "1", dir.file("grades.csv")});
+  EXPECT_EQ(grades.out, "Set 1 grade in class 1, assignment 1 Quiz\n") << grades.err;
+  EXPECT_EQ(backups_in(dir.path()).size(), 1u);
 }
 
 TEST(Subcommands, TheCommandLineHandsTheWordAndWhatFollowsOver) {
@@ -146,7 +169,8 @@ TEST(Subcommands, TheCommandLineHandsTheWordAndWhatFollowsOver) {
   EXPECT_EQ(parse({"exports"}).error, "unexpected argument 'exports' (try 'korva --help')");
   EXPECT_EQ(parse({"stats", "--class", "1"}).subcommand, "stats");
   const std::string help = platform::HELP_TEXT;
-  for (const char* item : {"export --class", "import-roster --class", "report ENTRY",
+  for (const char* item : {"export --class", "--values", "import-roster --class",
+                           "import-grades --class N --assignment A", "report ENTRY",
                            "options --class", "history [--class", "stats --class", "--backups",
                            "--no-backup", "grade-sheet", "man korva"}) {
     EXPECT_NE(help.find(item), std::string::npos) << item;

@@ -359,8 +359,9 @@ TEST(UndoRedo, AGradingOptionsChangeIsUndoneAndRedoneInItsFile) {
 
   const std::vector<std::string> lines = history_lines(t);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0],
-            "class 1 Biology\t\tgrading options\tblanks = zero; drop = 0 -> blanks = zero; drop = 1");
+  EXPECT_EQ(
+      lines[0],
+      "class 1 Biology\t\tgrading options\tblanks = zero; drop = 0 -> blanks = zero; drop = 1");
 }
 
 TEST(UndoRedo, TenThousandStepsAreKeptInBoundedMemory) {

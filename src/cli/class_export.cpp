@@ -12,6 +12,7 @@
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
+#include "platform/printable_text.h"
 #include "print/class_sweep.h"
 #include "screen/number_text.h"
 #include "storage/class_files.h"
@@ -77,19 +78,49 @@ std::optional<averaging::AverageResult> class_averages(const App& app,
   return std::nullopt;
 }
 
-void write_class(const App& app, int class_number,
-                 const std::optional<averaging::AverageResult>& result, std::ostream& out) {
+// A grade's value as the averaging counts it, with one decimal: the whole
+// percentage of the possible points, or the points under points averaging.
+// Nothing for a blank cell, an excused grade, an error, and a grade the
+// averaging leaves out (one outside the term, a dropped one, a letter under
+// points).
+std::string value_text(const averaging::GradeScale& scale, const storage::ClassRecord& record,
+                       const averaging::TermRange& range, std::uint64_t dropped, int a, int s) {
+  const bool counted = a >= range.first && a <= range.last && (dropped >> (a - 1) & 1) == 0;
+  if (!counted || averaging::is_blank_cell(record.cells[a][s])) return "";
+  const std::int16_t value =
+      averaging::value_of_cell(scale, record.cells[a][s], averaging::possible_points(record, a));
+  switch (value) {
+    case averaging::GRADE_ERROR:
+    case averaging::GRADE_EXCUSED:
+    case averaging::GRADE_LETTER_UNDER_POINTS:
+      return "";
+    default:
+      return std::to_string(value) + ".0";
+  }
+}
+
+// The class as CSV; with values, a value column per assignment follows the
+// average and its letter.
+void write_class(const App& app, int class_number, const averaging::TermRange& range, bool values,
+                 const std::optional<averaging::AverageResult>& result, bool raw,
+                 std::ostream& out) {
   const storage::ClassRecord& record = app.storage.record;
   const int assignments = storage::number_of_assignments(record);
   const int students = storage::number_of_students(record);
-  const std::size_t width = 3 + static_cast<std::size_t>(assignments) + 2;
+  const averaging::GradeScale scale = averaging::grade_scale(app);
+  const std::size_t value_columns = values ? static_cast<std::size_t>(assignments) : 0;
+  const std::size_t width = 3 + static_cast<std::size_t>(assignments) + 2 + value_columns;
   CsvWriter csv(out);
   const auto write = [&](Row row) {
     row.resize(width);
     csv.row(row);
   };
+  // What was typed as text: names, codes, titles, dates.
+  const auto text = [raw](const std::string& typed) {
+    return raw ? typed : spreadsheet_text(typed);
+  };
 
-  write({"Class", std::to_string(class_number), slot_utf8(record.names[0])});
+  write({"Class", std::to_string(class_number), text(slot_utf8(record.names[0]))});
   Row averaging_row = {"Averaging",
                        app.averaging.mode == averaging::MODE_POINTS ? "points" : "percentage",
                        term_text(app.averaging.selected_term)};
@@ -103,13 +134,16 @@ void write_class(const App& app, int class_number,
   Row columns = {"Number", "Name", "Code"};
   for (int a = 1; a <= assignments; ++a) {
     const storage::AssignmentHeader& header = record.headers[a];
-    dates.push_back(slot_utf8(header.date));
-    titles.push_back(slot_utf8(header.title));
+    dates.push_back(text(slot_utf8(header.date)));
+    titles.push_back(text(slot_utf8(header.title)));
     weights.push_back(number_text(header.weight.get(), 3, 1));
     points.push_back(trimmed(slot_utf8(header.points)));
     columns.push_back(std::to_string(a));
   }
   columns.insert(columns.end(), {"Average", "Grade"});
+  for (std::size_t a = 1; a <= value_columns; ++a) {
+    columns.push_back("#" + std::to_string(a) + " value");
+  }
   for (Row* row : {&dates, &titles, &weights, &points, &columns}) write(*row);
 
   const auto average_fields = [&](int s) -> Row {
@@ -118,11 +152,14 @@ void write_class(const App& app, int class_number,
     return {average_text(average), letter_text(app, average)};
   };
   for (int s = 1; s <= students; ++s) {
-    Row row = {trimmed(slot_utf8(record.student_numbers[s])), slot_utf8(record.names[s]),
-               slot_utf8(record.secret_codes[s])};
+    Row row = {trimmed(slot_utf8(record.student_numbers[s])), text(slot_utf8(record.names[s])),
+               text(slot_utf8(record.secret_codes[s]))};
     for (int a = 1; a <= assignments; ++a) row.push_back(slot_utf8(record.cells[a][s]));
     const Row averages = average_fields(s);
     row.insert(row.end(), averages.begin(), averages.end());
+    for (int a = 1; values && a <= assignments; ++a) {
+      row.push_back(value_text(scale, record, range, result ? result->dropped[s] : 0, a, s));
+    }
     write(row);
   }
   Row class_row(3 + static_cast<std::size_t>(assignments));
@@ -153,10 +190,10 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
   }
   if (classes.empty()) {
     if (options.class_number == 0) {
-      err << LEAD << "no class has a file in '" << options.dir << "'\n";
+      err << LEAD << "no class has a file in " << platform::quoted(options.dir) << "\n";
     } else {
-      err << LEAD << "class " << options.class_number << " has no file in '" << options.dir
-          << "'\n";
+      err << LEAD << "class " << options.class_number << " has no file in "
+          << platform::quoted(options.dir) << "\n";
     }
     return EXIT_FAILED;
   }
@@ -171,7 +208,8 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
       return EXIT_FAILED;
     }
     if (i > 0) CsvWriter(csv).blank_line();
-    write_class(app, classes[i], class_averages(app, range, classes[i], err), csv);
+    write_class(app, classes[i], range, options.values, class_averages(app, range, classes[i], err),
+                options.raw, csv);
   }
   // A full disk or a closed pipe must not pass for a complete export.
   errno = 0;

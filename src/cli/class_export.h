@@ -8,6 +8,10 @@ struct ExportOptions {
   std::string dir = ".";
   int class_number = 0;  // 1..20, or 0 for every class that has a file
   int term = 0;          // 0 all grades, 1..9
+  // Text cells exactly as stored, also those a spreadsheet would run as a
+  // formula.
+  bool raw = false;
+  bool values = false;   // add a column of grade values per assignment
 };
 
 // korva export: the classes as CSV on out. Reads the files and changes none.

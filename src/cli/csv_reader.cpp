@@ -1,8 +1,25 @@
 #include "cli/csv_reader.h"
 
+#include <algorithm>
+
+#include "cli/field_text.h"
+
 namespace cli {
 
-std::vector<CsvRecord> read_csv(const std::string& text) {
+namespace {
+
+constexpr const char* UTF8_BOM = "\xEF\xBB\xBF";
+
+std::string lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<CsvRecord> read_csv(const std::string& text, char separator) {
   std::vector<CsvRecord> records;
   CsvRecord record{1, {}};
   std::string field;
@@ -32,7 +49,7 @@ std::vector<CsvRecord> read_csv(const std::string& text) {
       }
     } else if (c == '"' && field.empty() && !was_quoted) {
       quoted = was_quoted = true;
-    } else if (c == ',') {
+    } else if (c == separator) {
       record.fields.push_back(field);
       field.clear();
       was_quoted = false;
@@ -47,6 +64,27 @@ std::vector<CsvRecord> read_csv(const std::string& text) {
     records.push_back(record);
   }
   return records;
+}
+
+std::string without_bom(const std::string& text) {
+  return text.starts_with(UTF8_BOM) ? text.substr(std::string(UTF8_BOM).size()) : text;
+}
+
+bool is_blank_record(const CsvRecord& record) {
+  return std::all_of(record.fields.begin(), record.fields.end(),
+                     [](const std::string& f) { return trimmed(f).empty(); });
+}
+
+std::optional<std::size_t> column_named(const CsvRecord& header, const char* name) {
+  for (std::size_t i = 0; i < header.fields.size(); ++i) {
+    if (lower(trimmed(header.fields[i])) == name) return i;
+  }
+  return std::nullopt;
+}
+
+std::string field_at(const CsvRecord& record, std::optional<std::size_t> column) {
+  if (!column || *column >= record.fields.size()) return "";
+  return trimmed(record.fields[*column]);
 }
 
 }  // namespace cli

@@ -1,5 +1,7 @@
 #include "cli/csv_writer.h"
 
+#include <string_view>
+
 namespace cli {
 
 std::string csv_field(const std::string& text) {
@@ -10,6 +12,13 @@ std::string csv_field(const std::string& text) {
     quoted += c;
   }
   return quoted + '"';
+}
+
+std::string spreadsheet_text(const std::string& text) {
+  if (text.empty() || std::string_view("=+-@\t\r").find(text[0]) == std::string_view::npos) {
+    return text;
+  }
+  return "'" + text;
 }
 
 void CsvWriter::row(const std::vector<std::string>& fields) {

@@ -21,4 +21,10 @@ class CsvWriter {
 
 std::string csv_field(const std::string& text);
 
+// A text cell that a spreadsheet shows as text and never runs as a formula:
+// one that begins with = + - @, a tab or a carriage return gets an
+// apostrophe in front. Grades and numbers are not passed through here, so
+// "-5" stays "-5".
+std::string spreadsheet_text(const std::string& text);
+
 }  // namespace cli

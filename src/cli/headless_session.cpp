@@ -1,11 +1,14 @@
 #include "cli/headless_session.h"
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
 #include "cli/exit_codes.h"
+#include "platform/printable_text.h"
 #include "storage/backups.h"
 #include "storage/class_files.h"
+#include "storage/read_problems.h"
 
 namespace cli {
 
@@ -17,9 +20,20 @@ std::string class_file(int class_number) {
 
 int unreadable_file(const App& app, const std::string& lead, const std::string& directory,
                     std::ostream& err) {
-  err << lead << "could not read " << app.storage.unreadable_file << " in '" << directory
-      << "': " << std::strerror(app.storage.unreadable_error) << "\n";
+  err << lead << "could not read " << app.storage.unreadable_file << " in "
+      << platform::quoted(directory) << ": " << storage::read_problem(app.storage.unreadable_error)
+      << "\n";
   return EXIT_FAILED;
+}
+
+bool save_class(App& app, const std::string& lead, const std::string& directory,
+                std::ostream& err) {
+  errno = 0;
+  if (storage::save_current_class(app) == 0) return true;
+  const int reason = errno;
+  err << lead << "could not write " << class_file(app.storage.current_class) << " in '" << directory
+      << "'" << (reason != 0 ? ": " + std::string(std::strerror(reason)) : "") << "\n";
+  return false;
 }
 
 void back_up_first(storage::DataDirectory& data, std::ostream& err) {

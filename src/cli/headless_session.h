@@ -36,6 +36,9 @@ std::string class_file(int class_number);
 // the exit code of the command.
 int unreadable_file(const App& app, const std::string& lead, const std::string& directory,
                     std::ostream& err);
+// Saves the current class the way the program does; false, with the file
+// and the reason on err, when it could not be written.
+bool save_class(App& app, const std::string& lead, const std::string& directory, std::ostream& err);
 // The backup the program takes at start-up, taken by a command just before
 // it may write; a failure is a warning on err and the command goes on.
 void back_up_first(storage::DataDirectory& data, std::ostream& err);

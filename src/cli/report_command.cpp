@@ -8,6 +8,7 @@
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
 #include "grid/grid_navigation.h"
+#include "platform/printable_text.h"
 #include "platform/printer_destination.h"
 #include "print/class_sweep.h"
 #include "print/print_entries.h"
@@ -101,7 +102,8 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
                std::ostream& err) {
   const std::optional<int> entry = report_entry_of(options.entry);
   if (!entry) {
-    err << LEAD << "unknown report '" << options.entry << "' (0 to 12, or a name in --help)\n";
+    err << LEAD << "unknown report " << platform::quoted(options.entry)
+        << " (0 to 12, or a name in --help)\n";
     return EXIT_USAGE;
   }
   if (needs_student(*entry) && options.student == 0 && !options.student_number) {
@@ -124,11 +126,12 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
     if (print::class_file_exists(app, n)) class_number = n;
   }
   if (class_number == 0) {
-    err << LEAD << "no class has a file in '" << options.dir << "'\n";
+    err << LEAD << "no class has a file in " << platform::quoted(options.dir) << "\n";
     return EXIT_FAILED;
   }
   if (!print::class_file_exists(app, class_number)) {
-    err << LEAD << "class " << class_number << " has no file in '" << options.dir << "'\n";
+    err << LEAD << "class " << class_number << " has no file in " << platform::quoted(options.dir)
+        << "\n";
     return EXIT_FAILED;
   }
   // As at start-up: the grid is the screen below every other.

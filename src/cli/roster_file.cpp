@@ -6,6 +6,7 @@
 #include "cli/csv_reader.h"
 #include "cli/field_text.h"
 #include "platform/cp437.h"
+#include "platform/printable_text.h"
 #include "screen/field_editor.h"
 
 namespace cli {
@@ -14,14 +15,6 @@ namespace {
 
 constexpr std::size_t NAME_LENGTH = 20;
 constexpr std::size_t CODE_LENGTH = 12;
-constexpr const char* UTF8_BOM = "\xEF\xBB\xBF";
-
-std::string lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // The text as the name and code fields of the grid hold it (code page 437
 // bytes), when they can take every character of it.
@@ -35,31 +28,15 @@ std::optional<std::string> typeable(const std::string& utf8) {
   return bytes;
 }
 
-bool all_blank(const std::vector<std::string>& fields) {
-  return std::all_of(fields.begin(), fields.end(),
-                     [](const std::string& f) { return trimmed(f).empty(); });
-}
-
 struct Columns {
   std::size_t name;
   std::optional<std::size_t> number;
   std::optional<std::size_t> code;
 };
 
-std::optional<std::size_t> column_named(const std::vector<std::string>& header, const char* name) {
-  for (std::size_t i = 0; i < header.size(); ++i) {
-    if (lower(trimmed(header[i])) == name) return i;
-  }
-  return std::nullopt;
-}
-
-std::string field_at(const CsvRecord& record, std::optional<std::size_t> column) {
-  if (!column || *column >= record.fields.size()) return "";
-  return trimmed(record.fields[*column]);
-}
-
+// The field as the file has it, shown safely.
 std::string quoted(const std::string& text) {
-  return "\"" + text + "\"";
+  return "\"" + platform::printable(text) + "\"";
 }
 
 // Checks one student and adds it, or adds its problems.
@@ -98,15 +75,14 @@ void add_entry(Roster& roster, int line, const std::string& name, const std::str
 }  // namespace
 
 Roster read_roster(const std::string& file_text) {
-  const std::string text =
-      file_text.starts_with(UTF8_BOM) ? file_text.substr(std::string(UTF8_BOM).size()) : file_text;
+  const std::string text = without_bom(file_text);
   Roster roster;
   const std::vector<CsvRecord> records = read_csv(text);
   const auto first = std::find_if(records.begin(), records.end(),
-                                  [](const CsvRecord& r) { return !all_blank(r.fields); });
+                                  [](const CsvRecord& r) { return !is_blank_record(r); });
   if (first == records.end()) return roster;
 
-  const std::optional<std::size_t> name_column = column_named(first->fields, "name");
+  const std::optional<std::size_t> name_column = column_named(*first, "name");
   if (!name_column) {
     // Plain text: each line is one name, commas and quotes included.
     std::size_t start = 0;
@@ -125,10 +101,9 @@ Roster read_roster(const std::string& file_text) {
     }
     return roster;
   }
-  const Columns columns{*name_column, column_named(first->fields, "number"),
-                        column_named(first->fields, "code")};
+  const Columns columns{*name_column, column_named(*first, "number"), column_named(*first, "code")};
   for (auto it = first + 1; it != records.end(); ++it) {
-    if (all_blank(it->fields)) continue;
+    if (is_blank_record(*it)) continue;
     add_entry(roster, it->line, field_at(*it, columns.name), field_at(*it, columns.number),
               field_at(*it, columns.code));
   }

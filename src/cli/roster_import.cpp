@@ -1,16 +1,16 @@
 #include "cli/roster_import.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "cli/counted.h"
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
+#include "cli/input_file.h"
 #include "cli/roster_file.h"
 #include "history/history_file.h"
+#include "platform/printable_text.h"
 #include "print/class_sweep.h"
 #include "storage/class_files.h"
 #include "storage/disk_files.h"
@@ -20,24 +20,6 @@ namespace cli {
 namespace {
 
 constexpr const char* LEAD = "korva: ";
-
-// A roster is a short list; a bigger file (or an endless one such as a
-// device) is surely not one and is not read whole.
-constexpr std::size_t MAX_ROSTER_FILE = 1 << 20;
-
-enum class FileRead { ok, unreadable, too_large };
-
-// On FileRead::unreadable, errno holds the system's reason.
-FileRead read_roster_file(const std::string& path, std::string& text) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return FileRead::unreadable;
-  text.resize(MAX_ROSTER_FILE + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return FileRead::unreadable;
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text.size() > MAX_ROSTER_FILE ? FileRead::too_large : FileRead::ok;
-}
 
 // A student's name as the slot holds it, up to its terminator.
 std::string name_of(const storage::ClassRecord& record, int s) {
@@ -109,17 +91,7 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
     return EXIT_FAILED;
   }
   std::string text;
-  switch (read_roster_file(options.file, text)) {
-    case FileRead::ok:
-      break;
-    case FileRead::unreadable:
-      err << LEAD << "cannot read '" << options.file
-          << "': " << std::strerror(errno != 0 ? errno : EIO) << "\n";
-      return EXIT_FAILED;
-    case FileRead::too_large:
-      err << LEAD << "'" << options.file << "' is larger than 1 MB, too large for a roster\n";
-      return EXIT_FAILED;
-  }
+  if (!read_input_file(options.file, "a roster", text, err)) return EXIT_FAILED;
   const Roster roster = read_roster(text);
 
   DiscardingPrinter printer;
@@ -143,7 +115,8 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
                        " already has students (--replace replaces them)");
   }
   if (!refusals.empty()) {
-    err << LEAD << "nothing written; '" << options.file << "' cannot be imported:\n";
+    err << LEAD << "nothing written; " << platform::quoted(options.file)
+        << " cannot be imported:\n";
     for (const std::string& refusal : refusals) err << "  " << refusal << "\n";
     return EXIT_FAILED;
   }
@@ -154,13 +127,7 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
     return unreadable_file(app, LEAD, options.dir, err);
   }
   write_roster(app.storage.record, roster.entries);
-  errno = 0;
-  if (storage::save_current_class(app) != 0) {
-    const int reason = errno;
-    err << LEAD << "could not write " << class_file(options.class_number) << " in '" << options.dir
-        << "'" << (reason != 0 ? ": " + std::string(std::strerror(reason)) : "") << "\n";
-    return EXIT_FAILED;
-  }
+  if (!save_class(app, LEAD, options.dir, err)) return EXIT_FAILED;
   out << "Imported " << counted(static_cast<long long>(roster.entries.size()), "student")
       << " into class " << options.class_number << ".\n";
   history::Entry entry;

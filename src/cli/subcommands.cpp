@@ -6,14 +6,16 @@
 
 #include "cli/class_export.h"
 #include "cli/exit_codes.h"
-#include "cli/options_command.h"
 #include "cli/history_command.h"
+#include "cli/import_grades.h"
+#include "cli/options_command.h"
 #include "cli/report_command.h"
 #include "cli/roster_import.h"
 #include "cli/stats_command.h"
 #include "platform/command_line.h"
-#include "storage/class_record.h"
 #include "platform/posix_data_directory.h"
+#include "platform/printable_text.h"
+#include "storage/class_record.h"
 #include "storage/data_lock.h"
 #include "storage/journal_recovery.h"
 
@@ -57,7 +59,9 @@ Arguments split(const std::string& command, const std::vector<std::string>& argu
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     if (flags.contains(name)) {
-      if (equals != std::string::npos) result.error = "option '" + name + "' takes no value";
+      if (equals != std::string::npos) {
+        result.error = "option " + platform::quoted(name) + " takes no value";
+      }
       result.flags.insert(name);
     } else if (value_options.contains(name)) {
       std::string value;
@@ -66,11 +70,11 @@ Arguments split(const std::string& command, const std::vector<std::string>& argu
       } else if (i + 1 < arguments.size()) {
         value = arguments[++i];
       }
-      if (value.empty()) result.error = "option '" + name + "' needs a value";
+      if (value.empty()) result.error = "option " + platform::quoted(name) + " needs a value";
       result.values[name] = value;
       result.in_order.emplace_back(name, value);
     } else {
-      result.error = command + " has no option '" + name + "'" + hint;
+      result.error = command + " has no option " + platform::quoted(name) + hint;
     }
   }
   return result;
@@ -105,7 +109,7 @@ bool read_number(Arguments& args, const std::string& name, int low, int high, in
   const auto value = number_in(*text, low, high);
   if (!value) {
     args.error = "option '" + name + "' must be " + std::to_string(low) + " to " +
-                 std::to_string(high) + ", not '" + *text + "'";
+                 std::to_string(high) + ", not " + platform::quoted(*text);
     return false;
   }
   out = *value;
@@ -117,7 +121,7 @@ bool read_term(Arguments& args, int& term) {
   if (!text) return true;
   const auto value = *text == "all" ? 0 : number_in(*text, 0, 9);
   if (!value) {
-    args.error = "option '--term' must be all or 1 to 9, not '" + *text + "'";
+    args.error = "option '--term' must be all or 1 to 9, not " + platform::quoted(*text);
     return false;
   }
   term = *value;
@@ -131,7 +135,8 @@ bool read_student(Arguments& args, ReportOptions& options) {
   const auto row = number_in(*text, 1, storage::MAX_STUDENTS);
   const auto number = text->starts_with("#") ? number_in(text->substr(1), 0, 99) : std::nullopt;
   if (!row && !number) {
-    args.error = "option '--student' must be a row 1 to 48 or '#NUMBER', not '" + *text + "'";
+    args.error =
+        "option '--student' must be a row 1 to 48 or '#NUMBER', not " + platform::quoted(*text);
     return false;
   }
   if (row) options.student = *row;
@@ -147,7 +152,7 @@ bool require(Arguments& args, const std::string& name) {
 
 bool no_positionals(Arguments& args, const std::string& command) {
   if (args.positionals.empty()) return true;
-  args.error = command + " takes no argument '" + args.positionals.front() + "'";
+  args.error = command + " takes no argument " + platform::quoted(args.positionals.front());
   return false;
 }
 
@@ -228,8 +233,9 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
   };
 
   if (name == "export") {
-    Arguments args = split(name, arguments, {"--dir", "--class", "--term"}, {});
+    Arguments args = split(name, arguments, {"--dir", "--class", "--term"}, {"--raw", "--values"});
     ExportOptions options;
+    options.raw = args.flags.contains("--raw");
     if (args.error.empty() && require(args, "--class") && args.value("--class") != "all") {
       read_number(args, "--class", 1, 20, options.class_number);
     }
@@ -244,6 +250,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     if (journal == storage::JournalState::unsaved || journal == storage::JournalState::mismatched) {
       err << "korva: " << storage::unsaved_edits_warning(options.dir) << "\n";
     }
+    options.values = args.flags.contains("--values");
     return run_export(options, out, err);
   }
   if (name == "import-roster") {
@@ -281,6 +288,33 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
     return run_history(context.data_directory, filter, out);
   }
+  if (name == "import-grades") {
+    Arguments args =
+        split(name, arguments, {"--dir", "--class", "--assignment"}, {"--replace", "--no-backup"});
+    GradeImportOptions options;
+    if (args.error.empty() && require(args, "--class")) {
+      read_number(args, "--class", 1, 20, options.class_number);
+    }
+    if (args.error.empty() && require(args, "--assignment")) {
+      read_number(args, "--assignment", 1, storage::MAX_ASSIGNMENTS, options.assignment);
+    }
+    if (args.error.empty() && args.positionals.size() != 1) {
+      args.error = "import-grades needs one grade FILE";
+    }
+    if (!args.error.empty()) return usage(args.error);
+    read_common(args, context);
+    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
+    options.dir = context.data_directory;
+    const WriterClaim claim = claim_for_writing(options.dir);
+    if (!claim.refusal.empty()) {
+      err << "korva: " << claim.refusal << "\n";
+      return EXIT_FAILED;
+    }
+    options.replace = args.flags.contains("--replace");
+    options.file = args.positionals.front();
+    options.back_up = context.back_up;
+    return run_import_grades(options, clock, out, err);
+  }
   if (name == "report") {
     Arguments args = split(name, arguments,
                            {"--dir", "--printer", "--printer-charset", "--paper", "--class",
@@ -298,6 +332,11 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     }
     if (args.error.empty() && args.positionals.size() != 1) {
       args.error = "report needs one ENTRY (0 to 12, or a name in --help)";
+    }
+    // A mistyped entry is refused before the lock is taken or a file made.
+    if (args.error.empty() && !report_entry_of(args.positionals.front())) {
+      args.error = "unknown report " + platform::quoted(args.positionals.front()) +
+                   " (0 to 12, or a name in --help)";
     }
     for (const char* style_option : {"--printer-charset", "--paper"}) {
       const auto value = args.value(style_option);
@@ -322,9 +361,9 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     return run_report(options, clock, out, err);
   }
   if (name == "options") {
-    Arguments args = split(name, arguments,
-                           {"--dir", "--class", "--blank", "--drop", "--category", "--assign"},
-                           {"--no-backup"});
+    Arguments args =
+        split(name, arguments, {"--dir", "--class", "--blank", "--drop", "--category", "--assign"},
+              {"--no-backup"});
     OptionsCommandOptions options;
     if (args.error.empty() && require(args, "--class")) {
       read_number(args, "--class", 1, 20, options.class_number);
@@ -362,7 +401,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     options.dir = context.data_directory;
     return run_stats(options, out, err);
   }
-  return usage("unknown command '" + name + "' (try 'korva --help')");
+  return usage("unknown command " + platform::quoted(name) + " (try 'korva --help')");
 }
 
 }  // namespace cli

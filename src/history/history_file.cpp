@@ -8,7 +8,9 @@ namespace history {
 
 std::string read_history(storage::DataDirectory& data) {
   std::string text;
-  if (data.read_whole(HISTORY_FILE, text, storage::DataDirectory::NO_LIMIT).status != storage::DataDirectory::ReadStatus::ok) return {};
+  if (data.read_whole(HISTORY_FILE, text, storage::DataDirectory::NO_LIMIT).status !=
+      storage::DataDirectory::ReadStatus::ok)
+    return {};
   return text;
 }
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/printable_text.h"
+
 namespace platform {
 
 const char* const VERSION_TEXT = "korva (The Korva Gradebook) " KORVA_VERSION "\n";
@@ -19,32 +21,24 @@ const char* const HELP_TEXT =
     "  --printer DEST   send reports to a file or device, FILE.pdf or '|COMMAND'\n"
     "                   (default: printout.txt in the data directory)\n"
     "  --paper P        a4 or letter (PDF)   --printer-charset CS  utf-8 or cp437\n"
-    "  --no-backup      skip the backup of the data files taken before writing\n"
-    "  --backups        list the backups of the data directory\n"
+    "  --no-backup      no backup before writing   --backups  list the backups\n"
     "  -h, --help       show this help       -V, --version   show the version\n"
     "  --               end of the options (for a FILE such as -roster.csv)\n"
     "Commands:\n"
-    "  export --class N|all [--term T]\n"
+    "  export --class N|all [--term T] [--values] [--raw: no ' before =+-@]\n"
     "  import-roster --class N [--replace] FILE\n"
+    "  import-grades --class N --assignment A [--replace] FILE\n"
     "  report ENTRY [--class N] [--term T] [--student S] [--from A] [--low PCT]\n"
     "  options --class N [--blank zero|skip] [--drop N] [--category NAME=WEIGHT]\n"
     "          [--assign A[-B]=NAME]\n"
     "  history [--class N] [--student NAME] [--since YYYY-MM-DD]\n"
     "  stats --class N [--assignment A | --averages] [--term T]\n"
-    "  N      a class, 1 to 20;  T  all (every grade) or a term, 1 to 9\n"
+    "  N      a class, 1 to 20   A  an assignment, 1 to 64   T  all or a term, 1-9\n"
     "  ENTRY  0 to 12 or its name: class-averages, grade-sheet, ... (man korva)\n"
     "  S      the student's row, 1 to 48, or '#NUMBER' for its student number\n"
     "Keys, files, backups and every command in full: man korva\n";
 
 namespace {
-
-// Built without operator+ on a literal, which GCC 12 misreads under -O2
-// as an overlapping copy (-Wrestrict).
-std::string quoted(std::string_view text) {
-  std::string out(text.size() + 2, '\'');
-  text.copy(out.data() + 1, text.size());
-  return out;
-}
 
 // One option: --name VALUE, --name=VALUE, or a flag without a value (which
 // may also have a one-letter name). apply answers why the value cannot be
@@ -102,8 +96,9 @@ constexpr Option OPTIONS[] = {
 
 // The words that start a command without the screen; its own options follow.
 bool is_subcommand(std::string_view argument) {
-  return argument == "export" || argument == "import-roster" || argument == "report" ||
-         argument == "options" || argument == "history" || argument == "stats";
+  return argument == "export" || argument == "import-roster" || argument == "import-grades" ||
+         argument == "report" || argument == "options" || argument == "history" ||
+         argument == "stats";
 }
 
 const Option* find_option(std::string_view name) {

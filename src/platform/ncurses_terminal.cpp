@@ -313,6 +313,10 @@ std::optional<RawKey> NcursesTerminal::poll_raw_key() {
   return key;
 }
 
+bool NcursesTerminal::closed() {
+  return stop_requested || input_closed_;
+}
+
 void NcursesTerminal::leave() {
   if (!active_) return;
   active_ = false;

@@ -33,6 +33,7 @@ class NcursesTerminal : public screen::Terminal {
   RawKey read_raw_key() override;
   std::optional<RawKey> poll_raw_key() override;
   bool key_waiting() override;
+  bool closed() override;
 
  private:
   enum class Wait { ready, timed_out, interrupted };

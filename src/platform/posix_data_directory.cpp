@@ -19,30 +19,12 @@ namespace platform {
 
 namespace {
 
-
 using ReadStatus = storage::DataDirectory::ReadStatus;
 
-// An open that fails for one of these reasons fails the same way the next
-// time: the name is not a file the program can use as asked. Any other
-// failure (an I/O error, no descriptor left) says nothing about the file.
-bool lasting_open_failure(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP:
-    case ENAMETOOLONG:
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-    case ENXIO:
-    case ENODEV:
-    case EINVAL:  // not a regular file
-      return true;
-    default:
-      return false;
-  }
+// The name is not there at all; any other failure to open means something
+// is there that cannot be read as a data file.
+bool missing(int error) {
+  return error == ENOENT || error == ENOTDIR;
 }
 
 // The folder part of a name ("" for a name at the top) and the rest.
@@ -202,15 +184,17 @@ std::string PosixDataDirectory::path_of(const std::string& name) const {
   return directory_ + "/" + (name.empty() ? "." : name);
 }
 
-// Only regular files are data files: a directory, FIFO or device in a data
-// file's place is treated as a file that cannot be opened (EINVAL).
+// Only regular files are data files: a folder in a data file's place fails
+// with EISDIR, a FIFO, device or socket with NOT_A_REGULAR_FILE. Opening
+// never blocks (a FIFO without a writer) nor takes a terminal over.
 int PosixDataDirectory::open_regular(const std::string& path, int flags) {
-  const int fd = open_file(path, flags | O_NONBLOCK);
+  const int fd = open_file(path, flags | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
     ::close(fd);
-    errno = EINVAL;
+    errno = folder ? EISDIR : NOT_A_REGULAR_FILE;
     return -1;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -255,24 +239,28 @@ bool PosixDataDirectory::copy_rest(int from, int to) {
 }
 
 bool PosixDataDirectory::exists(const std::string& name) {
-  const int fd = open_regular(path_of(name), O_RDWR);
-  if (fd < 0) return false;
+  const int fd = open_file(path_of(name), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return !missing(errno);
   ::close(fd);
   return true;
 }
 
 storage::DataDirectory::ReadResult PosixDataDirectory::read(const std::string& name, void* buffer,
                                                             std::size_t max) {
-  const int fd = open_regular(path_of(name), O_RDWR);
+  const std::string path = path_of(name);
+  const int fd = open_regular(path, O_RDONLY);
   if (fd < 0) {
     const int error = errno;
-    return {lasting_open_failure(error) ? ReadStatus::cannot_open : ReadStatus::failed, 0, error};
+    return {missing(error) ? ReadStatus::cannot_open : ReadStatus::failed, 0, error};
   }
   const ssize_t n = read_all(fd, buffer, max);
   const int error = errno;
   ::close(fd);
   if (n < 0) return {ReadStatus::failed, 0, error};
-  return {ReadStatus::ok, static_cast<std::size_t>(n), 0};
+  // Saving needs the file open for writing; asked now, so that the user is
+  // told when the file is loaded rather than when it is left.
+  const bool read_only = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+  return {ReadStatus::ok, static_cast<std::size_t>(n), 0, read_only};
 }
 
 storage::DataDirectory::ReadResult PosixDataDirectory::read_whole(const std::string& name,

@@ -1,8 +1,10 @@
 #include "platform/printer_destination.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 
 #include "platform/cp437.h"
 #include "platform/fd_writes.h"
+#include "platform/printable_text.h"
 #if KORVA_HAS_PDF
 #include "platform/pdf_printer.h"
 #endif
@@ -30,7 +33,8 @@ constexpr const char* SHELL = "/bin/sh";
 
 // A write to a pipe whose reader has gone fails with EPIPE instead of
 // raising SIGPIPE, whether or not the program ignores that signal.
-bool write_all_to_pipe(int fd, const void* data, std::size_t size) {
+bool write_all_to_pipe(int fd, const void* data, std::size_t size,
+                       const print::Printer::GiveUp& give_up) {
   sigset_t pipe_signal;
   sigset_t old_mask;
   sigemptyset(&pipe_signal);
@@ -39,7 +43,7 @@ bool write_all_to_pipe(int fd, const void* data, std::size_t size) {
   sigset_t pending;
   sigpending(&pending);
   const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
-  const bool ok = write_all(fd, data, size);
+  const bool ok = write_all(fd, data, size, give_up);
   if (!ok && errno == EPIPE && !was_pending) {
     const timespec no_wait{};
     sigtimedwait(&pipe_signal, nullptr, &no_wait);
@@ -81,19 +85,32 @@ FilePrinter::~FilePrinter() {
 }
 
 bool FilePrinter::fail(const char* what) {
-  failure_ = std::string(what) + " '" + path_ + "': " + std::strerror(errno);
+  const int error = errno;
+  const std::string reason =
+      error == ELOOP && !follow_links_ ? "Is a symbolic link" : std::strerror(error);
+  failure_ = std::string(what) + " " + quoted(path_) + ": " + reason;
   return false;
 }
 
+// Opened without blocking, so that a FIFO nobody reads (ENXIO) or a device
+// that is not there fails at once. A regular file then blocks as usual; on
+// anything else writes wait in poll, where the job can be given up.
 bool FilePrinter::begin_job() {
   close_fd(fd_);
-  fd_ = open_private(path_, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY);
-  return fd_ >= 0 || fail("cannot open");
+  const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                    (follow_links_ ? 0 : O_NOFOLLOW);
+  fd_ = open_private(path_, flags);
+  if (fd_ < 0) return fail("cannot open");
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  }
+  return true;
 }
 
 bool FilePrinter::write(const void* data, std::size_t size) {
   if (fd_ < 0) return false;
-  return write_all(fd_, data, size) || fail("cannot write to");
+  return write_all(fd_, data, size, give_up()) || fail("cannot write to");
 }
 
 bool FilePrinter::end_job() {
@@ -102,6 +119,7 @@ bool FilePrinter::end_job() {
 }
 
 CommandPrinter::~CommandPrinter() {
+  while_waiting({});
   end_job();
 }
 
@@ -109,7 +127,7 @@ bool CommandPrinter::begin_job() {
   end_job();
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
-    failure_ = std::string("cannot start '") + command_ + "': " + std::strerror(errno);
+    failure_ = "cannot start " + quoted(command_) + ": " + std::strerror(errno);
     return false;
   }
   posix_spawn_file_actions_t actions;
@@ -127,7 +145,11 @@ bool CommandPrinter::begin_job() {
   sigfillset(&all);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // In a process group of its own, so that a job given up ends the command
+  // and whatever it started.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   const char* const argv[] = {"sh", "-c", command_.c_str(), nullptr};
   const int spawned =
       posix_spawn(&child_, SHELL, &actions, &attributes, const_cast<char* const*>(argv), environ);
@@ -135,20 +157,58 @@ bool CommandPrinter::begin_job() {
   posix_spawnattr_destroy(&attributes);
   ::close(fds[0]);
   if (spawned != 0) {
-    failure_ = std::string("cannot start '") + command_ + "': " + std::strerror(spawned);
+    failure_ = "cannot start " + quoted(command_) + ": " + std::strerror(spawned);
     child_ = -1;
     ::close(fds[1]);
     return false;
   }
   pipe_fd_ = fds[1];
+  // Writes that the command does not take wait in poll, not in write.
+  ::fcntl(pipe_fd_, F_SETFL, O_NONBLOCK);
   return true;
 }
 
 bool CommandPrinter::write(const void* data, std::size_t size) {
   if (pipe_fd_ < 0) return false;
-  if (write_all_to_pipe(pipe_fd_, data, size)) return true;
-  failure_ = "'" + command_ + "' stopped reading: " + std::strerror(errno);
+  if (write_all_to_pipe(pipe_fd_, data, size, give_up())) return true;
+  if (errno == ECANCELED) {
+    failure_ = quoted(command_) + " was given up";
+    end_command();
+    return false;
+  }
+  failure_ = quoted(command_) + " stopped reading: " + std::strerror(errno);
   return false;
+}
+
+pid_t CommandPrinter::wait_for_command(int& status, bool& given_up) {
+  pid_t waited;
+  if (!give_up()) {
+    do {
+      waited = ::waitpid(child_, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    return waited;
+  }
+  int steps_since_given_up = 0;
+  for (;;) {
+    waited = ::waitpid(child_, &status, WNOHANG);
+    if (waited != 0 && !(waited < 0 && errno == EINTR)) return waited;
+    if (!given_up && give_up()()) {
+      given_up = true;
+      ::kill(-child_, SIGTERM);
+    }
+    // A command that does not end on SIGTERM within a second is killed.
+    if (given_up && ++steps_since_given_up == 1000 / WAIT_STEP_MS) ::kill(-child_, SIGKILL);
+    ::poll(nullptr, 0, WAIT_STEP_MS);
+  }
+}
+
+void CommandPrinter::end_command() {
+  ::kill(-child_, SIGKILL);
+  close_fd(pipe_fd_);
+  int status = 0;
+  while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+  }
+  child_ = -1;
 }
 
 bool CommandPrinter::end_job() {
@@ -157,17 +217,19 @@ bool CommandPrinter::end_job() {
   const bool closed = close_fd(pipe_fd_);
   const int close_error = errno;
   int status = 0;
-  pid_t waited;
-  do {
-    waited = ::waitpid(child_, &status, 0);
-  } while (waited < 0 && errno == EINTR);
+  bool given_up = false;
+  const pid_t waited = wait_for_command(status, given_up);
   child_ = -1;
+  if (given_up) {
+    failure_ = quoted(command_) + " was given up";
+    return false;
+  }
   if (!closed || waited < 0) {
-    failure_ = "'" + command_ + "': " + std::strerror(closed ? errno : close_error);
+    failure_ = quoted(command_) + ": " + std::strerror(closed ? errno : close_error);
     return false;
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-  failure_ = "'" + command_ + "' " +
+  failure_ = quoted(command_) + " " +
              (WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
                                 : "was ended by signal " + std::to_string(WTERMSIG(status)));
   return false;
@@ -194,7 +256,7 @@ std::unique_ptr<print::Printer> make_printer(const std::string& destination,
                                              const std::string& data_directory,
                                              const PrinterStyle& style) {
   if (destination.empty()) {
-    return in_charset(std::make_unique<FilePrinter>(data_directory + "/" + DEFAULT_PRINTOUT),
+    return in_charset(std::make_unique<FilePrinter>(data_directory + "/" + DEFAULT_PRINTOUT, false),
                       style.charset);
   }
   if (destination[0] == '|') {

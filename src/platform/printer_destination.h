@@ -27,9 +27,13 @@ struct PrinterStyle {
 };
 
 // A file or device, opened for appending (created if missing) for each job.
+// A path the user named may be a symbolic link (to a device, say); the
+// default printout in the data folder must not be, so that a link there
+// cannot send reports elsewhere.
 class FilePrinter : public print::Printer {
  public:
-  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+  explicit FilePrinter(std::string path, bool follow_links = true)
+      : path_(std::move(path)), follow_links_(follow_links) {}
   ~FilePrinter() override;
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;
@@ -44,6 +48,7 @@ class FilePrinter : public print::Printer {
   bool fail(const char* what);
 
   std::string path_;
+  bool follow_links_;
   int fd_ = -1;
   std::string failure_;
 };
@@ -51,6 +56,8 @@ class FilePrinter : public print::Printer {
 // A command run by /bin/sh -c for each job, the report on its standard input;
 // its output is discarded so it cannot disturb the screen. A job fails when
 // the command cannot be started, stops reading, or exits other than with 0.
+// While the command does not take the report or does not end, the give-up
+// check is asked; a job given up ends the command.
 class CommandPrinter : public print::Printer {
  public:
   explicit CommandPrinter(std::string command) : command_(std::move(command)) {}
@@ -64,6 +71,12 @@ class CommandPrinter : public print::Printer {
   std::string failure() const override { return failure_; }
 
  private:
+  // Waits for the command to end, asking the give-up check meanwhile; a
+  // command given up is ended, and given_up set.
+  pid_t wait_for_command(int& status, bool& given_up);
+  // Ends the command at once, after a job was given up while writing.
+  void end_command();
+
   std::string command_;
   int pipe_fd_ = -1;
   pid_t child_ = -1;
@@ -79,6 +92,7 @@ class Utf8Printer : public print::Printer {
   bool write(const void* data, std::size_t size) override;
   bool end_job() override { return to_->end_job(); }
   std::string failure() const override { return to_->failure(); }
+  void while_waiting(GiveUp give_up) override { to_->while_waiting(std::move(give_up)); }
 
  private:
   std::unique_ptr<print::Printer> to_;

@@ -55,6 +55,17 @@ bool abort_requested(App& app) {
   return true;
 }
 
+bool printer_wait_given_up(App& app) {
+  // The report may not have reached an abort check yet: show where it is.
+  screen::present(app);
+  // Keys typed while the printer waits are taken here, so that none of them
+  // reaches the screens after the report.
+  while (const std::optional<KeyCode> key = shell::poll_key(app)) {
+    if (*key == KEY_ESC) app.print.printer_given_up = true;
+  }
+  return app.print.printer_given_up || app.terminal.closed();
+}
+
 bool print_each_student(App& app, StudentFilter wanted, StudentPrint print_student) {
   std::int16_t& current = app.grid.current_student;
   const std::int16_t remembered = current;

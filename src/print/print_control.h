@@ -12,6 +12,10 @@ void draw_wait_box(App& app);
 // has failed) redraws the grid and tells the report to stop; any other key
 // is swallowed.
 bool abort_requested(App& app);
+// The printer's give-up check while it waits for its destination: shows the
+// screen, takes every waiting key, and gives up on Esc (remembered for the
+// message) or when the terminal has gone.
+bool printer_wait_given_up(App& app);
 
 // Whether a report takes a student of the current class.
 using StudentFilter = bool (*)(App& app, int student);

@@ -29,6 +29,8 @@ struct PrintState {
   bool job_open = false;
   // Sticky until the next report starts: a write, begin or end failed.
   bool printer_failed = false;
+  // Esc was pressed while the printer waited for its destination.
+  bool printer_given_up = false;
 };
 
 }  // namespace print

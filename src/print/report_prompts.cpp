@@ -17,13 +17,16 @@
 #include "screen/screen_services.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
+#include "shell/quit_dialogue.h"
 #include "storage/class_record.h"
+#include "utilities/student_sort.h"
 
 namespace print {
 
 namespace {
 
 constexpr const char* ASSIGNMENT_TOO_LARGE = "ASSIGNMENT TOO LARGE";
+constexpr const char* CODES_IN_NAME_ORDER = "CODES IN NAME ORDER! PRINT ANYWAY? (Y/N)";
 constexpr const char* PRESS_ENTER_TO_PRINT = "   PRESS ENTER TO PRINT    ";
 
 // Start assignment prompt.
@@ -125,6 +128,13 @@ void start_assignment_handler(App& app, KeyCode key) {
     return;
   }
   if (p.first_print_assignment == 0) p.first_print_assignment = 1;
+  // A posting by secret code in name order lets anyone with the class list
+  // pair codes with names; the teacher decides whether to print it so.
+  if (p.selected_report == ENTRY_GRADE_POSTING && app.grid.codes_shown != 0 &&
+      utilities::students_in_name_order(app) && !shell::ask_yes_no(app, CODES_IN_NAME_ORDER)) {
+    shell::return_to_previous(app);
+    return;
+  }
   start_print_job(app);
   bool close_prompt = true;
   if (set_report_range(app)) {

@@ -36,6 +36,9 @@ class Terminal {
   // user (keys typed fast or pasted arrive together): the screen need not be
   // presented before it.
   virtual bool key_waiting() { return false; }
+  // No key can come any more (a hang-up, a termination signal): the next
+  // read throws InputClosed.
+  virtual bool closed() { return false; }
 };
 
 }  // namespace screen

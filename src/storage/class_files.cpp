@@ -12,8 +12,9 @@
 #include "screen/message_line.h"
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
-#include "storage/options_file.h"
 #include "storage/edit_journal.h"
+#include "storage/options_file.h"
+#include "storage/read_problems.h"
 
 namespace storage {
 
@@ -23,6 +24,7 @@ constexpr const char* GETTING_FILE = "GETTING FILE ";
 constexpr const char* SAVING_FILE = "SAVING FILE ";
 constexpr const char* NEW_FILE = "NEW FILE";
 constexpr const char* DISK_ERROR = "DISK ERROR, TRY AGAIN";
+constexpr const char* READ_ONLY = "CLASS FILE IS READ-ONLY";
 
 // A progress note that is seen while the file is read or written (a flushed
 // save can take a moment), not only when the next key is awaited.
@@ -40,14 +42,14 @@ void show_file_message(App& app, const char* what, int class_number) {
 
 // Reads a file the program keeps; one that is there but could not be read
 // is named as unreadable.
-DataDirectory::ReadStatus read_data_file(App& app, const std::string& name, void* buffer,
+DataDirectory::ReadResult read_data_file(App& app, const std::string& name, void* buffer,
                                          std::size_t size) {
   const DataDirectory::ReadResult read = app.data.read(name, buffer, size);
   if (read.status == DataDirectory::ReadStatus::failed) {
     app.storage.unreadable_file = name;
     app.storage.unreadable_error = read.error;
   }
-  return read.status;
+  return read;
 }
 
 bool is_class_file(int file) {
@@ -70,7 +72,7 @@ void class_file_name(int class_number, char* out) {
 bool read_disk_files(App& app, bool create_missing) {
   StorageState& st = app.storage;
   const auto read = [&](const char* name, void* buffer, std::size_t size) {
-    const DataDirectory::ReadStatus status = read_data_file(app, name, buffer, size);
+    const DataDirectory::ReadStatus status = read_data_file(app, name, buffer, size).status;
     if (create_missing && status == DataDirectory::ReadStatus::cannot_open) {
       app.data.create_empty(name);
     }
@@ -98,18 +100,21 @@ bool load_class(App& app, int class_number) {
   // is read, so a failed read leaves the current class as it was.
   const auto loaded = std::make_unique<ClassRecord>();
   clear_to_new_record(*loaded, st.equivalents.standard_letter_to_percent.values);
-  const DataDirectory::ReadStatus status = read_data_file(app, name, loaded.get(), sizeof *loaded);
-  if (status == DataDirectory::ReadStatus::failed) {
+  const DataDirectory::ReadResult read = read_data_file(app, name, loaded.get(), sizeof *loaded);
+  if (read.status == DataDirectory::ReadStatus::failed) {
     show_read_failure(app);
     return false;
   }
-  if (status == DataDirectory::ReadStatus::cannot_open) {
+  if (read.status == DataDirectory::ReadStatus::cannot_open) {
     show_progress(app, NEW_FILE);
     app.data.create_empty(name);
   }
   st.current_class = class_number;
   st.record = *loaded;
   std::memcpy(st.record.names[0], st.directory.entry(st.current_class), sizeof st.record.names[0]);
+  st.class_read_only = read.read_only;
+  st.loaded_record = st.record;
+  st.save_failed = false;
   grid::draw_frame(app);
   grid::make_visible(app, true);
   grid::place_grade_cursor(app);
@@ -119,6 +124,7 @@ bool load_class(App& app, int class_number) {
     st.equivalents.class_percent_to_letter.values[i] = st.record.class_percent_to_letter[i];
   }
   averaging::show_averaging_status(app);
+  if (st.class_read_only) screen::show_message(app, READ_ONLY);
   load_class_options(app);
   if (app.journal != nullptr) app.journal->class_loaded(st);
   return true;
@@ -144,10 +150,18 @@ DataDirectory::WriteResult save_data_file(App& app, int file, const void* image)
 }
 
 int save_current_class(App& app) {
-  show_file_message(app, SAVING_FILE, app.storage.current_class);
+  StorageState& st = app.storage;
+  // A read-only class that was only looked at has nothing to write, so it
+  // can be left and the program quit without a failed save.
+  if (st.class_read_only && std::memcmp(&st.record, &st.loaded_record, sizeof st.record) == 0) {
+    screen::clear_message(app);
+    return 0;
+  }
+  show_file_message(app, SAVING_FILE, st.current_class);
   const DataDirectory::WriteResult result =
-      save_data_file(app, journal_file_of_class(app.storage.current_class), &app.storage.record);
-  if (result != DataDirectory::WriteResult::ok) {
+      save_data_file(app, journal_file_of_class(st.current_class), &st.record);
+  st.save_failed = result != DataDirectory::WriteResult::ok;
+  if (st.save_failed) {
     show_write_failure(app, result);
     return 1;
   }
@@ -161,7 +175,7 @@ void show_write_failure(App& app, DataDirectory::WriteResult result) {
 }
 
 void show_read_failure(App& app) {
-  screen::show_message(app, DISK_ERROR);
+  screen::show_message(app, unreadable_message(app).c_str());
 }
 
 bool save_at_quit(App& app) {

@@ -19,18 +19,20 @@ bool read_disk_files(App& app, bool create_missing);
 bool start_data(App& app);
 // Make class n current: read its file into the record (a class without a
 // file starts as a new record and gets an empty file), then draw the grid
-// screen and the averaging status line. False when the file is there but
-// could not be read: "DISK ERROR, TRY AGAIN" is shown, the file is named in
-// app.storage.unreadable_file, and the current class and its record stay
-// as they were.
+// screen and the averaging status line; a file that cannot be written is
+// loaded with "CLASS FILE IS READ-ONLY" on the message line. False when the
+// file is there but could not be read: the message line says which and why,
+// the file is named in app.storage.unreadable_file, and the current class
+// and its record stay as they were.
 bool load_class(App& app, int class_number);
 // Write the record into the current class's file. 1 when the file cannot
-// be opened or the content could not be written whole (old file kept).
+// be opened or the content could not be written whole (old file kept). A
+// read-only class that was not changed is not written and gives 0.
 int save_current_class(App& app);
 // The message of a failed write: "DISK ERROR, TRY AGAIN" when the file
 // could not be opened, "FILE NOT WRITTEN, DISK MAY BE FULL" otherwise.
 void show_write_failure(App& app, DataDirectory::WriteResult result);
-// The message of a read that failed: "DISK ERROR, TRY AGAIN".
+// The message of a read that failed: the file and the reason.
 void show_read_failure(App& app);
 // Write a data file's image (file numbered as in journal_format.h) as the
 // program saves it: a class file's start is overwritten, keeping any bytes

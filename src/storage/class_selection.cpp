@@ -9,6 +9,7 @@
 #include "screen/screen_services.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
+#include "shell/quit_dialogue.h"
 #include "storage/class_files.h"
 
 namespace storage {
@@ -24,6 +25,7 @@ constexpr int LIST_COLUMN = 53;
 constexpr int CLASSES_PER_PAGE = 10;
 constexpr int CLEARED_LEFT = 51;
 constexpr int CLEARED_RIGHT = 77;
+constexpr const char* LEAVE_UNSAVED_QUESTION = "CLASS NOT SAVED! LEAVE IT ANYWAY? (Y/N)";
 
 int page_start_of(int class_number) {
   return class_number <= CLASSES_PER_PAGE ? 1 : 11;
@@ -89,7 +91,15 @@ void class_selection_handler(App& app, KeyCode key) {
     move_list_cursor(app, key);
     return;
   }
-  if (save_current_class(app) != 0) return;
+  // A failed save keeps the class current so that the disk can be mended
+  // and the save tried again; when it fails again, the teacher may choose
+  // to leave without it. The edits of the class left are then not in its
+  // file but stay in the edit journal, offered again at the next start.
+  const bool failed_before = app.storage.save_failed;
+  if (save_current_class(app) != 0 &&
+      (!failed_before || !shell::ask_yes_no(app, LEAVE_UNSAVED_QUESTION))) {
+    return;
+  }
   // A class that cannot be read leaves the list open on the current class.
   if (!load_class(app, app.storage.list_cursor)) return;
   shell::return_to_previous(app);

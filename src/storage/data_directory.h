@@ -1,4 +1,5 @@
 #pragma once
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,18 +28,23 @@ class DataDirectory {
 
   enum class ReadStatus {
     ok,
-    // No regular file of that name can be opened as asked: the caller may
-    // take it as missing (and nothing can write over it either).
+    // No file of that name: the caller may take it as missing.
     cannot_open,
-    // The file is there but reading it failed: its content is unknown and
-    // it must not be taken as short or empty.
+    // Something is there but could not be read (no permission, a folder, a
+    // symbolic link, a FIFO, an I/O error): its content is unknown and it
+    // must not be taken as short, empty or missing.
     failed,
   };
   struct ReadResult {
     ReadStatus status = ReadStatus::ok;
-    std::size_t size = 0;  // bytes read, when ok
-    int error = 0;         // the errno, when not ok
+    std::size_t size = 0;    // bytes read, when ok
+    int error = 0;           // the errno, when not ok (see NOT_A_REGULAR_FILE)
+    bool read_only = false;  // when ok: the file cannot be opened for writing
   };
+  // The error of a name that is there but is neither a regular file nor a
+  // folder (a FIFO, a device, a socket); a folder gives EISDIR and a
+  // symbolic link ELOOP.
+  static constexpr int NOT_A_REGULAR_FILE = EINVAL;
 
   // What a name stands for; a symbolic link is never followed.
   enum class EntryKind { none, file, folder, other };
@@ -55,10 +61,11 @@ class DataDirectory {
 
   virtual ~DataDirectory() = default;
 
-  // Whether the file can be opened for reading and writing.
+  // Whether anything is there under the name, readable or not.
   virtual bool exists(const std::string& name) = 0;
-  // Read up to max bytes from the start of a data file. A file that is
-  // missing, not a regular file or not open to writing is cannot_open.
+  // Read up to max bytes from the start of a data file, opened for reading
+  // only and without blocking or following a symbolic link. Only a missing
+  // file is cannot_open; anything else that cannot be read is failed.
   virtual ReadResult read(const std::string& name, void* buffer, std::size_t max) = 0;
   // Read a regular file whole into bytes, opened for reading only (to copy
   // it), but at most max bytes of it (NO_LIMIT: all). Only a missing name or

@@ -21,6 +21,14 @@ struct StorageState {
   // commands without a screen to say what went wrong.
   std::string unreadable_file;
   int unreadable_error = 0;
+  // The current class's file could be read but not written when it was
+  // loaded; the record as it was then, to tell whether there is anything
+  // to save.
+  bool class_read_only = false;
+  ClassRecord loaded_record{};
+  // The last save of the current class failed (cleared by a load and by a
+  // save that succeeds).
+  bool save_failed = false;
 };
 
 }  // namespace storage

@@ -58,4 +58,15 @@ void build_name_keys(App& app, int table) {
   }
 }
 
+bool students_in_name_order(App& app) {
+  const int n = storage::number_of_students(app.storage.record);
+  if (n < 2) return false;
+  build_name_keys(app, 0);
+  const auto& keys = app.utilities.name_keys[0];
+  for (int s = 1; s < n; ++s) {
+    if (std::memcmp(keys[s], keys[s + 1], KEY_LENGTH) > 0) return false;
+  }
+  return true;
+}
+
 }  // namespace utilities

@@ -13,6 +13,9 @@ inline constexpr int NAME_KEY_SIZE = 20;
 void name_key(const char* name, char* key);
 // Fill entries 1..n of name key table 0 or 1 from the current class's names.
 void build_name_keys(App& app, int table);
+// Whether two or more students stand in the order the alphabetical sort
+// gives (name keys never decreasing); fills name key table 0.
+bool students_in_name_order(App& app);
 // Reorder students 1..n in memory and redraw the grid screen. The rank kind
 // needs the averages of the current class computed just before.
 void sort_students(App& app, SortKind kind);

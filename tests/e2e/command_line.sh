@@ -49,6 +49,11 @@ check 2 "korva: import-roster has no option '-weird.csv' (try 'korva --help')" "
 check 1 "korva: cannot read '$work': Is a directory" "" import-roster --dir data --class 3 "$work"
 check 1 "korva: cannot read 'missing.csv': No such file or directory" "" \
   import-roster --dir data --class 3 missing.csv
+printf 'Name;Grade\r\nAnn;90\r\n' >grades.csv
+check 2 "korva: import-grades needs one grade FILE" "" import-grades --dir data --class 1 --assignment 1
+check 1 "korva: nothing written; 'grades.csv' cannot be imported:
+  assignment 1 of class 1 is not in use (it has no date and no title)" "" \
+  import-grades --dir data --class 1 --assignment 1 grades.csv
 check 0 "" "Ann" report --dir data student-grades --class 1 --student '#12'
 check 0 "" "Cid" report --dir data student-grades --class 1 --student 3
 check 1 "korva: class 1 has 2 students numbered 7, in rows 2 and 3; give the row instead" "" \

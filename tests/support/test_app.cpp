@@ -52,6 +52,13 @@ bool MemoryPrinter::begin_job() {
 
 bool MemoryPrinter::write(const void* data, std::size_t size) {
   if (fail) return false;
+  if (stall) {
+    while (give_up() && stalled_rounds < STALL_ROUNDS) {
+      ++stalled_rounds;
+      if (give_up()()) break;
+    }
+    return false;
+  }
   bytes.append(static_cast<const char*>(data), size);
   return true;
 }

@@ -59,6 +59,11 @@ class MemoryPrinter : public print::Printer {
   std::string bytes;
   int jobs = 0;
   bool fail = false;  // every write fails
+  // Every write waits, as a destination that takes nothing does, asking the
+  // give-up check until it gives up (at most STALL_ROUNDS times); then fails.
+  bool stall = false;
+  static constexpr int STALL_ROUNDS = 1000;
+  int stalled_rounds = 0;
 };
 
 class FixedClock : public platform::Clock {

@@ -1,0 +1,266 @@
+#include "cli/import_grades.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/counted.h"
+#include "cli/csv_reader.h"
+#include "cli/exit_codes.h"
+#include "cli/field_text.h"
+#include "cli/headless_session.h"
+#include "cli/input_file.h"
+#include "history/history_file.h"
+#include "platform/cp437.h"
+#include "platform/printable_text.h"
+#include "print/class_sweep.h"
+#include "screen/field_editor.h"
+#include "storage/class_files.h"
+#include "storage/disk_files.h"
+#include "utilities/student_sort.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* LEAD = "korva: ";
+// The characters a grade cell holds; its fourth byte ends the text.
+constexpr std::size_t GRADE_LENGTH = sizeof(storage::GradeCell) - 1;
+// Every message of the command quotes what the file holds the one safe way.
+using platform::quoted;
+
+// One row of the file that names a student.
+struct GradeRow {
+  int line = 0;
+  std::string name;    // as the file has it, UTF-8
+  std::string number;  // as the file has it
+  std::string grade;   // as the file has it; "" leaves the cell alone
+};
+
+struct GradeList {
+  std::vector<GradeRow> rows;
+  std::vector<std::string> problems;
+};
+
+// The rows under the first line, which names the columns. Fields are
+// separated by commas, or by semicolons when that is what the first line
+// uses.
+GradeList read_grade_list(const std::string& file_text) {
+  const std::string text = without_bom(file_text);
+  GradeList list;
+  std::vector<CsvRecord> records;
+  std::vector<CsvRecord>::iterator header;
+  for (const char separator : {',', ';'}) {
+    records = read_csv(text, separator);
+    header = std::find_if(records.begin(), records.end(),
+                          [](const CsvRecord& r) { return !is_blank_record(r); });
+    if (header != records.end() && column_named(*header, "grade")) break;
+  }
+  if (header == records.end()) {
+    list.problems.push_back("the file is empty");
+    return list;
+  }
+  const std::optional<std::size_t> name = column_named(*header, "name");
+  const std::optional<std::size_t> number = column_named(*header, "number");
+  const std::optional<std::size_t> grade = column_named(*header, "grade");
+  if (!grade) list.problems.push_back("the first line names no 'grade' column");
+  if (!name && !number)
+    list.problems.push_back("the first line names no 'name' or 'number' column");
+  if (!list.problems.empty()) return list;
+  for (auto it = header + 1; it != records.end(); ++it) {
+    if (is_blank_record(*it)) continue;
+    list.rows.push_back(
+        {it->line, field_at(*it, name), field_at(*it, number), field_at(*it, grade)});
+  }
+  return list;
+}
+
+std::string trimmed_slot(const char* slot, std::size_t size) {
+  return trimmed(slot_utf8(slot, size));
+}
+template <std::size_t N>
+std::string trimmed_slot(const char (&slot)[N]) {
+  return trimmed_slot(slot, N);
+}
+
+// The key a name is matched by: the key the sorts use, without its commas,
+// so that neither case, blanks nor punctuation matter.
+std::string match_key(const char* name) {
+  char sort_key[utilities::NAME_KEY_SIZE];
+  utilities::name_key(name, sort_key);
+  std::string key = sort_key;
+  std::erase(key, ',');
+  return key;
+}
+
+// The students of the class the row names: by its number when it gives
+// one, else by the match key of its name.
+std::vector<int> students_named(const storage::ClassRecord& record, const GradeRow& row) {
+  std::vector<int> found;
+  const int students = storage::number_of_students(record);
+  const std::optional<std::string> name = platform::utf8_to_cp437(row.name);
+  const std::string key = name ? match_key(name->c_str()) : "";
+  for (int s = 1; s <= students; ++s) {
+    const bool named = !row.number.empty() ? trimmed_slot(record.student_numbers[s]) == row.number
+                                           : name && match_key(record.names[s]) == key;
+    if (named) found.push_back(s);
+  }
+  return found;
+}
+
+// Why the grade cannot go into a cell as the grid takes typed grades, or "".
+std::string grade_problem(const std::string& grade) {
+  if (grade.size() > GRADE_LENGTH) {
+    return "grade " + quoted(grade) + " is longer than 3 characters";
+  }
+  const bool typeable = std::all_of(grade.begin(), grade.end(), [](char c) {
+    return screen::accepts_grade_char(static_cast<KeyCode>(static_cast<unsigned char>(c)));
+  });
+  if (!typeable) return "grade " + quoted(grade) + " holds a character a grade cell cannot take";
+  return "";
+}
+
+// One cell the import changes.
+struct GradeChange {
+  int student = 0;
+  std::string old_grade;
+  std::string new_grade;
+};
+
+// Works out the changes the rows make to the assignment, or the problems of
+// every offending row.
+std::vector<GradeChange> changes_of(const storage::ClassRecord& record, int class_number,
+                                    int assignment, const std::vector<GradeRow>& rows, bool replace,
+                                    std::vector<std::string>& problems) {
+  std::vector<GradeChange> changes;
+  std::map<int, int> line_of_student;
+  const std::string in_class = " of class " + std::to_string(class_number);
+  for (const GradeRow& row : rows) {
+    const std::string where = "line " + std::to_string(row.line) + ": ";
+    const std::size_t problems_before = problems.size();
+    const std::vector<int> students = students_named(record, row);
+    const std::string who =
+        row.number.empty() ? "is named " + quoted(row.name) : "has number " + quoted(row.number);
+    if (row.name.empty() && row.number.empty()) {
+      problems.push_back(where + "no name or number");
+    } else if (students.empty()) {
+      problems.push_back(where + "no student" + in_class + " " + who);
+    } else if (students.size() > 1) {
+      problems.push_back(where + std::to_string(students.size()) + " students" + in_class + " " +
+                         (row.number.empty() ? "are named " + quoted(row.name)
+                                             : "have number " + quoted(row.number)));
+    } else if (const auto [first, added] = line_of_student.emplace(students[0], row.line); !added) {
+      problems.push_back(where + trimmed_slot(record.names[students[0]]) +
+                         " is named again (first on line " + std::to_string(first->second) + ")");
+    }
+    if (const std::string problem = grade_problem(row.grade); !problem.empty()) {
+      problems.push_back(where + problem);
+    }
+    if (problems.size() != problems_before || row.grade.empty()) continue;
+    const int s = students[0];
+    const std::string old_grade = trimmed_slot(record.cells[assignment][s]);
+    if (old_grade == row.grade) continue;
+    if (!old_grade.empty() && !replace) {
+      problems.push_back(where + trimmed_slot(record.names[s]) + " already has " +
+                         quoted(old_grade) + " (--replace replaces it)");
+      continue;
+    }
+    changes.push_back({s, old_grade, row.grade});
+  }
+  return changes;
+}
+
+// One history line per changed cell, as the grid writes a typed grade, the
+// command and file named after the assignment. False when the history file
+// could not be written.
+bool record_imported_grades(HeadlessSession& session, platform::Clock& clock,
+                            const GradeImportOptions& options,
+                            const std::vector<GradeChange>& changes) {
+  const App& app = session.app;
+  const storage::ClassRecord& record = app.storage.record;
+  const std::string title = trimmed_slot(record.headers[options.assignment].title);
+  history::Entry entry;
+  entry.when = history::time_text(clock.now());
+  entry.class_number = options.class_number;
+  entry.class_name = trimmed(slot_utf8(app.storage.directory.entry(options.class_number),
+                                       sizeof app.storage.directory.entries[0]));
+  entry.what = "#" + std::to_string(options.assignment) + (title.empty() ? "" : " " + title) +
+               " (korva import-grades " + options.file + ")";
+  std::string lines;
+  for (const GradeChange& change : changes) {
+    entry.who = trimmed_slot(record.names[change.student]);
+    entry.change =
+        (change.old_grade.empty() ? "blank" : change.old_grade) + " -> " + change.new_grade;
+    lines += history::format_line(entry);
+  }
+  return history::append_history(session.data, lines);
+}
+
+}  // namespace
+
+int run_import_grades(const GradeImportOptions& options, platform::Clock& clock, std::ostream& out,
+                      std::ostream& err) {
+  if (options.class_number < 1 || options.class_number > storage::MAX_CLASSES) {
+    err << LEAD << "the class must be 1 to 20\n";
+    return EXIT_FAILED;
+  }
+  if (options.assignment < 1 || options.assignment > storage::MAX_ASSIGNMENTS) {
+    err << LEAD << "the assignment must be 1 to 64\n";
+    return EXIT_FAILED;
+  }
+  std::string text;
+  if (!read_input_file(options.file, "a grade list", text, err)) return EXIT_FAILED;
+  const GradeList list = read_grade_list(text);
+
+  DiscardingPrinter printer;
+  HeadlessSession session(options.dir, printer, clock);
+  App& app = session.app;
+  if (!storage::read_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
+  if (!print::class_file_exists(app, options.class_number)) {
+    err << LEAD << "class " << options.class_number << " has no file in '" << options.dir << "'\n";
+    return EXIT_FAILED;
+  }
+  if (!storage::load_class(app, options.class_number)) {
+    return unreadable_file(app, LEAD, options.dir, err);
+  }
+  storage::ClassRecord& record = app.storage.record;
+
+  std::vector<std::string> refusals = list.problems;
+  const int a = options.assignment;
+  if (a > storage::number_of_assignments(record)) {
+    refusals.push_back("assignment " + std::to_string(a) + " of class " +
+                       std::to_string(options.class_number) +
+                       " is not in use (it has no date and no title)");
+  }
+  const std::vector<GradeChange> changes =
+      changes_of(record, options.class_number, a, list.rows, options.replace, refusals);
+  if (!refusals.empty()) {
+    err << LEAD << "nothing written; " << quoted(options.file) << " cannot be imported:\n";
+    for (const std::string& refusal : refusals) err << "  " << refusal << "\n";
+    return EXIT_FAILED;
+  }
+
+  if (!changes.empty()) {
+    if (options.back_up) back_up_first(app.data, err);
+    for (const GradeChange& change : changes) {
+      char* cell = record.cells[a][change.student];
+      std::memset(cell, 0, sizeof(storage::GradeCell));
+      std::memcpy(cell, change.new_grade.data(), change.new_grade.size());
+    }
+    if (!save_class(app, LEAD, options.dir, err)) return EXIT_FAILED;
+  }
+  const std::string title = trimmed_slot(record.headers[a].title);
+  out << "Set " << counted(static_cast<long long>(changes.size()), "grade") << " in class "
+      << options.class_number << ", assignment " << a << (title.empty() ? "" : " " + title) << "\n";
+  if (!changes.empty() && !record_imported_grades(session, clock, options, changes)) {
+    err << LEAD << "warning: the history file could not be written\n";
+  }
+  return 0;
+}
+
+}  // namespace cli
