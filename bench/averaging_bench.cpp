@@ -68,7 +68,11 @@ void BM_ComputeAveragesWithOptions(benchmark::State& state) {
     benchmark::DoNotOptimize(c.t.app.averaging.averages);
   }
 }
-BENCHMARK(BM_ComputeAveragesWithOptions)->Arg(2)->Arg(9)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ComputeAveragesWithOptions)
+    ->Arg(2)
+    ->Arg(9)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // F7 through the main loop: grade cells and status line redrawn, averages
 // computed, the display drawn.

@@ -2,33 +2,19 @@
 // moves that scroll, and a full redraw into the screen buffer.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
-
 #include "grid/grid_drawing.h"
 #include "shell/main_loop.h"
+#include "support/full_classes.h"
 #include "support/test_app.h"
 
 using testing_support::TestApp;
 
 namespace {
 
-// A full class: 48 named students, 64 headed assignments, every cell graded.
-void fill_class(App& app) {
-  storage::ClassRecord& r = app.storage.record;
-  std::strcpy(r.names[0], "Benchmark class");
-  for (int s = 1; s <= 48; ++s) std::snprintf(r.names[s], sizeof r.names[s], "Student %02d", s);
-  for (int a = 1; a <= 64; ++a) {
-    std::snprintf(r.headers[a].title, sizeof r.headers[a].title, "Assignment %02d", a);
-    std::strcpy(r.headers[a].date, "09/01/26");
-    for (int s = 1; s <= 48; ++s) std::snprintf(r.cells[a][s], 4, "%d", 50 + (a * s) % 50);
-  }
-}
-
 struct Grid {
   Grid() {
     t.start();
-    fill_class(t.app);
+    bench_support::fill_full_class(t.app, 1);
     grid::redraw_grid_screen(t.app);
   }
   TestApp t;

@@ -2,48 +2,18 @@
 // and 64 assignments, printed to a memory printer.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
-
 #include "print/print_request.h"
-#include "storage/class_files.h"
+#include "support/full_classes.h"
 #include "support/test_app.h"
 
 using testing_support::TestApp;
 
 namespace {
 
-// Every kind of grade but letters under points; the same 48 names in every
-// class, so each report card gathers a line from all 20 classes.
-void fill_full_class(App& app, int n) {
-  static const char* const GRADES[] = {"85", "-5", "B+", "*90", "X", "100",
-                                       "a-", "",   "7",  "-12", "C", "93"};
-  storage::ClassRecord& r = app.storage.record;
-  std::snprintf(app.storage.directory.entry(n), 21, "Class %02d", n);
-  std::memcpy(r.names[0], app.storage.directory.entry(n), 21);
-  for (int s = 1; s <= 48; ++s) {
-    std::snprintf(r.student_numbers[s], sizeof r.student_numbers[s], "%2d", s);
-    std::snprintf(r.names[s], sizeof r.names[s], "Student %02d", s);
-    std::snprintf(r.secret_codes[s], sizeof r.secret_codes[s], "CODE%02d", s);
-  }
-  for (int a = 1; a <= 64; ++a) {
-    std::snprintf(r.headers[a].date, sizeof r.headers[a].date, "09/%02d/26", a % 28 + 1);
-    std::snprintf(r.headers[a].title, sizeof r.headers[a].title, "Assignment %02d", a);
-    r.headers[a].weight.set(static_cast<std::int16_t>(5 + a % 20));
-    std::snprintf(r.headers[a].points, sizeof r.headers[a].points, "%d", 20 + a % 5 * 20);
-    for (int s = 1; s <= 48; ++s) std::strcpy(r.cells[a][s], GRADES[(a * 7 + s * n) % 12]);
-  }
-}
-
 struct FullDisk {
   FullDisk() {
     t.start();
-    for (int n = 20; n >= 1; --n) {
-      fill_full_class(t.app, n);
-      char name[16];
-      storage::class_file_name(n, name);
-      t.data.write_whole(name, &t.app.storage.record, sizeof t.app.storage.record);
-    }
+    bench_support::write_full_classes(t.app);
   }
   TestApp t;
 };
@@ -65,9 +35,9 @@ void BM_PrintAllClassAverages(benchmark::State& state) {
 void BM_PrintAutoGradePosting(benchmark::State& state) {
   print_entry(state, {.entry = 4});
 }
-// Every student with an average counts as low: the most pages.
+// The threshold in tenths of a percent, as a teacher types it: 65 and 70.
 void BM_PrintLowGradesAllClasses(benchmark::State& state) {
-  print_entry(state, {.entry = 8, .low_average = 9999});
+  print_entry(state, {.entry = 8, .low_average = static_cast<int>(state.range(0))});
 }
 void BM_PrintAllReportCards(benchmark::State& state) {
   print_entry(state, {.entry = 10});
@@ -82,6 +52,8 @@ BENCHMARK(BM_PrintAutoGradePosting)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PrintLowGradesAllClasses)
+    ->Arg(650)
+    ->Arg(700)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

@@ -1,9 +1,12 @@
 #!/bin/bash
 # The performance record in one command: builds the Release program and
 # benchmarks, runs every benchmark of bench/ (medians of 5 repetitions),
-# measures start-up, peak memory and the bytes sent to the terminal with the
-# real program under a pseudo-terminal, and prints one table with each
-# figure beside its target. Usage: bench/run_all.sh [build-directory]
+# measures with the real program under a pseudo-terminal the start-up, the
+# CPU and bytes per typed grade cell against the bare ncurses floor, the
+# start-up and snapshots over 20 full classes and the peak memory, and
+# prints one table with each figure beside its target.
+# Usage: bench/run_all.sh [build-directory]; KORVA_JOBS=n caps the build's
+# parallel jobs (default: one per processor).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -13,13 +16,17 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
 cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target korva korva_bench >/dev/null
+cmake --build "$build" -j"${KORVA_JOBS:-$(nproc)}" --target korva korva_bench korva_full_classes \
+  korva_typing_floor >/dev/null
 
 "$build/korva_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=json --benchmark_out="$out/bench.json" >/dev/null 2>"$out/bench.err" ||
   { cat "$out/bench.err"; exit 1; }
 python3 "$here/startup.py" "$build/korva" 50 --no-backup >"$out/startup.txt"
 python3 "$here/wire_bytes.py" "$build/korva" 3 >"$out/wire.txt"
+python3 "$here/typing_cells.py" "$build/korva" "$build/korva_typing_floor" \
+  "$build/korva_full_classes" 9 300 >"$out/typing.txt"
+python3 "$here/full_disk.py" "$build/korva" "$build/korva_full_classes" 30 10000 >"$out/full_disk.txt"
 
 python3 - "$out" <<'EOF'
 import json
@@ -44,7 +51,8 @@ TARGETS = {
     "BM_SortByRank": ("sort 48 students by rank", 1000),
     "BM_PrintAllClassAverages": ("report 1, all class averages, 20 full classes", 50000),
     "BM_PrintAutoGradePosting": ("report 4, auto grade posting, 20 full classes", 50000),
-    "BM_PrintLowGradesAllClasses": ("report 8, low grades all classes, 20 full classes", 50000),
+    "BM_PrintLowGradesAllClasses/650": ("report 8, low grades below 65 %, 20 full classes", 50000),
+    "BM_PrintLowGradesAllClasses/700": ("report 8, low grades below 70 %, 20 full classes", 50000),
     "BM_PrintAllReportCards": ("report 10, all report cards, 20 full classes", 50000),
     "BM_HistoryWindowOfOneGrade": ("Ctrl-R on a grade, 10 MB history", 50000),
     "BM_HistoryCommandForOneStudent": ("korva history --student, 10 MB history", 50000),
@@ -71,7 +79,7 @@ medians = {}
 for b in benchmarks:
     if b.get("aggregate_name", "median") != "median":
         continue
-    name = b.get("run_name", b["name"]).split("/")[0]
+    name = b.get("run_name", b["name"]).split("/repeats")[0]
     medians[name] = b["real_time"] * UNIT_US[b.get("time_unit", "ns")]
 counters = {}
 for b in benchmarks:
@@ -106,6 +114,34 @@ column = int(re.search(r"three grade characters and Down: (\d+)", wire).group(1)
 rows.append(("bytes to the terminal, one grade character", "%d B" % one, "-", ""))
 rows.append(("bytes to the terminal, three characters and Down", "%d B" % column, "~ 15 B",
              "ok" if column <= 20 else "OVER"))
+
+def within(what, ratio, limit):
+    rows.append((what, "%.2f" % ratio, "<= %.2f" % limit, "ok" if ratio <= limit else "OVER"))
+
+
+def against_floor(text, pattern, what, shown, ratio_what, limit):
+    """A figure measured beside its floor (both shown), and their ratio."""
+    measured, floor, ratio = (float(x) for x in re.search(pattern, text).groups())
+    rows.append((what, shown % (measured, floor), "-", ""))
+    within(ratio_what, ratio, limit)
+
+
+typing = open(out + "/typing.txt").read()
+against_floor(typing, r"korva ([0-9.]+) us, floor ([0-9.]+) us, ratio ([0-9.]+)",
+              "CPU per typed cell, real program / bare ncurses floor", "%.1f / %.1f us",
+              "  ratio to the floor", 1.2)
+cell_bytes = float(re.search(r"wire bytes per typed cell: korva ([0-9.]+)", typing).group(1))
+rows.append(("bytes to the terminal per typed cell", "%.1f B" % cell_bytes, "<= 9 B",
+             "ok" if cell_bytes <= 9 else "OVER"))
+disk = open(out + "/full_disk.txt").read()
+against_floor(disk, r"all changed ([0-9.]+) ms, nothing changed ([0-9.]+) ms, ratio ([0-9.]+)",
+              "start-up, 20 full classes, all / nothing changed", "%.2f / %.2f ms",
+              "  ratio all changed to nothing changed", 1.2)
+snap_ratio = float(re.search(r"snapshots after .*ratio ([0-9.]+)", disk).group(1))
+within("ten snapshots, one class changed each, to one snapshot", snap_ratio, 2)
+full_kb = int(re.search(r"undo steps: (\d+) kB", disk).group(1))
+rows.append(("peak memory, 20 full classes, 10,000 undo steps", "%.2f MiB" % (full_kb / 1024),
+             "< 4.00 MiB", "ok" if full_kb < 4096 else "OVER"))
 
 width = max(len(r[0]) for r in rows)
 print("%-*s  %12s  %12s" % (width, "figure (median)", "measured", "target"))

@@ -65,6 +65,22 @@ def peak_memory_kb(pid):
     return -1
 
 
+def finish(fd, pid, keys):
+    """Types the last keys (the answer to the quit question), reads the
+    output to its end and answers the exit code."""
+    for key in keys:
+        os.write(fd, key)
+        time.sleep(0.05)
+    try:
+        while os.read(fd, 65536):
+            pass
+    except OSError:
+        pass
+    _, status = os.waitpid(pid, 0)
+    os.close(fd)
+    return os.waitstatus_to_exitcode(status)
+
+
 def session(binary, directory, arguments, full):
     start = time.perf_counter()
     pid, fd = spawn(binary, directory, arguments)
@@ -80,15 +96,7 @@ def session(binary, directory, arguments, full):
     os.write(fd, b"\x1b")
     seen = read_until(fd, b"(Y/N)", seen)
     peak_kb = peak_memory_kb(pid)
-    os.write(fd, b"y")
-    try:
-        while os.read(fd, 65536):
-            pass
-    except OSError:
-        pass
-    _, status = os.waitpid(pid, 0)
-    os.close(fd)
-    return startup, peak_kb, os.waitstatus_to_exitcode(status)
+    return startup, peak_kb, finish(fd, pid, [b"y"])
 
 
 def main():

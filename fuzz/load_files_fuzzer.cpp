@@ -100,6 +100,8 @@ class MemoryDataDirectory : public storage::DataDirectory {
   }
   std::unique_ptr<AppendFile> open_append(const std::string&) override { return nullptr; }
   LockAttempt lock(const std::string&) override { return {std::make_unique<Lock>(), 0, 0}; }
+  int link(const std::string&, const std::string&) override { return ENOTSUP; }
+  int free_space(const std::string&, FreeSpace&) override { return ENOTSUP; }
 };
 
 // A journal begun on the files, with the input's bytes as ranges: a file

@@ -83,12 +83,6 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 
-  // Before anything is written; a failure is shown once the grid is up.
-  std::optional<std::string> backup_message;
-  if (command_line.back_up) {
-    backup_message = storage::back_up_data(data, storage::backup_time_of(std::time(nullptr)));
-  }
-
   const std::unique_ptr<print::Printer> printer = platform::make_printer(
       command_line.printer, command_line.data_directory, command_line.printer_style);
   platform::SystemClock clock;
@@ -101,7 +95,15 @@ int main(int argc, char** argv) {
   storage::EditJournal journal(data, storage::JOURNAL_SYNC_DELAY);
   const auto app = std::make_unique<App>(*terminal, data, *printer, clock);
   app->journal = &journal;
-  if (backup_message) app->shell.start_message = backup_message->c_str();
+  // While the title waits for its key, before anything is written; a failure
+  // is shown once the grid is up.
+  std::optional<std::string> backup_message;
+  if (command_line.back_up) {
+    app->shell.while_title_waits = [&] {
+      backup_message = storage::back_up_data(data, storage::backup_time_of(std::time(nullptr)));
+      if (backup_message) app->shell.start_message = backup_message->c_str();
+    };
+  }
   const int code = shell::run(*app);
   journal.finish();
   const storage::StorageState& st = app->storage;

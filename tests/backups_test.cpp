@@ -1,7 +1,10 @@
 #include "storage/backups.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -146,4 +149,106 @@ TEST(Backups, AFailureMessageStandsOnTheMessageLineAfterTheTitle) {
   EXPECT_EQ(t.attr_at(0, 4), screen::ATTR_BLINK);
   t.key(KEY_DOWN);  // like every message, it goes with the next key
   EXPECT_EQ(t.text_at(0, 4, 28), std::string(28, ' '));
+}
+
+namespace {
+
+using testing_support::FaultyDataDirectory;
+
+ino_t inode_of(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Two snapshots of class.1 and class.2 where only class.2 changed between
+// them; the second taken through the given directory.
+struct TwoSnapshots {
+  TempDir dir;
+  const std::string first = "backups/20261222-100000/";
+  const std::string second = "backups/20261223-100000/";
+  std::optional<std::string> take(FaultyDataDirectory& data) {
+    dir.write("class.1", "unchanged");
+    dir.write("class.2", "before");
+    if (back_up_data(dir.path(), at(22, 10, 0, 0))) return "first snapshot failed";
+    dir.write("class.2", "after");
+    return storage::back_up_data(data, at(23, 10, 0, 0));
+  }
+};
+
+}  // namespace
+
+TEST(Backups, AnUnchangedFileIsSharedWithTheNewestSnapshotOrCopiedWhereLinksFail) {
+  const struct {
+    std::optional<int> link_error;  // every link fails with it
+    bool shared;
+    std::optional<std::string> message;
+  } cases[] = {
+      {std::nullopt, true, std::nullopt},
+      {EXDEV, false, std::nullopt},
+      {EPERM, false, std::nullopt},
+      {EMLINK, false, std::nullopt},
+      {EIO, false, "BACKUP NOT MADE: Input/output error"},
+  };
+  for (const auto& c : cases) {
+    TwoSnapshots s;
+    FaultyDataDirectory data(s.dir.path());
+    if (c.link_error)
+      data.faults.push_back({FaultyDataDirectory::Call::link, "", 0, true, *c.link_error});
+    const std::string label = "link error " + std::to_string(c.link_error.value_or(0));
+    EXPECT_EQ(s.take(data), c.message) << label;
+    if (c.message) {
+      EXPECT_EQ(snapshot_names(s.dir.path()).size(), 1u) << label;
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.dir.file("backups")),
+                              std::filesystem::directory_iterator()),
+                1)
+          << label;
+      continue;
+    }
+    EXPECT_EQ(s.dir.read(s.second + "class.1"), "unchanged") << label;
+    EXPECT_EQ(s.dir.read(s.second + "class.2"), "after") << label;
+    EXPECT_EQ(s.dir.read(s.first + "class.2"), "before") << label;
+    EXPECT_EQ(
+        inode_of(s.dir.file(s.second + "class.1")) == inode_of(s.dir.file(s.first + "class.1")),
+        c.shared)
+        << label;
+    EXPECT_NE(inode_of(s.dir.file(s.second + "class.2")),
+              inode_of(s.dir.file(s.first + "class.2")));
+    // Never the data file itself: a save replaces it, a snapshot stays.
+    EXPECT_NE(inode_of(s.dir.file(s.second + "class.1")), inode_of(s.dir.file("class.1")));
+  }
+}
+
+TEST(Backups, ASnapshotThatWouldLeaveLessFreeSpaceThanTheDataIsNotMade) {
+  // With 4 KiB blocks the data takes two blocks; the second snapshot copies
+  // class.2 only, so it needs one block for the file and one for its folder.
+  constexpr std::uint64_t BLOCK = 4096;
+  const struct {
+    std::optional<std::uint64_t> free;  // unset: the free space cannot be told
+    bool made;
+  } cases[] = {
+      {4 * BLOCK, true},
+      {4 * BLOCK - 1, false},
+      {0, false},
+      {std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    TwoSnapshots s;
+    FaultyDataDirectory data(s.dir.path());
+    if (c.free) {
+      data.reported_free_space = *c.free;
+    } else {
+      data.faults.push_back({FaultyDataDirectory::Call::free_space, "", 0, true, ENOSYS});
+    }
+    struct statvfs fs {};
+    ASSERT_EQ(::statvfs(s.dir.path().c_str(), &fs), 0);
+    if (fs.f_frsize != BLOCK) GTEST_SKIP() << "the file system's blocks are not 4 KiB";
+    const std::string label = "free " + std::to_string(c.free.value_or(0));
+    const auto message = s.take(data);
+    EXPECT_EQ(message,
+              c.made ? std::nullopt
+                     : std::optional<std::string>("BACKUP NOT MADE: Too little free disk space"))
+        << label;
+    EXPECT_LE(message.value_or("").size(), 44u);
+    EXPECT_EQ(snapshot_names(s.dir.path()).size(), c.made ? 2u : 1u) << label;
+  }
 }

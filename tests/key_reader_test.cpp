@@ -133,3 +133,35 @@ TEST(ReadKey, ACharacterWithAMappedValueActsAsThatKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys typed ahead are all handled before the screen is presented once, and
+// that screen is the one the last key left, dialogues that read their own
+// keys included.
+TEST(ReadKey, KeysTypedAheadAreHandledInFullAndPresentedOnce) {
+  const std::initializer_list<testing_support::Keys> script = {
+      "85", KEY_DOWN, "7", KEY_F1, KEY_ESC, KEY_RIGHT, KEY_F3, KEY_ESC, KEY_ESC, "x", "n", "9"};
+  TestApp one_by_one;
+  one_by_one.start();
+  one_by_one.keys(script);
+
+  TestApp ahead;
+  ahead.terminal.keys_arrive_together = true;
+  ahead.start();
+  const int before = ahead.terminal.presents;
+  ahead.keys(script);
+  EXPECT_EQ(ahead.terminal.presents, before);
+  EXPECT_THROW(shell::read_key(ahead.app), screen::InputClosed);
+  EXPECT_EQ(ahead.terminal.presents, before + 1);
+
+  EXPECT_EQ(ahead.screen_text(), one_by_one.screen_text());
+  EXPECT_EQ(ahead.cursor_row(), one_by_one.cursor_row());
+  EXPECT_EQ(ahead.cursor_col(), one_by_one.cursor_col());
+  EXPECT_EQ(ahead.app.screen.buffer.cursor_shape.hidden(),
+            one_by_one.app.screen.buffer.cursor_shape.hidden());
+  EXPECT_STREQ(ahead.app.storage.record.cells[1][2], "7");
+  EXPECT_STREQ(ahead.app.storage.record.cells[1][1], one_by_one.app.storage.record.cells[1][1]);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "grid/grid_navigation.h"
 #include "shell/handler_stack.h"
@@ -76,6 +77,30 @@ TEST(Title, StartUpShowsItBeforeTheGrid) {
   shell::reopen_current(t.app);  // a reopen at the bottom finds the grid too
   EXPECT_TRUE(t.at_grid());
   EXPECT_TRUE(t.app.shell.data_started);
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up work runs with the title already on the terminal, and a key
+// pressed meanwhile ends the title after it.
+TEST(Title, TheStartUpWorkRunsWhileTheShownTitleWaits) {
+  TestApp t;
+  t.terminal.keys_arrive_together = true;  // the key was pressed early
+  std::vector<std::string> shown_during_work;
+  bool key_still_waiting = false;
+  t.app.shell.while_title_waits = [&] {
+    shown_during_work = t.terminal.messages;
+    key_still_waiting = !t.terminal.empty();
+    t.app.shell.start_message = "BACKUP NOT MADE: Too little free disk space";
+  };
+  t.start();
+  EXPECT_EQ(shown_during_work, std::vector<std::string>{"PRESS ANY KEY"});
+  EXPECT_TRUE(key_still_waiting);
+  EXPECT_TRUE(t.terminal.empty());
+  EXPECT_TRUE(t.at_grid());
+  EXPECT_EQ(t.text_at(0, 4, 43), "BACKUP NOT MADE: Too little free disk space");
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ StartResult start() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // No look for typed-ahead keys in every refresh: the key read already
+  // holds the screen back while keys are waiting.
+  typeahead(-1);
   return StartResult::started;
 }
 

@@ -120,6 +120,9 @@ NcursesTerminal::NcursesTerminal() {
   const bool utf8 = use_locale();
   ::tcgetattr(STDIN_FILENO, &shell_modes);
   install_signal_handlers();
+  ::pthread_sigmask(SIG_BLOCK, nullptr, &waiting_mask_);
+  for (const int s : STOP_SIGNALS) sigdelset(&waiting_mask_, s);
+  sigdelset(&waiting_mask_, SIGWINCH);
   switch (display::start()) {
     case display::StartResult::started:
       break;
@@ -179,6 +182,10 @@ void NcursesTerminal::choose_glyphs(bool utf8) {
 void NcursesTerminal::draw_changed_cells() {
   if (!shown_valid_) display::clear_all();
   for (int r = 0; r < screen::ROWS; ++r) {
+    if (shown_valid_ &&
+        std::memcmp(wanted_.cells[r], shown_.cells[r], sizeof wanted_.cells[r]) == 0) {
+      continue;
+    }
     for (int c = 0; c < screen::COLS; ++c) {
       const Cell& cell = wanted_.cells[r][c];
       if (shown_valid_ && cell == shown_.cells[r][c]) continue;
@@ -236,13 +243,9 @@ void NcursesTerminal::follow_resize() {
 }
 
 NcursesTerminal::Wait NcursesTerminal::wait_for_input(int timeout_ms) {
-  sigset_t open_mask;
-  ::pthread_sigmask(SIG_BLOCK, nullptr, &open_mask);
-  for (const int s : STOP_SIGNALS) sigdelset(&open_mask, s);
-  sigdelset(&open_mask, SIGWINCH);
   pollfd input{STDIN_FILENO, POLLIN, 0};
   const timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
-  const int result = ::ppoll(&input, 1, timeout_ms < 0 ? nullptr : &timeout, &open_mask);
+  const int result = ::ppoll(&input, 1, timeout_ms < 0 ? nullptr : &timeout, &waiting_mask_);
   if (result > 0) return Wait::ready;
   if (result == 0) return Wait::timed_out;
   if (errno != EINTR) input_closed_ = true;
@@ -250,7 +253,7 @@ NcursesTerminal::Wait NcursesTerminal::wait_for_input(int timeout_ms) {
 }
 
 void NcursesTerminal::read_available_bytes() {
-  char bytes[256];
+  char bytes[4096];  // a pasted burst of keys at once
   const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
   if (count > 0) {
     pending_.append(bytes, static_cast<std::size_t>(count));
@@ -290,6 +293,15 @@ RawKey NcursesTerminal::read_raw_key() {
     follow_resize();
     if (key && !too_small_) return *key;
   }
+}
+
+// The keys of one read are a batch: one look at the bytes read, no call to
+// the system. Only a whole key counts (the rest of a sequence may still be
+// on its way), and a key the size notice would swallow must not leave the
+// screen unshown.
+bool NcursesTerminal::key_waiting() {
+  if (stop_requested || input_closed_ || too_small_ || pending_.empty()) return false;
+  return decode_key(pending_, false).has_value();
 }
 
 std::optional<RawKey> NcursesTerminal::poll_raw_key() {

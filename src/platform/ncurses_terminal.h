@@ -1,4 +1,6 @@
 #pragma once
+#include <signal.h>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -30,6 +32,7 @@ class NcursesTerminal : public screen::Terminal {
   void present(const screen::ScreenBuffer& buffer) override;
   RawKey read_raw_key() override;
   std::optional<RawKey> poll_raw_key() override;
+  bool key_waiting() override;
   bool closed() override;
 
  private:
@@ -68,6 +71,9 @@ class NcursesTerminal : public screen::Terminal {
   bool too_small_ = false;
   int cursor_visible_ = -1;  // as last set; -1 not yet
   bool input_closed_ = false;
+  // The signal mask while waiting for input: the stop and resize signals
+  // let through (held back at every other moment).
+  sigset_t waiting_mask_{};
   bool active_ = false;
   bool alternate_screen_ = false;  // the terminal switches screens for the program
   unsigned blink_attribute_ = 0;   // blink, or bold where the terminal cannot blink

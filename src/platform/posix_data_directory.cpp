@@ -144,6 +144,14 @@ int PosixDataDirectory::remove_directory(const std::string& path) {
   return ::rmdir(path.c_str());
 }
 
+int PosixDataDirectory::link_file(const std::string& from, const std::string& to) {
+  return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0);
+}
+
+int PosixDataDirectory::file_system_space(const std::string& path, struct statvfs& space) {
+  return ::statvfs(path.c_str(), &space);
+}
+
 int PosixDataDirectory::read_directory(const std::string& path, std::vector<std::string>& names) {
   DIR* folder = ::opendir(path.c_str());
   if (folder == nullptr) return -1;
@@ -360,6 +368,18 @@ int PosixDataDirectory::sync_folder(const std::string& name) {
   const int error = error_of(flush_file(fd));
   ::close(fd);
   return error;
+}
+
+int PosixDataDirectory::link(const std::string& existing, const std::string& new_name) {
+  return error_of(link_file(path_of(existing), path_of(new_name)));
+}
+
+int PosixDataDirectory::free_space(const std::string& name, FreeSpace& space) {
+  struct statvfs st {};
+  if (file_system_space(path_of(name), st) != 0) return errno;
+  const std::uint64_t unit = st.f_frsize != 0 ? st.f_frsize : st.f_bsize;
+  space = {static_cast<std::uint64_t>(st.f_bavail) * unit, unit};
+  return 0;
 }
 
 storage::DataDirectory::WriteResult PosixDataDirectory::replace(const std::string& name,

@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/statvfs.h>
 #include <sys/types.h>
 
 #include <memory>
@@ -33,6 +34,8 @@ class PosixDataDirectory : public storage::DataDirectory {
   bool append(const std::string& name, const void* data, std::size_t size) override;
   std::unique_ptr<AppendFile> open_append(const std::string& name) override;
   LockAttempt lock(const std::string& name) override;
+  int link(const std::string& existing, const std::string& new_name) override;
+  int free_space(const std::string& name, FreeSpace& space) override;
 
   const std::string& directory() const { return directory_; }
 
@@ -56,6 +59,9 @@ class PosixDataDirectory : public storage::DataDirectory {
   virtual int remove_directory(const std::string& path);
   virtual int read_directory(const std::string& path, std::vector<std::string>& names);
   virtual int lock_file(int fd);
+  // link(2) and statvfs(3).
+  virtual int link_file(const std::string& from, const std::string& to);
+  virtual int file_system_space(const std::string& path, struct statvfs& space);
 
  private:
   class AppendHandle;

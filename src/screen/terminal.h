@@ -32,6 +32,10 @@ class Terminal {
   virtual RawKey read_raw_key() = 0;
   // A key already waiting, if any, without blocking.
   virtual std::optional<RawKey> poll_raw_key() = 0;
+  // Whether the next read_raw_key answers at once, without waiting for the
+  // user (keys typed fast or pasted arrive together): the screen need not be
+  // presented before it.
+  virtual bool key_waiting() { return false; }
   // No key can come any more (a hang-up, a termination signal): the next
   // read throws InputClosed.
   virtual bool closed() { return false; }

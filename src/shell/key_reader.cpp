@@ -54,7 +54,11 @@ KeyCode key_code_of(RawKey raw) {
 }
 
 KeyCode read_key(App& app) {
-  screen::present(app);
+  if (!app.terminal.key_waiting()) screen::present(app);
+  return read_key_as_shown(app);
+}
+
+KeyCode read_key_as_shown(App& app) {
   return key_code_of(app.terminal.read_raw_key());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "screen/screen_buffer.h"
 #include "shell/key_codes.h"
@@ -48,6 +49,9 @@ struct ShellState {
   screen::Cell under_help[HELP_ROWS][HELP_COLUMNS] = {};
   bool data_started = false;    // the files are read and class 1 is loaded
   bool quit_confirmed = false;  // the main loop ends after this key
+  // Run once the title is shown, before its key is read (the start-up
+  // backup), so the title never waits for it.
+  std::function<void()> while_title_waits;
   // Shown on the message line once the first class is on screen (a failed
   // start-up backup); owned by the caller for the whole run.
   const char* start_message = nullptr;

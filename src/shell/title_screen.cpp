@@ -1,5 +1,6 @@
 #include "shell/title_screen.h"
 
+#include "app.h"
 #include "screen/message_line.h"
 #include "screen/screen_buffer.h"
 #include "screen/screen_services.h"
@@ -34,7 +35,9 @@ void show_title(App& app) {
   screen::put_text_attr(app, screen::ATTR_NORMAL, TITLE_LINE);
   screen::move_home(app);
   screen::show_message(app, PRESS_ANY_KEY);
-  read_key(app);
+  screen::present(app);
+  if (app.shell.while_title_waits) app.shell.while_title_waits();
+  read_key_as_shown(app);
 }
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr const char* BACKUP_NOT_MADE = "BACKUP NOT MADE: ";
 constexpr const char* OLD_BACKUPS_KEPT = "OLD BACKUPS NOT REMOVED: ";
+constexpr const char* TOO_LITTLE_SPACE = "BACKUP NOT MADE: Too little free disk space";
 // The message line shows 44 characters from its first message column.
 constexpr std::size_t MESSAGE_ROOM = 44;
 // A snapshot under construction; a leftover one is from an interrupted run.
@@ -161,15 +163,72 @@ void make_backups_folder(DataDirectory& data) {
   check(data.sync_folder(""));
 }
 
+// Whether the file system refused the link itself (another device, no hard
+// links, too many links), so that a copy can stand in for it.
+bool cannot_link(int error) {
+  switch (error) {
+    case EXDEV:
+    case EPERM:
+    case EMLINK:
+    case ENOTSUP:
+    case ENOSYS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Which of the files the newest snapshot already holds as they are now: a
+// snapshot is never changed, so the new one can share those.
+std::vector<bool> unchanged_since(const std::vector<FileContent>& files,
+                                  const std::vector<FileContent>& newest) {
+  std::vector<bool> unchanged(files.size(), false);
+  for (std::size_t i = 0; i < files.size() && i < newest.size(); ++i) {
+    unchanged[i] = files[i].bytes && files[i] == newest[i];
+  }
+  return unchanged;
+}
+
+std::uint64_t room_taken(std::size_t size, std::uint64_t block) {
+  return block == 0 ? size : (size + block - 1) / block * block;
+}
+
+// A snapshot must leave at least as much free space as the data itself
+// takes, so that the data can still be saved after it. Where the free space
+// cannot be told, the snapshot is taken.
+bool leaves_room(DataDirectory& data, const std::vector<FileContent>& files,
+                 const std::vector<bool>& shared) {
+  DataDirectory::FreeSpace space;
+  if (data.free_space(BACKUPS_FOLDER, space) != 0) return true;
+  std::uint64_t needed = space.block_size;  // the snapshot's folder
+  std::uint64_t data_size = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!files[i].bytes) continue;
+    const std::uint64_t taken = room_taken(files[i].bytes->size(), space.block_size);
+    data_size += taken;
+    if (!shared[i]) needed += taken;
+  }
+  return space.available >= needed + data_size;
+}
+
 void write_snapshot(DataDirectory& data, const SnapshotName& name,
-                    const std::vector<FileContent>& files) {
+                    const std::vector<FileContent>& files, const std::string& newest,
+                    const std::vector<bool>& shared) {
   const std::string temporary = inside(BACKUPS_FOLDER, INCOMPLETE_PREFIX + name.text());
   check(data.make_folder(temporary));
   try {
-    for (const FileContent& file : files) {
-      if (file.bytes) {
-        check(data.write_new(inside(temporary, file.name), file.bytes->data(), file.bytes->size()));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const FileContent& file = files[i];
+      if (!file.bytes) continue;
+      const std::string target = inside(temporary, file.name);
+      if (shared[i]) {
+        const int error = data.link(inside(newest, file.name), target);
+        if (!cannot_link(error)) {
+          check(error);
+          continue;
+        }
       }
+      check(data.write_new(target, file.bytes->data(), file.bytes->size()));
     }
     check(data.sync_folder(temporary));
     check(data.rename(temporary, inside(BACKUPS_FOLDER, name.text())));
@@ -218,11 +277,16 @@ std::optional<std::string> back_up_data(DataDirectory& data, const BackupTime& n
     make_backups_folder(data);
     remove_incomplete_snapshots(data);
     const std::vector<SnapshotName> existing = snapshot_names(data);
-    if (!existing.empty() &&
-        read_data_files(data, inside(BACKUPS_FOLDER, existing.back().text())) == files) {
-      return std::nullopt;
+    std::vector<bool> shared(files.size(), false);
+    std::string newest;
+    if (!existing.empty()) {
+      newest = inside(BACKUPS_FOLDER, existing.back().text());
+      const std::vector<FileContent> newest_files = read_data_files(data, newest);
+      if (newest_files == files) return std::nullopt;
+      shared = unchanged_since(files, newest_files);
     }
-    write_snapshot(data, next_name(now, existing), files);
+    if (!leaves_room(data, files, shared)) return std::string(TOO_LITTLE_SPACE);
+    write_snapshot(data, next_name(now, existing), files, newest, shared);
   } catch (const Failure& failure) {
     return message_of(BACKUP_NOT_MADE, failure.error);
   } catch (const std::exception&) {

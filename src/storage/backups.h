@@ -33,10 +33,12 @@ struct Snapshot {
 
 // Copy clsdir, diskeq, class.1..class.20 and their options files into a
 // new snapshot when they differ from the newest one, then keep only the
-// BACKUPS_KEPT newest. A
-// snapshot is built in a temporary folder and renamed into place, so it is
-// complete or absent. nullopt on success (also when nothing changed);
-// otherwise a short message for the message line. Never throws.
+// BACKUPS_KEPT newest. A file the newest snapshot holds as it is now is
+// shared with it (a hard link), or copied where the file system cannot
+// link. A snapshot is built in a temporary folder and renamed into place,
+// so it is complete or absent; one that would leave less free space than
+// the data takes is not made. nullopt on success (also when nothing
+// changed); otherwise a short message for the message line. Never throws.
 std::optional<std::string> back_up_data(DataDirectory& data, const BackupTime& now);
 
 // The snapshots of the data directory, oldest first.

@@ -53,6 +53,12 @@ class DataDirectory {
     EntryKind kind = EntryKind::none;
   };
 
+  // The room left on the file system, in bytes, for the program's user.
+  struct FreeSpace {
+    std::uint64_t available = 0;
+    std::uint64_t block_size = 0;  // what one file takes at least
+  };
+
   virtual ~DataDirectory() = default;
 
   // Whether anything is there under the name, readable or not.
@@ -128,6 +134,12 @@ class DataDirectory {
   };
   // Take the lock on the named lock file, without waiting.
   virtual LockAttempt lock(const std::string& name) = 0;
+  // Give an existing file a second name (a hard link: both names share one
+  // content); a symbolic link is linked as itself. EXDEV, EPERM, EMLINK or
+  // ENOTSUP when the file system cannot link it.
+  virtual int link(const std::string& existing, const std::string& new_name) = 0;
+  // The free space of the file system that holds the name.
+  virtual int free_space(const std::string& name, FreeSpace& space) = 0;
 };
 
 }  // namespace storage

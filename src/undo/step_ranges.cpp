@@ -20,6 +20,21 @@ std::size_t get_word(std::string_view in, std::size_t at) {
   return value;
 }
 
+// The first index from `from` on where the images differ, or size. Equal
+// stretches are skipped eight bytes at a time: an image is mostly unchanged.
+std::size_t next_difference(const std::uint8_t* before, const std::uint8_t* after, std::size_t from,
+                            std::size_t size) {
+  for (; from + sizeof(std::uint64_t) <= size; from += sizeof(std::uint64_t)) {
+    std::uint64_t a;
+    std::uint64_t b;
+    std::memcpy(&a, before + from, sizeof a);
+    std::memcpy(&b, after + from, sizeof b);
+    if (a != b) break;
+  }
+  while (from < size && before[from] == after[from]) ++from;
+  return from;
+}
+
 // Calls visit(offset, length, old bytes, new bytes) for each packed range.
 template <typename Visit>
 void each_range(std::string_view packed, Visit visit) {
@@ -40,11 +55,9 @@ std::string diff_images(const std::vector<std::uint8_t>& before,
   std::string packed;
   const std::size_t size = before.size();
   std::size_t i = 0;
-  while (i < size) {
-    if (before[i] == after[i]) {
-      ++i;
-      continue;
-    }
+  for (;;) {
+    i = next_difference(before.data(), after.data(), i, size);
+    if (i == size) break;
     const std::size_t start = i;
     std::size_t end = i + 1;  // one past the last differing byte so far
     // Extend while another difference comes within a header's length.

@@ -115,6 +115,12 @@ int PowerLossDirectory::remove_directory(const std::string& path) {
   return PosixDataDirectory::remove_directory(path);
 }
 
+// A new name of a file flushed before: its content needs no flush of its own.
+int PowerLossDirectory::link_file(const std::string& from, const std::string& to) {
+  step();
+  return PosixDataDirectory::link_file(from, to);
+}
+
 int PowerLossDirectory::flush_file(int fd) {
   step();
   const int result = PosixDataDirectory::flush_file(fd);

@@ -14,8 +14,8 @@ namespace testing_support {
 // the directory's names only as of the directory's last flush (renames and
 // new files before it are lost), and, at worst, half of the last write that
 // was not flushed. Armed with a number, it cuts the power just before that
-// file operation (open, write, flush, rename, or making or removing a name,
-// counted from 0): the
+// file operation (open, write, flush, rename, link, or making or removing a
+// name, counted from 0): the
 // operation is not done and PowerCut is thrown through the program.
 class PowerLossDirectory : public platform::PosixDataDirectory {
  public:
@@ -39,6 +39,7 @@ class PowerLossDirectory : public platform::PosixDataDirectory {
   int make_directory(const std::string& path) override;
   int unlink_file(const std::string& path) override;
   int remove_directory(const std::string& path) override;
+  int link_file(const std::string& from, const std::string& to) override;
 
  private:
   // The identity of a file across renames (inode numbers can be reused).

@@ -225,6 +225,20 @@ int FaultyDataDirectory::read_directory(const std::string& path, std::vector<std
   return PosixDataDirectory::read_directory(path, names);
 }
 
+int FaultyDataDirectory::link_file(const std::string& from, const std::string& to) {
+  if (fault_hits(Call::link, from)) return -1;
+  return PosixDataDirectory::link_file(from, to);
+}
+
+int FaultyDataDirectory::file_system_space(const std::string& path, struct statvfs& space) {
+  if (fault_hits(Call::free_space, path)) return -1;
+  const int result = PosixDataDirectory::file_system_space(path, space);
+  if (result == 0 && reported_free_space) {
+    space.f_bavail = static_cast<fsblkcnt_t>(*reported_free_space / space.f_frsize);
+  }
+  return result;
+}
+
 RawKey raw_key_of(KeyCode key) {
   switch (key) {
     case KEY_UP:

@@ -29,6 +29,7 @@ class MemoryTerminal : public screen::Terminal {
   void present(const screen::ScreenBuffer& buffer) override;
   RawKey read_raw_key() override;
   std::optional<RawKey> poll_raw_key() override;
+  bool key_waiting() override { return keys_arrive_together && !keys_.empty(); }
 
   void push(RawKey key) { keys_.push_back(key); }
   bool empty() const { return keys_.empty(); }
@@ -36,6 +37,9 @@ class MemoryTerminal : public screen::Terminal {
   // The end of the script reads as a hang-up (the terminal went away)
   // rather than as the end of a test.
   bool hangup_when_empty = false;
+  // The keys of the script count as typed ahead: while one is queued the
+  // next read takes it without a present.
+  bool keys_arrive_together = false;
   int presents = 0;
   // The message line text (from column 4, trailing blanks dropped) of every
   // present that showed one, oldest first.
@@ -124,7 +128,9 @@ class FaultyDataDirectory : public platform::PosixDataDirectory {
     make_directory,
     unlink,
     remove_directory,
-    read_directory
+    read_directory,
+    link,
+    free_space
   };
   // A fault as a storage engine's tests set them: the matching calls pass
   // until `after` of them have passed; the next one fails with error, and
@@ -140,6 +146,8 @@ class FaultyDataDirectory : public platform::PosixDataDirectory {
     int seen = 0;  // matching calls so far
   };
   std::vector<CallFault> faults;
+  // The free space the file system reports, in bytes; unset: the real one.
+  std::optional<std::uint64_t> reported_free_space;
 
  protected:
   int open_file(const std::string& path, int flags) override;
@@ -152,6 +160,8 @@ class FaultyDataDirectory : public platform::PosixDataDirectory {
   int unlink_file(const std::string& path) override;
   int remove_directory(const std::string& path) override;
   int read_directory(const std::string& path, std::vector<std::string>& names) override;
+  int link_file(const std::string& from, const std::string& to) override;
+  int file_system_space(const std::string& path, struct statvfs& space) override;
 
  private:
   // Whether a fault fails this call (errno set); counts the call.

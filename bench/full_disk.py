@@ -1,0 +1,103 @@
+"""The real program over 20 full classes, under a pseudo-terminal.
+
+- Start-up to the title frame with every class changed since the newest
+  snapshot (so a snapshot is taken at each start) against the start-up with
+  nothing changed, in turns; the ratio is taken pair by pair.
+- Disk use of the snapshots after ten start-ups that each changed one class,
+  against one snapshot (du: blocks shared by hard links count once).
+- Peak resident memory (VmHWM) of a session that types grade cells (each one
+  an undo step), read at the quit question.
+
+Usage: full_disk.py KORVA FULL_CLASSES [runs] [undo steps]
+FULL_CLASSES is korva_full_classes, built beside korva.
+"""
+import os
+import random
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from startup import finish, peak_memory_kb, read_until, spawn  # noqa: E402
+from typing_cells import settle, type_cells  # noqa: E402
+
+CELLS_OFFSET = 3581  # the grade cells in a class file
+STUDENTS = 49        # cells per assignment, slot 0 included
+
+
+def change_class(directory, n, rng):
+    """A new grade for student 1 in assignment 1 of class n."""
+    with open(os.path.join(directory, "class.%d" % n), "r+b") as f:
+        f.seek(CELLS_OFFSET + (1 * STUDENTS + 1) * 4)
+        f.write(b"%d\0" % rng.randint(10, 99))
+
+
+def session(korva, directory, typed_cells=0):
+    """Start-up time to the title, and the peak memory at the quit question."""
+    start = time.perf_counter()
+    pid, fd = spawn(korva, directory, [])
+    seen = read_until(fd, b"PRESS ANY KEY", b"")
+    startup = time.perf_counter() - start
+    os.write(fd, b"x")
+    read_until(fd, b"USE ESCAPE TO QUIT", seen)
+    if typed_cells:
+        settle(fd, pid, answer_expected=False)
+        type_cells(fd, pid, typed_cells)
+    os.write(fd, b"\x1b")
+    read_until(fd, b"(Y/N)", b"")
+    peak_kb = peak_memory_kb(pid)
+    finish(fd, pid, [b"y"])
+    return startup * 1000, peak_kb
+
+
+def du_kb(path):
+    return int(subprocess.run(["du", "-sk", path], capture_output=True, text=True,
+                              check=True).stdout.split()[0])
+
+
+def main():
+    korva, full_classes = (os.path.abspath(a) for a in sys.argv[1:3])
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 30
+    undo_steps = int(sys.argv[4]) if len(sys.argv) > 4 else 10000
+    rng = random.Random(1)
+
+    with tempfile.TemporaryDirectory() as directory:
+        subprocess.run([full_classes, directory], check=True)
+        session(korva, directory)  # the first snapshot; warms the caches
+        unchanged, changed, ratios = [], [], []
+        for _ in range(runs):
+            same_ms, _ = session(korva, directory)
+            for n in range(1, 21):
+                change_class(directory, n, rng)
+            all_ms, _ = session(korva, directory)
+            unchanged.append(same_ms)
+            changed.append(all_ms)
+            ratios.append(all_ms / same_ms)
+    print("start-up to the title, 20 full classes: all changed %.2f ms, nothing changed %.2f ms,"
+          " ratio %.2f (median of %d pairs)" % (statistics.median(changed),
+                                                statistics.median(unchanged),
+                                                statistics.median(ratios), runs))
+
+    with tempfile.TemporaryDirectory() as directory:
+        subprocess.run([full_classes, directory], check=True)
+        session(korva, directory)
+        backups = os.path.join(directory, "backups")
+        one = du_kb(os.path.join(backups, sorted(os.listdir(backups))[0]))
+        for i in range(10):
+            change_class(directory, 1 + i, rng)
+            session(korva, directory)
+        ten = du_kb(backups)
+        count = len(os.listdir(backups))
+    print("snapshots after ten start-ups that each changed one class: %d kB for %d, one %d kB,"
+          " ratio %.2f" % (ten, count, one, ten / one))
+
+    with tempfile.TemporaryDirectory() as directory:
+        subprocess.run([full_classes, directory], check=True)
+        _, peak_kb = session(korva, directory, undo_steps)
+    print("peak resident memory, 20 full classes and %d undo steps: %d kB" % (undo_steps, peak_kb))
+
+
+if __name__ == "__main__":
+    main()
