@@ -228,8 +228,20 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     err << "korva: " << error << "\n";
     return EXIT_USAGE;
   };
-  const auto directory_problem = [&] {
-    return platform::data_directory_problem(context.data_directory, platform::DirectoryUse::read);
+  // The end of every command's parsing: a mistake is a usage error, the
+  // options given after the word win, and the data directory must do.
+  // Nothing when the command can go on.
+  const auto parsed = [&](const Arguments& args) -> std::optional<int> {
+    if (!args.error.empty()) return usage(args.error);
+    read_common(args, context);
+    const std::string problem =
+        platform::data_directory_problem(context.data_directory, platform::DirectoryUse::read);
+    if (!problem.empty()) return usage(problem);
+    return std::nullopt;
+  };
+  const auto refuse = [&](const std::string& refusal) {
+    err << "korva: " << refusal << "\n";
+    return EXIT_FAILED;
   };
 
   if (name == "export") {
@@ -241,9 +253,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     }
     if (args.error.empty()) read_term(args, options.term);
     if (args.error.empty()) no_positionals(args, name);
-    if (!args.error.empty()) return usage(args.error);
-    read_common(args, context);
-    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
+    if (const std::optional<int> refused = parsed(args)) return *refused;
     options.dir = context.data_directory;
     platform::PosixDataDirectory data(options.dir);
     const storage::JournalState journal = storage::check_journal(data).state;
@@ -262,15 +272,10 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     if (args.error.empty() && args.positionals.size() != 1) {
       args.error = "import-roster needs one roster FILE";
     }
-    if (!args.error.empty()) return usage(args.error);
-    read_common(args, context);
-    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
+    if (const std::optional<int> refused = parsed(args)) return *refused;
     options.dir = context.data_directory;
     const WriterClaim claim = claim_for_writing(options.dir);
-    if (!claim.refusal.empty()) {
-      err << "korva: " << claim.refusal << "\n";
-      return EXIT_FAILED;
-    }
+    if (!claim.refusal.empty()) return refuse(claim.refusal);
     options.replace = args.flags.contains("--replace");
     options.file = args.positionals.front();
     options.back_up = context.back_up;
@@ -283,9 +288,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     if (args.error.empty()) filter.student = args.value("--student").value_or("");
     if (args.error.empty()) read_day(args, "--since", filter.since);
     if (args.error.empty()) no_positionals(args, name);
-    if (!args.error.empty()) return usage(args.error);
-    read_common(args, context);
-    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
+    if (const std::optional<int> refused = parsed(args)) return *refused;
     return run_history(context.data_directory, filter, out);
   }
   if (name == "import-grades") {
@@ -301,15 +304,10 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     if (args.error.empty() && args.positionals.size() != 1) {
       args.error = "import-grades needs one grade FILE";
     }
-    if (!args.error.empty()) return usage(args.error);
-    read_common(args, context);
-    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
+    if (const std::optional<int> refused = parsed(args)) return *refused;
     options.dir = context.data_directory;
     const WriterClaim claim = claim_for_writing(options.dir);
-    if (!claim.refusal.empty()) {
-      err << "korva: " << claim.refusal << "\n";
-      return EXIT_FAILED;
-    }
+    if (!claim.refusal.empty()) return refuse(claim.refusal);
     options.replace = args.flags.contains("--replace");
     options.file = args.positionals.front();
     options.back_up = context.back_up;
@@ -345,15 +343,10 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
             platform::apply_printer_style_option(style_option, *value, context.printer_style);
       }
     }
-    if (!args.error.empty()) return usage(args.error);
-    read_common(args, context);
-    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
+    if (const std::optional<int> refused = parsed(args)) return *refused;
     options.dir = context.data_directory;
     const WriterClaim claim = claim_for_writing(options.dir);
-    if (!claim.refusal.empty()) {
-      err << "korva: " << claim.refusal << "\n";
-      return EXIT_FAILED;
-    }
+    if (!claim.refusal.empty()) return refuse(claim.refusal);
     options.printer = context.printer;
     options.printer_style = context.printer_style;
     options.entry = args.positionals.front();
@@ -369,9 +362,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
       read_number(args, "--class", 1, 20, options.class_number);
     }
     if (args.error.empty()) no_positionals(args, name);
-    if (!args.error.empty()) return usage(args.error);
-    read_common(args, context);
-    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
+    if (const std::optional<int> refused = parsed(args)) return *refused;
     options.dir = context.data_directory;
     options.blank = args.value("--blank");
     options.drop = args.value("--drop");
@@ -395,9 +386,7 @@ int run_subcommand(const std::string& name, const std::vector<std::string>& argu
     }
     if (args.error.empty()) read_term(args, options.term);
     if (args.error.empty()) no_positionals(args, name);
-    if (!args.error.empty()) return usage(args.error);
-    read_common(args, context);
-    if (const std::string problem = directory_problem(); !problem.empty()) return usage(problem);
+    if (const std::optional<int> refused = parsed(args)) return *refused;
     options.dir = context.data_directory;
     return run_stats(options, out, err);
   }
