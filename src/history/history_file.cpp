@@ -19,7 +19,14 @@ bool append_history(storage::DataDirectory& data, std::string_view lines) {
 }
 
 void write_history(App& app, std::string_view lines) {
-  if (!lines.empty() && !append_history(app.data, lines)) app.undo.history_failed = true;
+  if (lines.empty()) return;
+  undo::UndoState& u = app.undo;
+  // Kept open for the run, so that a completed step costs one write.
+  if (u.history_file == nullptr) u.history_file = app.data.open_append(HISTORY_FILE);
+  if (u.history_file == nullptr || !u.history_file->append(lines.data(), lines.size())) {
+    u.history_failed = true;
+    u.history_file.reset();  // opened afresh for the next line
+  }
 }
 
 void show_history_failure(App& app) {

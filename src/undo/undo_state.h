@@ -2,12 +2,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "grid/grid_regions.h"
 #include "history/history_window_state.h"
 #include "shell/shell_state.h"
+#include "storage/data_directory.h"
 #include "storage/disk_files.h"
 
 namespace undo {
@@ -68,6 +70,8 @@ struct UndoState {
   ClassSteps classes[storage::MAX_CLASSES];
   std::uint64_t next_sequence = 1;
   std::size_t memory = 0;       // bytes held by the steps of every class
+  // The history file, open for appending once the first line is written.
+  std::unique_ptr<storage::DataDirectory::AppendFile> history_file;
   bool history_failed = false;  // a history line could not be added
   bool history_failure_shown = false;
   history::HistoryWindowState window;
