@@ -4,6 +4,7 @@
 
 #include "app.h"
 #include "screen/screen_services.h"
+#include "storage/edit_journal.h"
 
 namespace shell {
 
@@ -54,7 +55,12 @@ KeyCode key_code_of(RawKey raw) {
 }
 
 KeyCode read_key(App& app) {
-  if (!app.terminal.key_waiting()) screen::present(app);
+  if (!app.terminal.key_waiting()) {
+    // Before the program waits, every change of the keys already read is in
+    // the journal, and what the screen then shows is never lost.
+    if (app.journal != nullptr) app.journal->record_changes(app.storage);
+    screen::present(app);
+  }
   return read_key_as_shown(app);
 }
 

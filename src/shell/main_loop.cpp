@@ -67,7 +67,11 @@ void handle_key(App& app, KeyCode key) {
     }
   }
   undo::after_key(app);
-  if (app.journal != nullptr) app.journal->record_changes(app.storage);
+  // Keys that came in one read are journaled together, after the last of
+  // them (and read_key journals before any wait inside a screen).
+  if (app.journal != nullptr && !app.terminal.key_waiting()) {
+    app.journal->record_changes(app.storage);
+  }
 }
 
 int run(App& app) {
