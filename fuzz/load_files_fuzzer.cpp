@@ -15,14 +15,11 @@
 // 6-7 the length of the journal bytes; then clsdir, diskeq, the journal
 // bytes and the class file.
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -39,70 +36,11 @@
 #include "storage/disk_files.h"
 #include "storage/journal_format.h"
 #include "storage/journal_recovery.h"
+#include "fuzz_files.h"
 
 namespace {
 
-// The data files held in memory, so that each input costs no file system.
-class MemoryDataDirectory : public storage::DataDirectory {
- public:
-  std::map<std::string, std::vector<std::uint8_t>> files;
-  std::set<std::string> read_only;
-
-  bool exists(const std::string& name) override { return files.count(name) != 0; }
-  ReadResult read(const std::string& name, void* buffer, std::size_t max) override {
-    const auto found = files.find(name);
-    if (found == files.end()) return {ReadStatus::cannot_open, 0, ENOENT};
-    const std::size_t n = std::min(max, found->second.size());
-    if (n > 0) std::memcpy(buffer, found->second.data(), n);
-    return {ReadStatus::ok, n, 0, read_only.count(name) != 0};
-  }
-  ReadResult read_whole(const std::string& name, std::string& bytes, std::size_t max) override {
-    const auto found = files.find(name);
-    if (found == files.end()) return {ReadStatus::cannot_open, 0, ENOENT};
-    bytes.assign(found->second.begin(),
-                 found->second.begin() + static_cast<std::ptrdiff_t>(
-                                             std::min(max, found->second.size())));
-    return {ReadStatus::ok, bytes.size(), 0};
-  }
-  bool create_empty(const std::string& name) override {
-    files.try_emplace(name);
-    return true;
-  }
-  WriteResult overwrite_start(const std::string& name, const void* data,
-                              std::size_t size) override {
-    const auto found = files.find(name);
-    if (found == files.end() || read_only.count(name) != 0) return WriteResult::cannot_open;
-    if (found->second.size() < size) found->second.resize(size);
-    if (size > 0) std::memcpy(found->second.data(), data, size);
-    return WriteResult::ok;
-  }
-  WriteResult write_whole(const std::string& name, const void* data, std::size_t size) override {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    files[name].assign(bytes, bytes + size);
-    return WriteResult::ok;
-  }
-  // The loading and the reports never touch folders.
-  int write_new(const std::string&, const void*, std::size_t) override { return ENOTSUP; }
-  EntryKind kind_of(const std::string& name) override {
-    return files.count(name) != 0 ? EntryKind::file : EntryKind::none;
-  }
-  int list(const std::string&, std::vector<Entry>&) override { return ENOTSUP; }
-  int make_folder(const std::string&) override { return ENOTSUP; }
-  int rename(const std::string&, const std::string&) override { return ENOTSUP; }
-  int remove_file(const std::string&) override { return ENOTSUP; }
-  int remove_folder(const std::string&) override { return ENOTSUP; }
-  int sync_folder(const std::string&) override { return ENOTSUP; }
-  bool append(const std::string& name, const void* data, std::size_t size) override {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    std::vector<std::uint8_t>& file = files[name];
-    file.insert(file.end(), bytes, bytes + size);
-    return true;
-  }
-  std::unique_ptr<AppendFile> open_append(const std::string&) override { return nullptr; }
-  LockAttempt lock(const std::string&) override { return {std::make_unique<Lock>(), 0, 0}; }
-  int link(const std::string&, const std::string&) override { return ENOTSUP; }
-  int free_space(const std::string&, FreeSpace&) override { return ENOTSUP; }
-};
+using fuzzing::MemoryDataDirectory;
 
 // A journal begun on the files, with the input's bytes as ranges: a file
 // number, a 16-bit offset and a size, then that many bytes. A file's first
@@ -139,43 +77,6 @@ std::string journal_of_ranges(MemoryDataDirectory& files, const std::uint8_t* p,
   }
   return journal;
 }
-
-// No key ever comes: a screen that waits for one ends the input.
-class KeylessTerminal : public screen::Terminal {
- public:
-  void present(const screen::ScreenBuffer& buffer) override {
-    if (buffer.cursor_row < 0 || buffer.cursor_row >= screen::ROWS || buffer.cursor_col < 0 ||
-        buffer.cursor_col >= screen::COLS) {
-      std::abort();
-    }
-  }
-  RawKey read_raw_key() override { throw screen::InputClosed(false); }
-  std::optional<RawKey> poll_raw_key() override { return std::nullopt; }
-};
-
-// Every printed line fits 80 columns between its line ends (a form feed
-// takes no column).
-class CheckingPrinter : public print::Printer {
- public:
-  bool write(const void* data, std::size_t size) override {
-    for (const char c : std::string(static_cast<const char*>(data), size)) {
-      if (c == '\n' || c == '\r') {
-        width_ = 0;
-      } else if (c != print::FORM_FEED && ++width_ > print::LINE_WIDTH) {
-        std::abort();
-      }
-    }
-    return true;
-  }
-
- private:
-  int width_ = 0;
-};
-
-class FixedClock : public platform::Clock {
- public:
-  platform::Date today() override { return {22, 12, 2026}; }
-};
 
 constexpr int SECOND_CLASS = 7;
 constexpr KeyCode SCREEN_KEYS[] = {KEY_F7, KEY_F5,     KEY_F9, KEY_CTRL_E, KEY_CTRL_T, KEY_CTRL_B,
@@ -262,9 +163,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  KeylessTerminal terminal;
-  CheckingPrinter printer;
-  FixedClock clock;
+  fuzzing::KeylessTerminal terminal;
+  fuzzing::CheckingPrinter printer;
+  fuzzing::FixedClock clock;
   auto app = std::make_unique<App>(terminal, files, printer, clock);
   try {
     exercise(*app, term, student);

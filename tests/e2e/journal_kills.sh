@@ -12,8 +12,11 @@
 # of that time, reading the screen just before. The next cycle starts the
 # program, answers y, and finds on its grid, for each of those students,
 # the new digit or the one before it, the new ones a run from student 1 at
-# least as long as the screen showed. KORVA_JOURNAL_KILLS sets the number
-# of cycles (200).
+# least as long as the screen showed. Every fourth cycle ends its typing
+# with Ctrl-Z, which takes the last grade back; in every fourth, after the
+# kill, one start is killed too while it takes its start-up backup; in
+# every fourth, one is killed just after the restore question is answered
+# with y. KORVA_JOURNAL_KILLS sets the number of cycles (200).
 set -euo pipefail
 
 korva="$(realpath "$1")"
@@ -56,13 +59,42 @@ start_korva() {
 }
 
 type_grades() {
-  local digit="$1" s
+  local digit="$1" undo="$2" s
   for s in $(seq "$students"); do
     tmux_ send-keys -t k "$digit" 2>/dev/null || return 0
     sleep 0.008
     tmux_ send-keys -t k Down 2>/dev/null || return 0
     sleep 0.008
   done
+  ((undo)) && tmux_ send-keys -t k C-z 2>/dev/null
+  return 0
+}
+
+# SIGKILL a start before it reaches the grid: while it takes its start-up
+# backup (snapshot), or a moment after the restore question is answered
+# with y (restore).
+interrupt_start() {
+  local mode="$1" backup="--no-backup" pid
+  [[ "$mode" == snapshot ]] && backup=""
+  tmux_ new-session -d -s k -x 80 -y 25 "cd '$data' && exec '$korva' $backup"
+  pid=$(tmux_ display -p -t k '#{pane_pid}')
+  if [[ "$mode" == snapshot ]]; then
+    sleep "0.0$((RANDOM % 60))"
+  else
+    wait_for -t k "PRESS ANY KEY"
+    tmux_ send-keys -t k x
+    for _ in $(seq 250); do
+      if grep -qF "UNSAVED EDITS FOUND" <<<"$(screen_of -t k)"; then
+        tmux_ send-keys -t k y
+        sleep "0.00$((RANDOM % 10))"
+        break
+      fi
+      sleep 0.01
+    done
+  fi
+  kill -9 "$pid" 2>/dev/null && start_kills=$((start_kills + 1))
+  for _ in $(seq 100); do alive -t k || break; sleep 0.01; done
+  tmux_ kill-session -t k 2>/dev/null || true
 }
 
 # The longest run of digit from the first student in a row of grades.
@@ -74,12 +106,14 @@ run_of() {
 
 landed=0
 restored=0
+start_kills=0
 start_korva
 before=$(grades_on "$(screen_of -t k)")
 for cycle in $(seq 0 $((kills - 1))); do
   digit=$((cycle % 9 + 1))
   pid=$(tmux_ display -p -t k '#{pane_pid}')
-  type_grades "$digit" &
+  undo=$((cycle % 4 == 1))
+  type_grades "$digit" "$undo" &
   typist=$!
   sleep "0.$(printf '%03d' $((RANDOM % 200)))"
   seen=$(grades_on "$(screen_of -t k)")
@@ -87,11 +121,15 @@ for cycle in $(seq 0 $((kills - 1))); do
   { wait "$typist" || true; } 2>/dev/null
   for _ in $(seq 100); do alive -t k || break; sleep 0.01; done
   tmux_ kill-session -t k 2>/dev/null || true
+  ((cycle % 4 == 2)) && interrupt_start snapshot
+  ((cycle % 4 == 3)) && interrupt_start restore
 
   start_korva
   restored=$((restored + asked))
   after=$(grades_on "$(screen_of -t k)")
   shown=$(run_of "$seen" "$digit")
+  # Ctrl-Z may have taken the last grade back after the screen was read.
+  ((undo && shown == students)) && shown=$((students - 1))
   kept=$(run_of "$after" "$digit")
   ((kept >= shown)) ||
     fail "cycle $cycle: the screen showed $shown new grades ($seen), the files hold $kept ($after)"
@@ -108,7 +146,8 @@ for _ in $(seq 100); do alive -t k || break; sleep 0.02; done
 [[ ! -e "$data/journal" ]] || fail "a journal is left after a normal quit"
 "$korva" export --dir "$data" --class 1 >/dev/null || fail "export cannot read class 1"
 
-echo "cycles $kills, kills landed $landed, restore questions answered $restored"
+echo "cycles $kills, kills landed $landed, starts killed $start_kills," \
+  "restore questions answered $restored"
 ((landed == kills)) || fail "only $landed of $kills kills found the program"
 ((restored > kills / 2)) || fail "only $restored of $kills kills left edits to restore"
 echo "PASS"

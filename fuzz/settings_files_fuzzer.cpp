@@ -1,0 +1,144 @@
+// libFuzzer target: arbitrary bytes as the history file or as a class's
+// grading options file, read by everything that reads them. The history:
+// every line split, the lines of a student and of a grade, and Ctrl-R's
+// window paged both ways on a class whose student bears the name of a line
+// of the file. The options: read, and when they can be used, written and
+// read back unchanged; then loaded with the class, shown in Ctrl-O's
+// window and used for the averages. Anything but a clean run is a fault: a
+// crash, a sanitizer report, a cursor off the screen, options that change
+// on the way through their file.
+//
+// Input: byte 0 what the bytes are (bit 0 clear: the history, set: the
+// options file), byte 1 the assignment of the Ctrl-R cell (modulo 49; 0 is
+// the student's name), then the file.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app.h"
+#include "averaging/current_class_averages.h"
+#include "grid/grid_navigation.h"
+#include "history/history_filter.h"
+#include "history/history_line.h"
+#include "history/history_text.h"
+#include "screen/screen_services.h"
+#include "shell/handler_stack.h"
+#include "shell/key_codes.h"
+#include "shell/main_loop.h"
+#include "storage/class_files.h"
+#include "storage/class_record.h"
+#include "storage/options_file.h"
+#include "fuzz_files.h"
+
+namespace {
+
+constexpr int CLASS = 1;
+
+// A class of three students, the first named `name` (code page 437), with
+// the default headers.
+std::vector<std::uint8_t> class_file(const std::string& name) {
+  storage::ClassRecord record{};
+  storage::set_new_record_defaults(record);
+  const std::string names[] = {"CLASS", name.empty() ? std::string("A") : name, "B", "C"};
+  for (int s = 0; s < 4; ++s) {
+    std::strncpy(record.names[s], names[s].c_str(), sizeof record.names[s] - 1);
+  }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+  return {bytes, bytes + sizeof record};
+}
+
+void press(App& app, std::initializer_list<KeyCode> keys) {
+  for (const KeyCode key : keys) {
+    shell::handle_key(app, key);
+    if (shell::active_handler(app) == nullptr) std::abort();
+  }
+}
+
+// The name of a student that some line of the history speaks of.
+std::string name_in(std::string_view text) {
+  for (const std::string_view line : history::matching_lines(text, history::Filter{})) {
+    const std::optional<history::EntryView> entry = history::split_line(line);
+    if (entry && !entry->who.empty()) {
+      return history::cp437_of_utf8(entry->who).substr(0, sizeof storage::ClassRecord{}.names[0] - 1);
+    }
+  }
+  return {};
+}
+
+void read_history(fuzzing::MemoryDataDirectory& files, std::string_view text, int assignment) {
+  for (const std::string_view line : history::matching_lines(text, history::Filter{})) {
+    if (const std::optional<history::EntryView> entry = history::split_line(line)) {
+      history::class_of(entry->class_field);
+    }
+  }
+  const std::string name = name_in(text);
+  char file_name[16];
+  storage::class_file_name(CLASS, file_name);
+  files.files[file_name] = class_file(name);
+
+  fuzzing::KeylessTerminal terminal;
+  fuzzing::CheckingPrinter printer;
+  fuzzing::FixedClock clock;
+  auto app = std::make_unique<App>(terminal, files, printer, clock);
+  screen::read_video_state(*app);
+  shell::start_stack(*app, grid::grid_handler);
+  storage::start_data(*app);
+  for (const int cell : {0, assignment}) {
+    app->grid.current_student = 1;
+    app->grid.current_assignment = static_cast<std::int16_t>(cell);
+    press(*app, {KEY_CTRL_R, KEY_PGDN, KEY_PGDN, KEY_PGUP, KEY_ESC});
+  }
+}
+
+void read_options(fuzzing::MemoryDataDirectory& files) {
+  const storage::OptionsFileReading first = storage::read_options_file(files, CLASS);
+  if (!first.problem) {
+    storage::write_options_file(files, CLASS, first.options);
+    const storage::OptionsFileReading again = storage::read_options_file(files, CLASS);
+    if (again.problem || !(again.options == first.options)) std::abort();
+  }
+  char file_name[16];
+  storage::class_file_name(CLASS, file_name);
+  files.files[file_name] = class_file("A");
+
+  fuzzing::KeylessTerminal terminal;
+  fuzzing::CheckingPrinter printer;
+  fuzzing::FixedClock clock;
+  auto app = std::make_unique<App>(terminal, files, printer, clock);
+  screen::read_video_state(*app);
+  shell::start_stack(*app, grid::grid_handler);
+  storage::start_data(*app);
+  press(*app, {KEY_CTRL_O, KEY_DOWN, KEY_PGDN, KEY_ESC});
+  shell::drop_to_grid(*app);
+  if (averaging::set_averaging_range(*app) == 0) averaging::compute_averages(*app);
+  press(*app, {KEY_F7, KEY_ESC});
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  constexpr std::size_t HEADER = 2;
+  if (size < HEADER) return 0;
+  const bool options = (data[0] & 1) != 0;
+  const int assignment = data[1] % 49;
+  const std::string bytes(data + HEADER, data + size);
+  fuzzing::MemoryDataDirectory files;
+  try {
+    if (options) {
+      files.write_whole(storage::options_file_name(CLASS), bytes.data(), bytes.size());
+      read_options(files);
+    } else {
+      files.write_whole(history::HISTORY_FILE, bytes.data(), bytes.size());
+      read_history(files, bytes, assignment);
+    }
+  } catch (const screen::InputClosed&) {
+    // A screen asked for a key: the rest of this input is not reached.
+  }
+  return 0;
+}
