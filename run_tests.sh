@@ -27,6 +27,6 @@ if command -v clang++-14 >/dev/null; then
   ctest --test-dir build/clang --output-on-failure -j"$jobs" -E '^(e2e_|installation$)'
 
   cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 -DKORVA_FUZZERS=ON
-  cmake --build build/fuzz -j"$jobs" --target load_files_fuzzer
+  cmake --build build/fuzz -j"$jobs" --target load_files_fuzzer settings_files_fuzzer
   ctest --test-dir build/fuzz --output-on-failure -R '^fuzz_'
 fi
