@@ -40,9 +40,9 @@ class MemoryDataDirectory : public storage::DataDirectory {
   ReadResult read_whole(const std::string& name, std::string& bytes, std::size_t max) override {
     const auto found = files.find(name);
     if (found == files.end()) return {ReadStatus::cannot_open, 0, ENOENT};
-    bytes.assign(found->second.begin(),
-                 found->second.begin() + static_cast<std::ptrdiff_t>(
-                                             std::min(max, found->second.size())));
+    bytes.assign(
+        found->second.begin(),
+        found->second.begin() + static_cast<std::ptrdiff_t>(std::min(max, found->second.size())));
     return {ReadStatus::ok, bytes.size(), 0};
   }
   bool create_empty(const std::string& name) override {

@@ -25,6 +25,7 @@
 
 #include "app.h"
 #include "averaging/current_class_averages.h"
+#include "fuzz_files.h"
 #include "grid/grid_navigation.h"
 #include "print/print_entries.h"
 #include "print/print_line.h"
@@ -36,7 +37,6 @@
 #include "storage/disk_files.h"
 #include "storage/journal_format.h"
 #include "storage/journal_recovery.h"
-#include "fuzz_files.h"
 
 namespace {
 
@@ -128,8 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool raw_journal = (data[4] & 0x20) != 0;
   const bool read_only = (data[4] & 0x40) != 0;
   const int student = 1 + data[5] % storage::MAX_STUDENTS;
-  const std::size_t journal_size =
-      std::min<std::size_t>(data[6] | data[7] << 8, size - HEADER - directory_size - equivalents_size);
+  const std::size_t journal_size = std::min<std::size_t>(
+      data[6] | data[7] << 8, size - HEADER - directory_size - equivalents_size);
   const std::uint8_t* p = data + HEADER;
 
   MemoryDataDirectory files;
@@ -151,9 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (journal_size > 0) {
-    const std::string bytes = raw_journal
-                                  ? std::string(journal, journal + journal_size)
-                                  : journal_of_ranges(files, journal, journal_size);
+    const std::string bytes = raw_journal ? std::string(journal, journal + journal_size)
+                                          : journal_of_ranges(files, journal, journal_size);
     files.write_whole(storage::JOURNAL_FILE, bytes.data(), bytes.size());
     const storage::JournalCheck check = storage::check_journal(files);
     if (check.state == storage::JournalState::unsaved) {

@@ -23,6 +23,7 @@
 
 #include "app.h"
 #include "averaging/current_class_averages.h"
+#include "fuzz_files.h"
 #include "grid/grid_navigation.h"
 #include "history/history_filter.h"
 #include "history/history_line.h"
@@ -34,7 +35,6 @@
 #include "storage/class_files.h"
 #include "storage/class_record.h"
 #include "storage/options_file.h"
-#include "fuzz_files.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ std::string name_in(std::string_view text) {
   for (const std::string_view line : history::matching_lines(text, history::Filter{})) {
     const std::optional<history::EntryView> entry = history::split_line(line);
     if (entry && !entry->who.empty()) {
-      return history::cp437_of_utf8(entry->who).substr(0, sizeof storage::ClassRecord{}.names[0] - 1);
+      return history::cp437_of_utf8(entry->who)
+          .substr(0, sizeof storage::ClassRecord{}.names[0] - 1);
     }
   }
   return {};

@@ -745,7 +745,7 @@ TEST(FaultInjection, AClassThatCannotBeReadEndsAVisitOfOtherClassesWithNothingLo
 
 // Every file operation of a journaled session's save (with the journal's
 // checkpoint after it), start-up backup and journal append, failed in turn
-// and for good with each error a disk gives; then the fault clears and the
+// (once, or for good) with each error a disk gives; then the fault clears and the
 // teacher quits. The class file then holds every grade typed.
 TEST(FaultInjection, EveryFailedOperationOfASaveBackupOrJournalAppendLosesNoEdit) {
   struct Operation {
@@ -754,57 +754,66 @@ TEST(FaultInjection, EveryFailedOperationOfASaveBackupOrJournalAppendLosesNoEdit
     std::function<void(TestApp&)> run;
   };
   const Operation operations[] = {
-      {"journal append", true, [](TestApp& t) { t.keys({"77", KEY_DOWN}); }},
+      {"journal append", true,
+       [](TestApp& t) {
+         t.keys({"77", KEY_DOWN});
+       }},
       {"save and checkpoint", false,
-       [](TestApp& t) { t.keys({KEY_F3, KEY_DOWN, KEY_ENTER}); }},
+       [](TestApp& t) {
+         t.keys({KEY_F3, KEY_DOWN, KEY_ENTER});
+       }},
       {"start-up backup", false,
-       [](TestApp& t) { storage::back_up_data(t.data, {2026, 12, 22, 9, 30, 5}); }},
+       [](TestApp& t) {
+         storage::back_up_data(t.data, {2026, 12, 22, 9, 30, 5});
+       }},
   };
-  const Call calls[] = {Call::open,  Call::read,           Call::write,  Call::flush,
+  const Call calls[] = {Call::open,   Call::read,           Call::write,  Call::flush,
                         Call::rename, Call::make_directory, Call::unlink, Call::link};
   for (const Operation& operation : operations) {
     int tried = 0;
     int lost = 0;
     for (const Call call : calls) {
       for (const int error : {ENOSPC, EIO, EROFS}) {
-        for (int after = 0;; ++after) {
-          TempDir dir;
-          testing_support::write_sample_disk(dir.path());
-          storage::ClassRecord typed{};
-          bool hit = false;
-          {
-            TestApp t(dir.path());
-            t.keep_journal();
-            t.start();
-            t.keys({"8", KEY_DOWN});
-            if (!operation.typed_under_fault) t.keys({"77", KEY_DOWN});
-            t.data.faults.push_back({call, "", after, true, error});
-            if (operation.typed_under_fault) {
-              operation.run(t);
-              typed = t.app.storage.record;
-            } else {
-              typed = t.app.storage.record;
-              operation.run(t);
+        for (const bool persistent : {false, true}) {
+          for (int after = 0;; ++after) {
+            TempDir dir;
+            testing_support::write_sample_disk(dir.path());
+            storage::ClassRecord typed{};
+            bool hit = false;
+            {
+              TestApp t(dir.path());
+              t.keep_journal();
+              t.start();
+              t.keys({"8", KEY_DOWN});
+              if (!operation.typed_under_fault) t.keys({"77", KEY_DOWN});
+              t.data.faults.push_back({call, "", after, persistent, error});
+              if (operation.typed_under_fault) {
+                operation.run(t);
+                typed = t.app.storage.record;
+              } else {
+                typed = t.app.storage.record;
+                operation.run(t);
+              }
+              hit = t.data.faults.front().seen > after;
+              t.data.faults.clear();
+              if (t.active() != grid::grid_handler) t.key(KEY_ESC);
+              t.keys({KEY_ESC, "y"});
+              if (t.active() != nullptr && !t.at_grid()) t.keys({"y"});
             }
-            hit = t.data.faults.front().seen > after;
-            t.data.faults.clear();
-            if (t.active() != grid::grid_handler) t.key(KEY_ESC);
-            t.keys({KEY_ESC, "y"});
-            if (t.active() != nullptr && !t.at_grid()) t.keys({"y"});
-          }
-          if (!hit) break;
-          ++tried;
-          if (!holds_record(TestApp(dir.path()).file(class_file(1)), typed)) {
-            ++lost;
-            ADD_FAILURE() << operation.name << ", call " << static_cast<int>(call) << " number "
-                          << after + 1 << " failing with " << std::strerror(error)
-                          << ": class.1 lacks a grade typed";
+            if (!hit) break;
+            ++tried;
+            if (!holds_record(TestApp(dir.path()).file(class_file(1)), typed)) {
+              ++lost;
+              ADD_FAILURE() << operation.name << ", call " << static_cast<int>(call) << " number "
+                            << after + 1 << " failing " << (persistent ? "for good" : "once")
+                            << " with " << std::strerror(error) << ": class.1 lacks a grade typed";
+            }
           }
         }
       }
     }
-    std::printf("%s faults: tried %d, survived %d, lost %d\n", operation.name, tried,
-                tried - lost, lost);
+    std::printf("%s faults: tried %d, survived %d, lost %d\n", operation.name, tried, tried - lost,
+                lost);
     EXPECT_GT(tried, 0) << operation.name;
   }
 }
