@@ -156,9 +156,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.write_whole(storage::JOURNAL_FILE, bytes.data(), bytes.size());
     const storage::JournalCheck check = storage::check_journal(files);
     if (check.state == storage::JournalState::unsaved) {
-      storage::restore_journal(files, check.images);
-      // Restored, the journal holds nothing more.
-      if (storage::check_journal(files).state != storage::JournalState::in_files) std::abort();
+      // Restored, the journal holds nothing more; a class file that cannot
+      // be written keeps it unsaved.
+      if (storage::restore_journal(files, check.images) &&
+          storage::check_journal(files).state != storage::JournalState::in_files) {
+        std::abort();
+      }
     }
   }
 

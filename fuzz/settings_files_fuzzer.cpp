@@ -53,6 +53,24 @@ std::vector<std::uint8_t> class_file(const std::string& name) {
   return {bytes, bytes + sizeof record};
 }
 
+// The program started on the files, with class CLASS written as a class
+// whose first student is `name`.
+struct Session {
+  Session(fuzzing::MemoryDataDirectory& files, const std::string& name) {
+    char file_name[16];
+    storage::class_file_name(CLASS, file_name);
+    files.files[file_name] = class_file(name);
+    app = std::make_unique<App>(terminal, files, printer, clock);
+    screen::read_video_state(*app);
+    shell::start_stack(*app, grid::grid_handler);
+    storage::start_data(*app);
+  }
+  fuzzing::KeylessTerminal terminal;
+  fuzzing::CheckingPrinter printer;
+  fuzzing::FixedClock clock;
+  std::unique_ptr<App> app;
+};
+
 void press(App& app, std::initializer_list<KeyCode> keys) {
   for (const KeyCode key : keys) {
     shell::handle_key(app, key);
@@ -78,22 +96,12 @@ void read_history(fuzzing::MemoryDataDirectory& files, std::string_view text, in
       history::class_of(entry->class_field);
     }
   }
-  const std::string name = name_in(text);
-  char file_name[16];
-  storage::class_file_name(CLASS, file_name);
-  files.files[file_name] = class_file(name);
-
-  fuzzing::KeylessTerminal terminal;
-  fuzzing::CheckingPrinter printer;
-  fuzzing::FixedClock clock;
-  auto app = std::make_unique<App>(terminal, files, printer, clock);
-  screen::read_video_state(*app);
-  shell::start_stack(*app, grid::grid_handler);
-  storage::start_data(*app);
+  Session session(files, name_in(text));
+  App& app = *session.app;
   for (const int cell : {0, assignment}) {
-    app->grid.current_student = 1;
-    app->grid.current_assignment = static_cast<std::int16_t>(cell);
-    press(*app, {KEY_CTRL_R, KEY_PGDN, KEY_PGDN, KEY_PGUP, KEY_ESC});
+    app.grid.current_student = 1;
+    app.grid.current_assignment = static_cast<std::int16_t>(cell);
+    press(app, {KEY_CTRL_R, KEY_PGDN, KEY_PGDN, KEY_PGUP, KEY_ESC});
   }
 }
 
@@ -104,21 +112,12 @@ void read_options(fuzzing::MemoryDataDirectory& files) {
     const storage::OptionsFileReading again = storage::read_options_file(files, CLASS);
     if (again.problem || !(again.options == first.options)) std::abort();
   }
-  char file_name[16];
-  storage::class_file_name(CLASS, file_name);
-  files.files[file_name] = class_file("A");
-
-  fuzzing::KeylessTerminal terminal;
-  fuzzing::CheckingPrinter printer;
-  fuzzing::FixedClock clock;
-  auto app = std::make_unique<App>(terminal, files, printer, clock);
-  screen::read_video_state(*app);
-  shell::start_stack(*app, grid::grid_handler);
-  storage::start_data(*app);
-  press(*app, {KEY_CTRL_O, KEY_DOWN, KEY_PGDN, KEY_ESC});
-  shell::drop_to_grid(*app);
-  if (averaging::set_averaging_range(*app) == 0) averaging::compute_averages(*app);
-  press(*app, {KEY_F7, KEY_ESC});
+  Session session(files, "A");
+  App& app = *session.app;
+  press(app, {KEY_CTRL_O, KEY_DOWN, KEY_PGDN, KEY_ESC});
+  shell::drop_to_grid(app);
+  if (averaging::set_averaging_range(app) == 0) averaging::compute_averages(app);
+  press(app, {KEY_F7, KEY_ESC});
 }
 
 }  // namespace
