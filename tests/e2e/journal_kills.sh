@@ -128,8 +128,17 @@ for cycle in $(seq 0 $((kills - 1))); do
   restored=$((restored + asked))
   after=$(grades_on "$(screen_of -t k)")
   shown=$(run_of "$seen" "$digit")
-  # Ctrl-Z may have taken the last grade back after the screen was read.
-  ((undo && shown == students)) && shown=$((students - 1))
+  # Ctrl-Z may have taken the last grade back after the screen was read:
+  # the last one that changed (a cell that held the digit already was no
+  # step).
+  if ((undo && shown == students)); then
+    for ((p = students - 1; p >= 0; p--)); do
+      if [[ "${before:p:1}" != "$digit" ]]; then
+        shown=$p
+        break
+      fi
+    done
+  fi
   kept=$(run_of "$after" "$digit")
   ((kept >= shown)) ||
     fail "cycle $cycle: the screen showed $shown new grades ($seen), the files hold $kept ($after)"
