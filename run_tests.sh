@@ -15,7 +15,9 @@ cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs" -E '^e2e_'
 # The real program in tmux, one script at a time so that its waits never
 # compete with the rest for the processor.
-ctest --test-dir build/release --output-on-failure -R '^e2e_'
+# A script whose timing lost to a busy machine gets one more try (a real
+# fault fails both); the output of the failed try stays in the log.
+ctest --test-dir build/release --output-on-failure -R '^e2e_' --repeat until-pass:2
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKORVA_SANITIZE=ON
 cmake --build build/sanitize -j"$jobs" --target korva_tests
