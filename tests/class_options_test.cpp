@@ -10,6 +10,7 @@
 #include "cli/subcommands.h"
 #include "platform/posix_data_directory.h"
 #include "storage/backups.h"
+#include "support/command_outcome.h"
 
 using namespace testing_support;
 
@@ -37,16 +38,11 @@ void write_fixture(const TempDir& dir) {
   write_class_file(dir, 1, r);
 }
 
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
-
 Outcome command(const TempDir& dir, const std::string& name, std::vector<std::string> arguments) {
   FixedClock clock;
   std::ostringstream out, err;
-  const int code = cli::run_subcommand(name, arguments, {dir.path(), "", false, {}}, clock, out, err);
+  const int code =
+      cli::run_subcommand(name, arguments, {dir.path(), "", false, {}}, clock, out, err);
   return {code, out.str(), err.str()};
 }
 
@@ -71,7 +67,8 @@ TEST(ClassOptions, AClassWithoutOptionsPrintsAndExportsTheSameBytes) {
   defaults.write("class.1.options", HEAD + "blanks = zero\ndrop = 0\n");
   for (const auto& entry : cli::REPORT_ENTRY_NAMES) {
     SCOPED_TRACE(entry);
-    const int student = std::string(entry) == "student-grades" || std::string(entry) == "report-card";
+    const int student =
+        std::string(entry) == "student-grades" || std::string(entry) == "report-card";
     EXPECT_EQ(report(plain, entry, student), report(defaults, entry, student));
   }
   EXPECT_EQ(command(plain, "export", {"--class", "1"}).out,
@@ -111,8 +108,8 @@ TEST(ClassOptions, TheWindowSetsTheOptionsAndF7ShowsThem) {
   EXPECT_EQ(t.text_at(6, 27, 13), "CLASS OPTIONS");
   EXPECT_EQ(t.text_at(7, 27, 28), "BLANK CELLS   COUNT AS ZERO ");
   // Blanks skipped, drop 1, then a category with a weight over 100.
-  t.keys({KEY_ENTER, KEY_DOWN, KEY_ENTER, "1", KEY_ENTER, KEY_DOWN, KEY_ENTER, "Quizzes",
-          KEY_ENTER, "120", KEY_ENTER, "1-2", KEY_ENTER});
+  t.keys({KEY_ENTER, KEY_DOWN, KEY_ENTER, "1", KEY_ENTER, KEY_DOWN, KEY_ENTER, "Quizzes", KEY_ENTER,
+          "120", KEY_ENTER, "1-2", KEY_ENTER});
   EXPECT_EQ(t.text_at(0, 4, 21), "A WEIGHT IS 0 TO 100 ");
   // Nothing was kept: the row is typed again.
   t.keys({KEY_ENTER, "Quizzes", KEY_ENTER, "60 ", KEY_ENTER, "1-2", KEY_ENTER});
@@ -157,10 +154,10 @@ TEST(ClassOptions, ADamagedFileIsNamedRefusedAndKept) {
 TEST(ClassOptions, TheCommandSetsAndPrintsTheOptions) {
   TempDir dir;
   write_fixture(dir);
-  const Outcome set = command(dir, "options",
-                              {"--class", "1", "--blank", "skip", "--drop=2", "--category",
-                               "Tests=50", "--category", "Quizzes=30", "--assign", "1-2=Tests",
-                               "--assign", "3=quizzes"});
+  const Outcome set =
+      command(dir, "options",
+              {"--class", "1", "--blank", "skip", "--drop=2", "--category", "Tests=50",
+               "--category", "Quizzes=30", "--assign", "1-2=Tests", "--assign", "3=quizzes"});
   EXPECT_EQ(set.code, 0) << set.err;
   EXPECT_EQ(set.out,
             "class 1 grading options\nblanks: skip (not graded yet)\n"

@@ -104,9 +104,9 @@ TEST(CommandLine, DataDirectoryMustExistAndBeWritable) {
 // typed and the next prompt; the manual page has the rest.
 TEST(CommandLine, HelpIsAShortSummaryOfTheOptions) {
   const std::string help = platform::HELP_TEXT;
-  for (const char* item : {"--dir DIR", "--printer DEST", "-h, --help", "-V, --version", "|COMMAND",
-                           "FILE.pdf", "--printer-charset CS", "--paper P", "printout.txt",
-                           "'#NUMBER'", "man korva"}) {
+  for (const char* item :
+       {"--dir DIR", "--printer DEST", "-h, --help", "-V, --version", "|COMMAND", "FILE.pdf",
+        "--printer-charset CS", "--paper P", "printout.txt", "'#NUMBER'", "man korva"}) {
     EXPECT_NE(help.find(item), std::string::npos) << item;
   }
   int lines = 0;

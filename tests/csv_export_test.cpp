@@ -8,6 +8,7 @@
 #include "class_files_fixture.h"
 #include "cli/class_export.h"
 #include "cli/csv_reader.h"
+#include "support/command_outcome.h"
 
 using namespace testing_support;
 
@@ -36,12 +37,6 @@ storage::ClassRecord quiz_class() {
   put(r.cells[2][3], "x");
   return r;
 }
-
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
 
 Outcome run_export(const TempDir& dir, int class_number, int term = 0, bool raw = false,
                    bool values = false) {

@@ -25,18 +25,19 @@ Column graded(std::vector<std::string> grades, std::string points = "100", int w
 
 // Options from a compact description: categories as (name, weight,
 // assignments).
-struct CategorySpec {
+struct CategoryRow {
   std::string name;
   int weight;
   std::string assignments;
 };
-GradingOptions options_of(BlankRule blanks, int drop, const std::vector<CategorySpec>& categories = {}) {
+GradingOptions options_of(BlankRule blanks, int drop,
+                          const std::vector<CategoryRow>& categories = {}) {
   GradingOptions options;
   options.blanks = blanks;
   options.drop_lowest = static_cast<std::int8_t>(drop);
-  for (const CategorySpec& spec : categories) {
-    const int c = options.add_category(spec.name, spec.weight);
-    const std::uint64_t set = *read_assignment_ranges(spec.assignments);
+  for (const CategoryRow& row : categories) {
+    const int c = options.add_category(row.name, row.weight);
+    const std::uint64_t set = *read_assignment_ranges(row.assignments);
     for (int a = 1; a <= 64; ++a) {
       if (set >> (a - 1) & 1) options.category_of[a] = static_cast<std::uint8_t>(c);
     }
@@ -50,8 +51,8 @@ AverageResult averages_of(const std::vector<Column>& columns, std::int16_t mode,
   make_class(record, columns);
   if (last == 0) last = static_cast<int>(columns.size());
   const GradeScale scale{mode, storage::built_in_disk_equivalents().standard_letter_to_percent};
-  return compute_averages({record, scale, static_cast<std::int16_t>(first),
-                           static_cast<std::int16_t>(last), options});
+  return compute_averages(
+      {record, scale, static_cast<std::int16_t>(first), static_cast<std::int16_t>(last), options});
 }
 
 // Assignment numbers as the dropped bit set.
@@ -100,8 +101,16 @@ const OptionsCase CASES[] = {
      options_of(SKIP, 0),
      {900},
      {0}},
-    {"points: drop 1 is not the lowest percentage", PTS, SMALL_ZERO, options_of(ZERO, 1),
-     {990}, {bits({2})}, 1, 0, {101}, {100}},
+    {"points: drop 1 is not the lowest percentage",
+     PTS,
+     SMALL_ZERO,
+     options_of(ZERO, 1),
+     {990},
+     {bits({2})},
+     1,
+     0,
+     {101},
+     {100}},
     {"weights: drop 1 is not the lowest percentage",
      P,
      {graded({"0"}, "100", 1), graded({"50"}), graded({"100"})},
@@ -114,14 +123,20 @@ const OptionsCase CASES[] = {
      options_of(ZERO, 2),
      {990},
      {bits({2, 3})},
-     1, 0, {101}, {100}},
+     1,
+     0,
+     {101},
+     {100}},
     {"drop: the issue's 40 of 50 stays, 50 of 200 goes",
      PTS,
      {graded({"40"}, "50"), graded({"50"}, "200"), graded({"95"}, "100")},
      options_of(ZERO, 1),
      {900},
      {bits({2})},
-     1, 0, {150}, {135}},
+     1,
+     0,
+     {150},
+     {135}},
     {"drop: one grade always stays; excused and errors are never dropped",
      P,
      {graded({"60", "60", "60"}), graded({"X", "", "9A"}), graded({"", "", "90"})},
@@ -134,7 +149,8 @@ const OptionsCase CASES[] = {
      options_of(ZERO, 1),
      {900},
      {bits({2})},
-     2, 3},
+     2,
+     3},
     {"categories: weighted mean of the category averages",
      P,
      {graded({"90", "90"}), graded({"80", "80"}), graded({"70", "X"})},
@@ -171,7 +187,10 @@ const OptionsCase CASES[] = {
      options_of(ZERO, 0, {{"Tests", 50, "1-2"}, {"Homework", 50, "3-4"}}),
      {808},  // (130 / 150 + 15 / 20) / 2 = 80.83 %
      {0},
-     1, 0, {170}, {145}},
+     1,
+     0,
+     {170},
+     {145}},
     {"all three: drop 1 in each category, blanks skipped",
      P,
      {graded({"40", "45", "30"}, "50"), graded({"50", "180", "150"}, "200"),
@@ -186,7 +205,10 @@ const OptionsCase CASES[] = {
      options_of(SKIP, 1, {{"Quizzes", 50, "1-2"}}),
      {900, 850, 725},
      {bits({2, 3}), bits({1}), bits({1})},
-     1, 0, {60, 210, 300}, {50, 188, 220}},
+     1,
+     0,
+     {60, 210, 300},
+     {50, 188, 220}},
 };
 
 TEST(GradingOptions, HandComputedAverages) {

@@ -8,9 +8,12 @@
 #include "cli/subcommands.h"
 #include "history/history_file.h"
 #include "history/history_window.h"
+#include "support/command_outcome.h"
 #include "support/test_app.h"
 #include "undo/step_recorder.h"
 #include "utilities_fixture.h"
+
+using testing_support::Outcome;
 
 using testing_support::FixedClock;
 using testing_support::TempDir;
@@ -22,12 +25,6 @@ std::string message(const TestApp& t) {
   std::string text = t.row_text(0).substr(4, 44);
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
-
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
 
 Outcome korva_history(const std::string& dir, std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), {"--dir", dir});

@@ -9,16 +9,11 @@
 #include "cli/class_export.h"
 #include "cli/csv_reader.h"
 #include "platform/printable_text.h"
+#include "support/command_outcome.h"
 
 using namespace testing_support;
 
 namespace {
-
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
 
 Outcome import(const TempDir& dir, int assignment, const std::string& file_text,
                bool replace = false) {

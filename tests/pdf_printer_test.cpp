@@ -13,6 +13,7 @@
 #include "class_files_fixture.h"
 #include "cli/subcommands.h"
 #include "platform/printed_pages.h"
+#include "support/command_outcome.h"
 #include "support/sample_disk.h"
 
 using namespace testing_support;
@@ -30,12 +31,6 @@ std::string output_of(const std::string& command) {
   ::pclose(pipe);
   return out;
 }
-
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
 
 Outcome korva(const TempDir& dir, const std::vector<std::string>& arguments) {
   FixedClock clock;

@@ -6,16 +6,11 @@
 
 #include "class_files_fixture.h"
 #include "cli/class_export.h"
+#include "support/command_outcome.h"
 
 using namespace testing_support;
 
 namespace {
-
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
 
 Outcome import(const TempDir& dir, int class_number, const std::string& file_text,
                bool replace = false) {

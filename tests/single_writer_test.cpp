@@ -12,20 +12,17 @@
 #include "platform/posix_data_directory.h"
 #include "storage/data_lock.h"
 #include "storage/journal_format.h"
+#include "support/command_outcome.h"
 #include "support/sample_disk.h"
 #include "support/test_app.h"
+
+using testing_support::Outcome;
 
 namespace {
 
 using testing_support::FixedClock;
 using testing_support::TempDir;
 using testing_support::TestApp;
-
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
 
 Outcome run(const TempDir& dir, const std::string& name,
             const std::vector<std::string>& arguments) {

@@ -8,16 +8,11 @@
 #include "platform/command_line.h"
 #include "platform/posix_data_directory.h"
 #include "storage/backups.h"
+#include "support/command_outcome.h"
 
 using namespace testing_support;
 
 namespace {
-
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
 
 Outcome run(const TempDir& dir, const std::string& name, std::vector<std::string> arguments) {
   FixedClock clock;
@@ -143,8 +138,9 @@ TEST(Subcommands, ImportBacksTheOldRosterUpFirstUnlessTold) {
   put(r.headers[1].title, "Quiz");
   write_class_file(dir, 1, r);
   dir.write("grades.csv", "name,grade\nnewer,B\n");
-  const Outcome grades = run(dir, "import-grades",
-                             {"--no-backup", "--class=1", "--assignment", "1", dir.file("grades.csv")});
+  const Outcome grades =
+      run(dir, "import-grades",
+          {"--no-backup", "--class=1", "--assignment", "1", dir.file("grades.csv")});
   EXPECT_EQ(grades.out, "Set 1 grade in class 1, assignment 1 Quiz\n") << grades.err;
   EXPECT_EQ(backups_in(dir.path()).size(), 1u);
 }
