@@ -1,6 +1,7 @@
 #include "history/history_line.h"
 
-#include <cstdio>
+#include <algorithm>
+
 
 namespace history {
 
@@ -16,10 +17,20 @@ void append_field(std::string& out, std::string_view text) {
 }  // namespace
 
 std::string time_text(const platform::DateTime& moment) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", moment.date.year % 10000,
-                moment.date.month % 100, moment.date.day % 100, moment.hour % 100,
-                moment.minute % 100, moment.second % 100);
+  // Written digit by digit: this runs for every step, and printf's format
+  // parsing would be most of its cost.
+  std::string text = "0000-00-00 00:00:00";
+  const auto put = [&](std::size_t end, int value, int digits) {
+    for (int i = 1; i <= digits; ++i, value /= 10) {
+      text[end - static_cast<std::size_t>(i)] = static_cast<char>('0' + std::max(value, 0) % 10);
+    }
+  };
+  put(4, moment.date.year % 10000, 4);
+  put(7, moment.date.month % 100, 2);
+  put(10, moment.date.day % 100, 2);
+  put(13, moment.hour % 100, 2);
+  put(16, moment.minute % 100, 2);
+  put(19, moment.second % 100, 2);
   return text;
 }
 

@@ -57,8 +57,11 @@ KeyCode key_code_of(RawKey raw) {
 KeyCode read_key(App& app) {
   if (!app.terminal.key_waiting()) {
     // Before the program waits, every change of the keys already read is in
-    // the journal, and what the screen then shows is never lost.
-    if (app.journal != nullptr) app.journal->record_changes(app.storage);
+    // the journal, and what the screen then shows is never lost. Right
+    // after the main loop's key that is already so.
+    if (app.journal != nullptr && !app.shell.keys_journaled) {
+      app.journal->record_changes(app.storage);
+    }
     screen::present(app);
   }
   return read_key_as_shown(app);

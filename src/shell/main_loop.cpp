@@ -53,6 +53,7 @@ void start(App& app) {
 }
 
 void handle_key(App& app, KeyCode key) {
+  app.shell.keys_journaled = false;
   screen::hide_cursor(app);
   screen::clear_message(app);
   if (is_active(app, line_prompt_handler)) {
@@ -71,6 +72,7 @@ void handle_key(App& app, KeyCode key) {
   // them (and read_key journals before any wait inside a screen).
   if (app.journal != nullptr && !app.terminal.key_waiting()) {
     app.journal->record_changes(app.storage);
+    app.shell.keys_journaled = true;
   }
 }
 

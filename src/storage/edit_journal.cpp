@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
+#include "storage/byte_differences.h"
 #include "storage/journal_recovery.h"
 
 namespace storage {
@@ -16,12 +16,9 @@ constexpr std::size_t CLASS_TABLES_AT = offsetof(DiskEquivalents, class_letter_t
 // The first and one past the last byte where a and b differ; {0, 0} when
 // they are equal.
 std::pair<std::size_t, std::size_t> changed_range(const char* a, const char* b, std::size_t size) {
-  if (std::memcmp(a, b, size) == 0) return {0, 0};
-  std::size_t first = 0;
-  while (a[first] == b[first]) ++first;
-  std::size_t end = size;
-  while (a[end - 1] == b[end - 1]) --end;
-  return {first, end};
+  const std::size_t end = end_of_differences(a, b, size);
+  if (end == 0) return {0, 0};
+  return {first_difference(a, b, 0, end), end};
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What the changed bytes of the class record are: a grade, a name, a header
 // field, a class table entry.
 #include <cstring>
-#include <memory>
+#include <new>
 
 #include "averaging/grade_values.h"
 #include "storage/class_record.h"
@@ -16,9 +16,15 @@ using grid::Region;
 using storage::ClassRecord;
 
 struct Images {
-  ClassRecord before;
-  ClassRecord after;
+  const ClassRecord& before;
+  const ClassRecord& after;
 };
+
+// The record in an image: its bytes were copied there from a record, which
+// gives them a record's life, and a record's alignment is one byte.
+const ClassRecord& record_in(const std::uint8_t* image) {
+  return *std::launder(reinterpret_cast<const ClassRecord*>(image));
+}
 
 // The student's name after the step, or before it when the step blanked
 // it; empty for a student without a name.
@@ -190,15 +196,13 @@ Change field_change(const Images& images, std::size_t offset, std::size_t& end, 
 
 void describe_record(const PartImages& images, std::span<const ByteRange> changed,
                      std::vector<Change>& out) {
-  const auto both = std::make_unique<Images>();
-  std::memcpy(&both->before, images.before, storage::RECORD_SIZE);
-  std::memcpy(&both->after, images.after, storage::RECORD_SIZE);
+  const Images both{record_in(images.before), record_in(images.after)};
   for (const ByteRange& range : changed) {
     std::size_t offset = range.offset;
     while (offset < range.offset + range.length) {
       std::size_t end = offset + 1;
       bool in_use = true;
-      Change change = field_change(*both, offset, end, in_use);
+      Change change = field_change(both, offset, end, in_use);
       // A range may span unchanged fields between two changed ones; from
       // its second field on, offset is where the field starts.
       if (in_use && std::memcmp(images.before + offset, images.after + offset, end - offset) != 0) {

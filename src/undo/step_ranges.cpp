@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "storage/byte_differences.h"
+
 namespace undo {
 
 namespace {
@@ -18,21 +20,6 @@ std::size_t get_word(std::string_view in, std::size_t at) {
     value |= static_cast<std::size_t>(static_cast<std::uint8_t>(in[at + i])) << (8 * i);
   }
   return value;
-}
-
-// The first index from `from` on where the images differ, or size. Equal
-// stretches are skipped eight bytes at a time: an image is mostly unchanged.
-std::size_t next_difference(const std::uint8_t* before, const std::uint8_t* after, std::size_t from,
-                            std::size_t size) {
-  for (; from + sizeof(std::uint64_t) <= size; from += sizeof(std::uint64_t)) {
-    std::uint64_t a;
-    std::uint64_t b;
-    std::memcpy(&a, before + from, sizeof a);
-    std::memcpy(&b, after + from, sizeof b);
-    if (a != b) break;
-  }
-  while (from < size && before[from] == after[from]) ++from;
-  return from;
 }
 
 // Calls visit(offset, length, old bytes, new bytes) for each packed range.
@@ -56,7 +43,7 @@ std::string diff_images(const std::vector<std::uint8_t>& before,
   const std::size_t size = before.size();
   std::size_t i = 0;
   for (;;) {
-    i = next_difference(before.data(), after.data(), i, size);
+    i = storage::first_difference(before.data(), after.data(), i, size);
     if (i == size) break;
     const std::size_t start = i;
     std::size_t end = i + 1;  // one past the last differing byte so far

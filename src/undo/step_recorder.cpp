@@ -97,8 +97,7 @@ void after_key(App& app) {
     return;
   }
   if (!t.step_open) {
-    read_tracked(app, t.current);
-    if (t.current != t.snapshot) {
+    if (!tracked_state_is(app, t.snapshot, t.current)) {
       t.step_open = true;
       t.step_spot = t.last_spot;
       t.step_grid_place = t.last_grid_place;

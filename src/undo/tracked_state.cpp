@@ -36,6 +36,7 @@ constexpr TrackedPart storage_part(decltype(TrackedPart::describe) describe) {
           [](const App& app, std::uint8_t* out) {
             std::memcpy(out, &(app.storage.*Member), sizeof(app.storage.*Member));
           },
+          [](const App& app) -> const void* { return &(app.storage.*Member); },
           [](App& app, const std::uint8_t* in) {
             std::memcpy(&(app.storage.*Member), in, sizeof(app.storage.*Member));
           },
@@ -46,8 +47,8 @@ const TrackedPart PARTS[] = {
     storage_part<&StorageState::record>(describe_record),
     storage_part<&StorageState::directory>(describe_directory),
     storage_part<&StorageState::equivalents>(describe_disk_equivalents),
-    {SETTINGS_SIZE, read_settings, write_settings, describe_averaging_settings},
-    {OPTIONS_IMAGE_SIZE, read_options, write_options, describe_options},
+    {SETTINGS_SIZE, read_settings, nullptr, write_settings, describe_averaging_settings},
+    {OPTIONS_IMAGE_SIZE, read_options, nullptr, write_options, describe_options},
 };
 
 }  // namespace
@@ -69,6 +70,22 @@ void read_tracked(const App& app, std::vector<std::uint8_t>& image) {
     part.read(app, image.data() + at);
     at += part.size;
   }
+}
+
+bool tracked_state_is(const App& app, const std::vector<std::uint8_t>& image,
+                      std::vector<std::uint8_t>& scratch) {
+  std::size_t at = 0;
+  for (const TrackedPart& part : PARTS) {
+    const void* now = part.live == nullptr ? nullptr : part.live(app);
+    if (now == nullptr) {
+      scratch.resize(std::max(scratch.size(), part.size));
+      part.read(app, scratch.data());
+      now = scratch.data();
+    }
+    if (std::memcmp(now, image.data() + at, part.size) != 0) return false;
+    at += part.size;
+  }
+  return true;
 }
 
 void write_tracked(App& app, const std::vector<std::uint8_t>& image) {

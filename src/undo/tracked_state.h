@@ -44,6 +44,9 @@ struct PartImages {
 struct TrackedPart {
   std::size_t size;
   void (*read)(const App& app, std::uint8_t* out);
+  // The part's bytes where they live, for a part that is kept as its image
+  // is; nullptr for one that read converts.
+  const void* (*live)(const App& app);
   void (*write)(App& app, const std::uint8_t* in);
   // The changes of the fields that hold the changed bytes, in order.
   void (*describe)(const PartImages& images, std::span<const ByteRange> changed,
@@ -54,6 +57,10 @@ std::span<const TrackedPart> tracked_parts();
 // The size of the whole image: every part, one after the other.
 std::size_t tracked_size();
 void read_tracked(const App& app, std::vector<std::uint8_t>& image);
+// Whether the state now is the image, without copying the large parts;
+// scratch holds the converted ones.
+bool tracked_state_is(const App& app, const std::vector<std::uint8_t>& image,
+                      std::vector<std::uint8_t>& scratch);
 void write_tracked(App& app, const std::vector<std::uint8_t>& image);
 // The changes between two whole images over the given ranges (offsets from
 // the start of the image), each field once.
