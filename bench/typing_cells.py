@@ -6,7 +6,7 @@ cursor key, down the visible rows and back up, waiting for each answer. The
 same keys go to the gradebook (20 full classes, --no-backup) and to the bare
 ncurses floor program, each on its own 80x25 pseudo-terminal, in turns. CPU
 is the time the process spent on a processor (user and system, from
-/proc/PID/schedstat) while the cells were typed, so the measuring script
+/proc/PID/task/*/schedstat, all threads) while the cells were typed, so the measuring script
 costs nothing. Usage:
 
   typing_cells.py KORVA FLOOR FULL_CLASSES [runs] [cells]
@@ -36,8 +36,13 @@ def process_state(pid):
 
 
 def cpu_ns(pid):
-    with open("/proc/%d/schedstat" % pid) as schedstat:
-        return int(schedstat.read().split()[0])
+    """Processor time of every thread of the process (the journal's flushes
+    run on one of their own)."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        with open("/proc/%d/task/%s/schedstat" % (pid, task)) as schedstat:
+            total += int(schedstat.read().split()[0])
+    return total
 
 
 def settle(fd, pid, answer_expected=True, timeout=5.0):

@@ -37,30 +37,36 @@ void each_range(std::string_view packed, Visit visit) {
 
 }  // namespace
 
-std::string diff_images(const std::vector<std::uint8_t>& before,
-                        const std::vector<std::uint8_t>& after) {
+std::string diff_images(const std::vector<std::uint8_t>& before, const StateView& after) {
   std::string packed;
-  const std::size_t size = before.size();
-  std::size_t i = 0;
-  for (;;) {
-    i = storage::first_difference(before.data(), after.data(), i, size);
-    if (i == size) break;
-    const std::size_t start = i;
-    std::size_t end = i + 1;  // one past the last differing byte so far
-    // Extend while another difference comes within a header's length.
+  std::size_t base = 0;  // where the part starts in the image
+  const std::span<const TrackedPart> parts = tracked_parts();
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    const std::uint8_t* was = before.data() + base;
+    const std::uint8_t* now = after.parts[p];
+    const std::size_t size = parts[p].size;
+    std::size_t i = 0;
     for (;;) {
-      std::size_t next = end;
-      for (std::size_t j = end; j < size && j < end + HEADER; ++j) {
-        if (before[j] != after[j]) next = j + 1;
+      i = storage::first_difference(was, now, i, size);
+      if (i == size) break;
+      const std::size_t start = i;
+      std::size_t end = i + 1;  // one past the last differing byte so far
+      // Extend while another difference comes within a header's length.
+      for (;;) {
+        std::size_t next = end;
+        for (std::size_t j = end; j < size && j < end + HEADER; ++j) {
+          if (was[j] != now[j]) next = j + 1;
+        }
+        if (next == end) break;
+        end = next;
       }
-      if (next == end) break;
-      end = next;
+      put_word(packed, base + start);
+      put_word(packed, end - start);
+      packed.append(reinterpret_cast<const char*>(was + start), end - start);
+      packed.append(reinterpret_cast<const char*>(now + start), end - start);
+      i = end;
     }
-    put_word(packed, start);
-    put_word(packed, end - start);
-    packed.append(reinterpret_cast<const char*>(before.data() + start), end - start);
-    packed.append(reinterpret_cast<const char*>(after.data() + start), end - start);
-    i = end;
+    base += size;
   }
   return packed;
 }

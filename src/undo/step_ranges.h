@@ -8,11 +8,10 @@
 
 namespace undo {
 
-// The runs of bytes where two images of the same size differ, packed as a
-// step keeps them (see Step::ranges). Runs closer than a range's own
-// overhead are kept as one.
-std::string diff_images(const std::vector<std::uint8_t>& before,
-                        const std::vector<std::uint8_t>& after);
+// The runs of bytes where an image and the state now differ, packed as a
+// step keeps them (see Step::ranges), with offsets in the image. Runs
+// closer than a range's own overhead are kept as one.
+std::string diff_images(const std::vector<std::uint8_t>& before, const StateView& after);
 // Where the packed ranges lie.
 std::vector<ByteRange> ranges_of(std::string_view packed);
 // Put the old bytes (or, with to_new, the new ones) of every range into

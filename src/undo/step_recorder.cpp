@@ -97,7 +97,7 @@ void after_key(App& app) {
     return;
   }
   if (!t.step_open) {
-    if (!tracked_state_is(app, t.snapshot, t.current)) {
+    if (!image_is(t.snapshot, view_tracked(app, t.scratch))) {
       t.step_open = true;
       t.step_spot = t.last_spot;
       t.step_grid_place = t.last_grid_place;
@@ -119,24 +119,25 @@ void close_step(App& app) {
   Tracker& t = app.undo.tracker;
   if (!t.started || !t.step_open) return;
   t.step_open = false;
-  read_tracked(app, t.current);
+  const StateView now = view_tracked(app, t.scratch);
   Step step;
-  step.ranges = diff_images(t.snapshot, t.current);
+  step.ranges = diff_images(t.snapshot, now);
   if (!step.ranges.empty()) {
     step.place = t.step_grid_place;
     if (!t.step_name.empty()) {
       step.text = text_of_named_step(t.step_name, t.step_who, t.step_brief);
     } else {
       const std::vector<Change> changes =
-          describe_changes(t.snapshot, t.current, ranges_of(step.ranges), t.tracked_class);
+          describe_changes(t.snapshot, now, ranges_of(step.ranges), t.tracked_class);
       step.text = text_of_changes(changes);
       if (!changes.empty() && changes.front().place) step.place = *changes.front().place;
     }
     step.ranges.shrink_to_fit();
+    // The snapshot becomes the state now: only the changed bytes differ.
+    apply_ranges(step.ranges, t.snapshot, true);
     history::write_history(app, history_lines(app, step, "", false));
     push_step(app, t.tracked_class, std::move(step));
   }
-  t.snapshot.swap(t.current);
   t.step_name.clear();
   t.step_who.clear();
   t.step_brief.clear();

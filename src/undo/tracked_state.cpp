@@ -51,6 +51,8 @@ const TrackedPart PARTS[] = {
     {OPTIONS_IMAGE_SIZE, read_options, nullptr, write_options, describe_options},
 };
 
+static_assert(std::size(PARTS) <= MAX_TRACKED_PARTS);
+
 }  // namespace
 
 std::span<const TrackedPart> tracked_parts() {
@@ -72,18 +74,32 @@ void read_tracked(const App& app, std::vector<std::uint8_t>& image) {
   }
 }
 
-bool tracked_state_is(const App& app, const std::vector<std::uint8_t>& image,
-                      std::vector<std::uint8_t>& scratch) {
-  std::size_t at = 0;
+StateView view_tracked(const App& app, std::vector<std::uint8_t>& scratch) {
+  std::size_t converted = 0;
   for (const TrackedPart& part : PARTS) {
-    const void* now = part.live == nullptr ? nullptr : part.live(app);
-    if (now == nullptr) {
-      scratch.resize(std::max(scratch.size(), part.size));
-      part.read(app, scratch.data());
-      now = scratch.data();
+    if (part.live == nullptr) converted += part.size;
+  }
+  scratch.resize(converted);
+  StateView view{};
+  std::size_t at = 0;
+  for (std::size_t p = 0; p < std::size(PARTS); ++p) {
+    const TrackedPart& part = PARTS[p];
+    if (part.live != nullptr) {
+      view.parts[p] = static_cast<const std::uint8_t*>(part.live(app));
+      continue;
     }
-    if (std::memcmp(now, image.data() + at, part.size) != 0) return false;
+    part.read(app, scratch.data() + at);
+    view.parts[p] = scratch.data() + at;
     at += part.size;
+  }
+  return view;
+}
+
+bool image_is(const std::vector<std::uint8_t>& image, const StateView& now) {
+  std::size_t at = 0;
+  for (std::size_t p = 0; p < std::size(PARTS); ++p) {
+    if (std::memcmp(now.parts[p], image.data() + at, PARTS[p].size) != 0) return false;
+    at += PARTS[p].size;
   }
   return true;
 }
@@ -97,11 +113,12 @@ void write_tracked(App& app, const std::vector<std::uint8_t>& image) {
 }
 
 std::vector<Change> describe_changes(const std::vector<std::uint8_t>& before,
-                                     const std::vector<std::uint8_t>& after,
-                                     std::span<const ByteRange> changed, int current_class) {
+                                     const StateView& after, std::span<const ByteRange> changed,
+                                     int current_class) {
   std::vector<Change> all;
   std::size_t start = 0;
-  for (const TrackedPart& part : PARTS) {
+  for (std::size_t p = 0; p < std::size(PARTS); ++p) {
+    const TrackedPart& part = PARTS[p];
     const std::size_t end = start + part.size;
     std::vector<ByteRange> inside;
     for (const ByteRange& range : changed) {
@@ -111,7 +128,7 @@ std::vector<Change> describe_changes(const std::vector<std::uint8_t>& before,
     }
     if (!inside.empty()) {
       std::vector<Change> found;
-      part.describe({before.data() + start, after.data() + start, current_class}, inside, found);
+      part.describe({before.data() + start, after.parts[p], current_class}, inside, found);
       // The class name and the class tables live in two parts; say so once.
       for (Change& change : found) {
         if (std::find(all.begin(), all.end(), change) == all.end())

@@ -54,19 +54,26 @@ struct TrackedPart {
 };
 
 std::span<const TrackedPart> tracked_parts();
+inline constexpr std::size_t MAX_TRACKED_PARTS = 8;
+
+// The tracked state now, part by part, without copying the large parts:
+// each points at the live bytes or, for a converted part, into the scratch
+// it was made with (valid while that scratch and the state are unchanged).
+struct StateView {
+  const std::uint8_t* parts[MAX_TRACKED_PARTS];
+};
+StateView view_tracked(const App& app, std::vector<std::uint8_t>& scratch);
+
 // The size of the whole image: every part, one after the other.
 std::size_t tracked_size();
 void read_tracked(const App& app, std::vector<std::uint8_t>& image);
-// Whether the state now is the image, without copying the large parts;
-// scratch holds the converted ones.
-bool tracked_state_is(const App& app, const std::vector<std::uint8_t>& image,
-                      std::vector<std::uint8_t>& scratch);
+bool image_is(const std::vector<std::uint8_t>& image, const StateView& now);
 void write_tracked(App& app, const std::vector<std::uint8_t>& image);
-// The changes between two whole images over the given ranges (offsets from
-// the start of the image), each field once.
+// The changes between an image and the state now over the given ranges
+// (offsets from the start of the image), each field once.
 std::vector<Change> describe_changes(const std::vector<std::uint8_t>& before,
-                                     const std::vector<std::uint8_t>& after,
-                                     std::span<const ByteRange> changed, int current_class);
+                                     const StateView& after, std::span<const ByteRange> changed,
+                                     int current_class);
 
 // The record's fields (record_fields.cpp).
 void describe_record(const PartImages& images, std::span<const ByteRange> changed,

@@ -54,7 +54,7 @@ struct Tracker {
   bool started = false;
   int tracked_class = 0;
   std::vector<std::uint8_t> snapshot;  // the tracked state when the open step began
-  std::vector<std::uint8_t> current;   // scratch image of the state now
+  std::vector<std::uint8_t> scratch;   // the converted parts of the state now
   bool step_open = false;
   Spot step_spot;         // where the open step's first change was made
   Place step_grid_place;  // the grid position when it was made
