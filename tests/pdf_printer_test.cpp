@@ -1,5 +1,6 @@
 #include "platform/pdf_printer.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -12,6 +13,7 @@
 
 #include "class_files_fixture.h"
 #include "cli/subcommands.h"
+#include "platform/cairo_library.h"
 #include "platform/printed_pages.h"
 #include "support/command_outcome.h"
 #include "support/sample_disk.h"
@@ -218,6 +220,26 @@ TEST(PdfPrinter, AReportThatCannotBeWrittenSaysThePrinterFailed) {
   EXPECT_EQ(run.err.rfind("korva: the printer did not take the report: cannot write '", 0), 0u)
       << run.err;
   EXPECT_NE(run.err.find("': No such file or directory\n"), std::string::npos) << run.err;
+}
+
+// Each test runs in a process of its own, so here nothing has loaded cairo.
+TEST(PdfPrinter, CairoIsLoadedByTheFirstPdfJobAndNotBefore) {
+  const auto cairo_loaded = [] {
+    return ::dlopen(platform::CAIRO_LIBRARY_FILE, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+  };
+  TempDir dir;
+  platform::PdfPrinter printer(dir.file("out.pdf"), platform::Paper::a4);
+  EXPECT_FALSE(cairo_loaded());
+  EXPECT_TRUE(print_job(printer, "A\r\n\f"));
+  EXPECT_TRUE(cairo_loaded());
+
+  std::string failure;
+  EXPECT_EQ(platform::load_cairo_library("libcairo-missing.so.9", "libfontconfig.so.1", failure),
+            nullptr);
+  EXPECT_EQ(failure.rfind("PDF printing needs libcairo-missing.so.9 (", 0), 0u) << failure;
+  EXPECT_EQ(platform::load_cairo_library("libfontconfig.so.1", "libfontconfig.so.1", failure),
+            nullptr);
+  EXPECT_EQ(failure, "libfontconfig.so.1 has no cairo_create");
 }
 
 TEST(PaperSize, TheLocaleSaysLetterByItsHeight) {

@@ -1,10 +1,6 @@
 #include "platform/pdf_printer.h"
 
-#include <cairo-ft.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
 #include <fcntl.h>
-#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/cairo_library.h"
 #include "platform/cp437.h"
 #include "platform/fd_writes.h"
 #include "platform/printed_pages.h"
@@ -32,58 +29,58 @@ constexpr double BASELINE_DOWN = 0.78;
 
 // The file of DejaVu Sans Mono: where Debian's fonts-dejavu-core puts it, or
 // wherever fontconfig finds that family; empty when it is not installed.
-std::string find_report_font() {
+std::string find_report_font(const CairoLibrary& c) {
   if (::access(DEBIAN_FONT_FILE, R_OK) == 0) return DEBIAN_FONT_FILE;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(FONT_PATTERN));
+  FcPattern* pattern = c.FcNameParse(reinterpret_cast<const FcChar8*>(FONT_PATTERN));
   if (pattern == nullptr) return {};
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  c.FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  c.FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* match = c.FcFontMatch(nullptr, pattern, &result);
+  c.FcPatternDestroy(pattern);
   if (match == nullptr) return {};
   std::string file;
   FcChar8* family = nullptr;
   FcChar8* path = nullptr;
   // Without the family, fontconfig answers some other font.
-  if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+  if (c.FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
       std::strcmp(reinterpret_cast<const char*>(family), FONT_FAMILY) == 0 &&
-      FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+      c.FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
     file = reinterpret_cast<const char*>(path);
   }
-  FcPatternDestroy(match);
+  c.FcPatternDestroy(match);
   return file;
 }
 
 // The first font of the file; check it with font_status before use.
-cairo_font_face_t* font_face_of(const std::string& file) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
-  FcPatternAddInteger(pattern, FC_INDEX, 0);
-  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
-  FcPatternDestroy(pattern);
+cairo_font_face_t* font_face_of(const CairoLibrary& c, const std::string& file) {
+  FcPattern* pattern = c.FcPatternCreate();
+  c.FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
+  c.FcPatternAddInteger(pattern, FC_INDEX, 0);
+  cairo_font_face_t* face = c.cairo_ft_font_face_create_for_pattern(pattern);
+  c.FcPatternDestroy(pattern);
   return face;
 }
 
 // The font file is read only when the font is first used at a size.
-cairo_status_t font_status(cairo_font_face_t* face) {
+cairo_status_t font_status(const CairoLibrary& c, cairo_font_face_t* face) {
   cairo_matrix_t size;
   cairo_matrix_t device;
-  cairo_matrix_init_identity(&size);
-  cairo_matrix_init_identity(&device);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_scaled_font_t* font = cairo_scaled_font_create(face, &size, &device, options);
-  const cairo_status_t status = cairo_scaled_font_status(font);
-  cairo_scaled_font_destroy(font);
-  cairo_font_options_destroy(options);
+  c.cairo_matrix_init_identity(&size);
+  c.cairo_matrix_init_identity(&device);
+  cairo_font_options_t* options = c.cairo_font_options_create();
+  cairo_scaled_font_t* font = c.cairo_scaled_font_create(face, &size, &device, options);
+  const cairo_status_t status = c.cairo_scaled_font_status(font);
+  c.cairo_scaled_font_destroy(font);
+  c.cairo_font_options_destroy(options);
   return status;
 }
 
-bool font_loads(const std::string& file) {
-  cairo_font_face_t* face = font_face_of(file);
-  const bool loads = cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS &&
-                     font_status(face) == CAIRO_STATUS_SUCCESS;
-  cairo_font_face_destroy(face);
+bool font_loads(const CairoLibrary& c, const std::string& file) {
+  cairo_font_face_t* face = font_face_of(c, file);
+  const bool loads = c.cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS &&
+                     font_status(c, face) == CAIRO_STATUS_SUCCESS;
+  c.cairo_font_face_destroy(face);
   return loads;
 }
 
@@ -109,35 +106,35 @@ std::string shown_text(const std::string& line) {
 }
 
 // Draws the pages in the font and writes the document to the file.
-bool write_document(int fd, const std::vector<PrintedPage>& pages, PageSize page,
-                    cairo_font_face_t* face) {
+bool write_document(const CairoLibrary& c, int fd, const std::vector<PrintedPage>& pages,
+                    PageSize page, cairo_font_face_t* face) {
   Output output{fd};
   cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(write_to_file, &output, page.width, page.height);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, CREATOR);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_font_face(cr, face);
-  cairo_set_font_size(cr, 1.0);
+      c.cairo_pdf_surface_create_for_stream(write_to_file, &output, page.width, page.height);
+  c.cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, CREATOR);
+  cairo_t* cr = c.cairo_create(surface);
+  c.cairo_set_font_face(cr, face);
+  c.cairo_set_font_size(cr, 1.0);
   cairo_text_extents_t column;
-  cairo_text_extents(cr, "0", &column);
-  cairo_set_font_size(cr, PDF_COLUMN_WIDTH / column.x_advance);
+  c.cairo_text_extents(cr, "0", &column);
+  c.cairo_set_font_size(cr, PDF_COLUMN_WIDTH / column.x_advance);
   const double left = PDF_LEFT_MARGIN_COLUMNS * PDF_COLUMN_WIDTH;
   const double line_height = (page.height - 2 * VERTICAL_MARGIN) / PAGE_LINES;
   for (const PrintedPage& lines : pages) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::string text = shown_text(lines[i]);
       if (text.empty()) continue;
-      cairo_move_to(cr, left,
-                    VERTICAL_MARGIN + line_height * (static_cast<double>(i) + BASELINE_DOWN));
-      cairo_show_text(cr, text.c_str());
+      c.cairo_move_to(cr, left,
+                      VERTICAL_MARGIN + line_height * (static_cast<double>(i) + BASELINE_DOWN));
+      c.cairo_show_text(cr, text.c_str());
     }
-    cairo_show_page(cr);
+    c.cairo_show_page(cr);
   }
-  bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
+  bool ok = c.cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  c.cairo_destroy(cr);
+  c.cairo_surface_finish(surface);
+  ok = ok && c.cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  c.cairo_surface_destroy(surface);
   return ok && !output.failed;
 }
 
@@ -166,8 +163,11 @@ void PdfPrinter::discard_temporary() {
 bool PdfPrinter::begin_job() {
   discard_temporary();
   job_.clear();
-  job_font_ = font_file_.empty() ? find_report_font() : font_file_;
-  if (job_font_.empty() || !font_loads(job_font_)) {
+  library_ = cairo_library(failure_);
+  if (library_ == nullptr) return false;
+  const CairoLibrary& c = *library_;
+  job_font_ = font_file_.empty() ? find_report_font(c) : font_file_;
+  if (job_font_.empty() || !font_loads(c, job_font_)) {
     failure_ = job_font_.empty() ? "the font DejaVu Sans Mono is not installed"
                                  : "cannot load the font '" + job_font_ + "'";
     return false;
@@ -189,9 +189,10 @@ bool PdfPrinter::write(const void* data, std::size_t size) {
 
 bool PdfPrinter::end_job() {
   if (fd_ < 0) return false;
-  cairo_font_face_t* face = font_face_of(job_font_);
-  bool ok = write_document(fd_, printed_pages(job_), page_size(paper_), face);
-  cairo_font_face_destroy(face);
+  const CairoLibrary& c = *library_;
+  cairo_font_face_t* face = font_face_of(c, job_font_);
+  bool ok = write_document(c, fd_, printed_pages(job_), page_size(paper_), face);
+  c.cairo_font_face_destroy(face);
   job_.clear();
   ok = ok && ::fsync(fd_) == 0;
   ok = ::close(fd_) == 0 && ok;

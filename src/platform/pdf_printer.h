@@ -6,6 +6,8 @@
 
 namespace platform {
 
+struct CairoLibrary;
+
 // The width of a printed column on a PDF page, in points (12 to the inch, so
 // 80 fit A4 and US Letter), and the columns left blank before column 0.
 inline constexpr double PDF_COLUMN_WIDTH = 6.0;
@@ -39,6 +41,7 @@ class PdfPrinter : public print::Printer {
   std::string font_file_;
   std::string job_font_;
   std::string job_;
+  const CairoLibrary* library_ = nullptr;  // loaded by the first job
   int fd_ = -1;
   std::string failure_;
 };

@@ -124,18 +124,22 @@ void close_step(App& app) {
   step.ranges = diff_images(t.snapshot, now);
   if (!step.ranges.empty()) {
     step.place = t.step_grid_place;
+    // A step of changed fields keeps no text: undo and redo describe it
+    // again from its bytes, which saves most of a step's memory.
+    std::string text;
     if (!t.step_name.empty()) {
       step.text = text_of_named_step(t.step_name, t.step_who, t.step_brief);
+      text = step.text;
     } else {
       const std::vector<Change> changes =
           describe_changes(t.snapshot, now, ranges_of(step.ranges), t.tracked_class);
-      step.text = text_of_changes(changes);
+      text = text_of_changes(changes);
       if (!changes.empty() && changes.front().place) step.place = *changes.front().place;
     }
     step.ranges.shrink_to_fit();
     // The snapshot becomes the state now: only the changed bytes differ.
     apply_ranges(step.ranges, t.snapshot, true);
-    history::write_history(app, history_lines(app, step, "", false));
+    history::write_history(app, history_lines(app, text, "", false));
     push_step(app, t.tracked_class, std::move(step));
   }
   t.step_name.clear();
@@ -156,7 +160,7 @@ void record_roster_copy(App& app, int target_class) {
   step.place = app.undo.tracker.last_grid_place;
   step.text =
       text_of_named_step(ROSTER_COPY_NAME + std::to_string(target_class), "", ROSTER_COPY_BRIEF);
-  history::write_history(app, history_lines(app, step, "", false));
+  history::write_history(app, history_lines(app, step.text, "", false));
   Step in_target = step;
   push_step(app, app.storage.current_class, std::move(step));
   push_step(app, target_class, std::move(in_target));

@@ -4,6 +4,7 @@
 #include "history/history_line.h"
 #include "history/history_text.h"
 #include "undo/field_text.h"
+#include "undo/step_ranges.h"
 
 namespace undo {
 
@@ -58,12 +59,23 @@ std::string text_of_named_step(const std::string& what, const std::string& who,
   return text;
 }
 
-std::string_view brief_of(const Step& step) {
-  const std::string_view text = step.text;
-  return text.substr(0, text.find('\n'));
+std::string text_of_step(const App& app, const Step& step, bool redo) {
+  if (!step.text.empty()) return step.text;
+  std::vector<std::uint8_t> now;
+  read_tracked(app, now);
+  std::vector<std::uint8_t> other = now;
+  apply_ranges(step.ranges, other, redo);
+  const std::vector<std::uint8_t>& before = redo ? now : other;
+  const std::vector<std::uint8_t>& after = redo ? other : now;
+  return text_of_changes(describe_changes(before, view_of_image(after), ranges_of(step.ranges),
+                                          app.storage.current_class));
 }
 
-std::string history_lines(const App& app, const Step& step, std::string_view prefix,
+std::string_view brief_of(std::string_view step_text) {
+  return step_text.substr(0, step_text.find('\n'));
+}
+
+std::string history_lines(const App& app, std::string_view step_text, std::string_view prefix,
                           bool reversed) {
   const int class_number = app.storage.current_class;
   history::Entry entry;
@@ -73,7 +85,7 @@ std::string history_lines(const App& app, const Step& step, std::string_view pre
       slot_text(app.storage.directory.entry(class_number), sizeof app.storage.directory.entries[0]);
   entry.class_name = name == "blank" ? "" : history::utf8_of_cp437(name);
   std::string lines;
-  std::string_view rest = step.text;
+  std::string_view rest = step_text;
   rest.remove_prefix(rest.find('\n') + 1);
   for (const std::string_view line : split(rest, '\n')) {
     if (line.empty()) continue;

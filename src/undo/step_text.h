@@ -13,10 +13,15 @@ namespace undo {
 std::string text_of_changes(const std::vector<Change>& changes);
 std::string text_of_named_step(const std::string& what, const std::string& who,
                                const std::string& brief);
+// The text of a step of the current class: a named step keeps its own; a
+// step of changed fields is described from its bytes, with the state now
+// as its new state (undo) or, with redo, as its old one.
+std::string text_of_step(const App& app, const Step& step, bool redo);
 // The description for the message line.
-std::string_view brief_of(const Step& step);
-// The history lines of a step of the current class: as made (prefix empty),
-// undone ("undo ", old and new swapped) or redone ("redo ").
-std::string history_lines(const App& app, const Step& step, std::string_view prefix, bool reversed);
+std::string_view brief_of(std::string_view step_text);
+// The history lines of a step's text, in the current class: as made (prefix
+// empty), undone ("undo ", old and new swapped) or redone ("redo ").
+std::string history_lines(const App& app, std::string_view step_text, std::string_view prefix,
+                          bool reversed);
 
 }  // namespace undo

@@ -95,6 +95,16 @@ StateView view_tracked(const App& app, std::vector<std::uint8_t>& scratch) {
   return view;
 }
 
+StateView view_of_image(const std::vector<std::uint8_t>& image) {
+  StateView view{};
+  std::size_t at = 0;
+  for (std::size_t p = 0; p < std::size(PARTS); ++p) {
+    view.parts[p] = image.data() + at;
+    at += PARTS[p].size;
+  }
+  return view;
+}
+
 bool image_is(const std::vector<std::uint8_t>& image, const StateView& now) {
   std::size_t at = 0;
   for (std::size_t p = 0; p < std::size(PARTS); ++p) {

@@ -63,6 +63,8 @@ struct StateView {
   const std::uint8_t* parts[MAX_TRACKED_PARTS];
 };
 StateView view_tracked(const App& app, std::vector<std::uint8_t>& scratch);
+// The parts of a whole image as a view.
+StateView view_of_image(const std::vector<std::uint8_t>& image);
 
 // The size of the whole image: every part, one after the other.
 std::size_t tracked_size();

@@ -31,14 +31,16 @@ struct Spot {
   bool operator==(const Spot&) const = default;
 };
 
-// One undoable step: the changed bytes of the tracked state and what they
-// mean. ranges holds, per range, its offset and length (4 bytes each,
+// One undoable step: the changed bytes of the tracked state and, for a named
+// step, what they mean. ranges holds, per range, its offset and length (4 bytes each,
 // little-endian), then the old bytes, then the new ones.
 struct Step {
   std::uint64_t sequence = 0;  // run-wide order, to drop the oldest first
   std::string ranges;
-  // The short description for the message line, a line end, then one line
-  // per change: who, what, old and new split by tabs (code page 437).
+  // For a step a command named (empty for one of changed fields, which is
+  // described from its bytes when needed): the short description for the
+  // message line, a line end, then one line per change: who, what, old and
+  // new split by tabs (code page 437).
   std::string text;
   Place place;               // where the cursor goes after undo or redo
   bool roster_copy = false;  // changed another class's file: never undone
