@@ -25,7 +25,7 @@ cmake --build "$build" -j"${KORVA_JOBS:-$(nproc)}" --target korva korva_bench ko
 python3 "$here/startup.py" "$build/korva" 50 --no-backup >"$out/startup.txt"
 python3 "$here/wire_bytes.py" "$build/korva" 3 >"$out/wire.txt"
 python3 "$here/typing_cells.py" "$build/korva" "$build/korva_typing_floor" \
-  "$build/korva_full_classes" 9 300 >"$out/typing.txt"
+  "$build/korva_full_classes" 15 400 >"$out/typing.txt"
 python3 "$here/full_disk.py" "$build/korva" "$build/korva_full_classes" 30 10000 >"$out/full_disk.txt"
 
 python3 - "$out" <<'EOF'
@@ -39,6 +39,8 @@ TARGETS = {
     "BM_GradeCharacterTyped": ("key handling: a typed character, read to presented", 20),
     "BM_TypeGradeCharacter": ("typed grade character on a full grid", 20),
     "BM_TypeGradeAndMoveDown": ("three grade characters and Down", None),
+    "BM_TypedCellWithJournalAndUndo": ("a typed cell (two digits, a cursor key), journal and undo on",
+                                       None),
     "BM_ScrollOneRow": ("Down that scrolls the grid one row", None),
     "BM_RedrawGridScreen": ("grid redraw, normal layout", 200),
     "BM_RedrawCompressedGridScreen": ("grid redraw, compressed layout", 200),
