@@ -45,7 +45,8 @@ TARGETS = {
     "BM_RedrawGridScreen": ("grid redraw, normal layout", 200),
     "BM_RedrawCompressedGridScreen": ("grid redraw, compressed layout", 200),
     "BM_ComputeAverages": ("averages of a full class (48 x 64)", 50),
-    "BM_ComputeAveragesWithOptions": ("the same with skip, drop N (2 and 9), 8 categories", 100),
+    "BM_ComputeAveragesWithOptions/2": ("the same with skip, drop 2, 8 categories", 100),
+    "BM_ComputeAveragesWithOptions/9": ("the same with skip, drop 9, 8 categories", 100),
     "BM_F7ToDrawnDisplay": ("F7 to the drawn averages display", 200),
     "BM_DrawAssignmentStatistics": ("statistics window of one assignment, drawn", 200),
     "BM_DrawAverageStatistics": ("statistics window of the averages, drawn", 200),
@@ -77,16 +78,20 @@ def shown(us):
 rows = []
 with open(out + "/bench.json") as f:
     benchmarks = json.load(f)["benchmarks"]
+def plain_name(b):
+    """The benchmark's name without how it was run ("/repeats:9")."""
+    name = b.get("run_name", b["name"])
+    return re.sub(r"/(repeats|iterations):\d+", "", name)
+
+
 medians = {}
+counters = {}
 for b in benchmarks:
     if b.get("aggregate_name", "median") != "median":
         continue
-    name = b.get("run_name", b["name"]).split("/repeats")[0]
+    name = plain_name(b)
     medians[name] = b["real_time"] * UNIT_US[b.get("time_unit", "ns")]
-counters = {}
-for b in benchmarks:
-    name = b.get("run_name", b["name"]).split("/")[0]
-    if b.get("aggregate_name", "median") == "median" and name in KEY_COUNTERS:
+    if name in KEY_COUNTERS:
         counters[name] = b
 for name, us in medians.items():
     if name in KEY_COUNTERS:

@@ -46,7 +46,9 @@ void describe(Statistics& st, const Sample* samples, int count,
   const double exact_mean = static_cast<double>(sum) / count;
   double squares = 0;
   for (int i = 0; i < count; ++i) squares += (values[i] - exact_mean) * (values[i] - exact_mean);
-  st.deviation = clamp_to_32_bits(std::llround(std::sqrt(squares / count)));
+  // Rounded half up, which for a root is half away from zero, without the
+  // maths library: the program links none (see CMakeLists.txt).
+  st.deviation = clamp_to_32_bits(static_cast<std::int64_t>(std::sqrt(squares / count) + 0.5));
 
   std::sort(values, values + count);
   const int middle = count / 2;

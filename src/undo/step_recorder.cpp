@@ -72,7 +72,10 @@ ClassSteps& steps_of(App& app, int class_number) {
 }
 
 std::size_t memory_of(const Step& step) {
-  return sizeof(Step) + heap_of(step.ranges) + heap_of(step.text);
+  constexpr std::size_t BLOCK_OVERHEAD = 16;
+  const std::size_t text =
+      step.text ? sizeof(std::string) + BLOCK_OVERHEAD + heap_of(*step.text) : 0;
+  return sizeof(Step) + heap_of(step.ranges) + text;
 }
 
 void start_tracking(App& app) {
@@ -128,8 +131,8 @@ void close_step(App& app) {
     // again from its bytes, which saves most of a step's memory.
     std::string text;
     if (!t.step_name.empty()) {
-      step.text = text_of_named_step(t.step_name, t.step_who, t.step_brief);
-      text = step.text;
+      text = text_of_named_step(t.step_name, t.step_who, t.step_brief);
+      step.text = std::make_unique<const std::string>(text);
     } else {
       const std::vector<Change> changes =
           describe_changes(t.snapshot, now, ranges_of(step.ranges), t.tracked_class);
@@ -158,10 +161,14 @@ void record_roster_copy(App& app, int target_class) {
   Step step;
   step.roster_copy = true;
   step.place = app.undo.tracker.last_grid_place;
-  step.text =
+  const std::string text =
       text_of_named_step(ROSTER_COPY_NAME + std::to_string(target_class), "", ROSTER_COPY_BRIEF);
-  history::write_history(app, history_lines(app, step.text, "", false));
-  Step in_target = step;
+  step.text = std::make_unique<const std::string>(text);
+  history::write_history(app, history_lines(app, text, "", false));
+  Step in_target;
+  in_target.roster_copy = true;
+  in_target.place = step.place;
+  in_target.text = std::make_unique<const std::string>(text);
   push_step(app, app.storage.current_class, std::move(step));
   push_step(app, target_class, std::move(in_target));
 }

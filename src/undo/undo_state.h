@@ -37,11 +37,11 @@ struct Spot {
 struct Step {
   std::uint64_t sequence = 0;  // run-wide order, to drop the oldest first
   std::string ranges;
-  // For a step a command named (empty for one of changed fields, which is
+  // For a step a command named (none for one of changed fields, which is
   // described from its bytes when needed): the short description for the
   // message line, a line end, then one line per change: who, what, old and
   // new split by tabs (code page 437).
-  std::string text;
+  std::unique_ptr<const std::string> text;
   Place place;               // where the cursor goes after undo or redo
   bool roster_copy = false;  // changed another class's file: never undone
 };
