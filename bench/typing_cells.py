@@ -3,11 +3,13 @@
 Types grades into a full class the way a teacher enters a column: the two
 digits of a grade (arriving together, as a fast typist's do) and then a
 cursor key, down the visible rows and back up, waiting for each answer. The
-same keys go to the gradebook (20 full classes, --no-backup) and to the bare
-ncurses floor program, each on its own 80x25 pseudo-terminal, in turns. CPU
-is the time the process spent on a processor (user and system, from
-/proc/PID/task/*/schedstat, all threads) while the cells were typed, so the measuring script
-costs nothing. Usage:
+gradebook (20 full classes, --no-backup) and the bare ncurses floor program
+run at once, each on its own 80x25 pseudo-terminal, on the same processor
+(this script on another), and are typed into in turns, cell by cell, so that
+a busy machine weighs on both alike. CPU is the
+time each process spent on a processor (user and system, every thread, from
+/proc/PID/task/*/schedstat) while the cells were typed, so the measuring
+script costs nothing. Usage:
 
   typing_cells.py KORVA FLOOR FULL_CLASSES [runs] [cells]
 
@@ -28,6 +30,8 @@ from startup import finish, read_until, spawn  # noqa: E402
 DOWN = b"\x1bOB"
 UP = b"\x1bOA"
 VISIBLE_ROWS = 9  # students shown at once in the normal layout
+# The processors this script may use, taken once: it pins itself later.
+PROCESSORS = sorted(os.sched_getaffinity(0))
 
 
 def process_state(pid):
@@ -63,39 +67,71 @@ def settle(fd, pid, answer_expected=True, timeout=5.0):
     raise RuntimeError("no answer to the keys")
 
 
+def type_cell(fd, pid, i):
+    """Bytes written in answer to cell i: its grade, then the cursor key."""
+    os.write(fd, b"%d" % (60 + i % 40))
+    total = settle(fd, pid)
+    # Down the visible rows, then back up, and so on.
+    going_down = (i // (VISIBLE_ROWS - 1)) % 2 == 0
+    os.write(fd, DOWN if going_down else UP)
+    return total + settle(fd, pid)
+
+
 def type_cells(fd, pid, cells):
     """CPU nanoseconds and bytes for typing the cells."""
     before = cpu_ns(pid)
-    total = 0
-    going_down = True
-    for i in range(cells):
-        os.write(fd, b"%d" % (60 + i % 40))
-        total += settle(fd, pid)
-        if i % (VISIBLE_ROWS - 1) == 0 and i > 0:
-            going_down = not going_down
-        os.write(fd, DOWN if going_down else UP)
-        total += settle(fd, pid)
+    total = sum(type_cell(fd, pid, i) for i in range(cells))
     return cpu_ns(pid) - before, total
 
 
-def run_korva(korva, data, cells):
+def start_korva(korva, data):
     pid, fd = spawn(korva, data, ["--no-backup"])
     seen = read_until(fd, b"PRESS ANY KEY", b"")
     os.write(fd, b"x")
     read_until(fd, b"USE ESCAPE TO QUIT", seen)
     settle(fd, pid, answer_expected=False)
-    result = type_cells(fd, pid, cells)
-    finish(fd, pid, [b"\x1b", b"y"])
-    return result
+    return pid, fd
 
 
-def run_floor(floor, data, cells):
+def start_floor(floor, data):
     pid, fd = spawn(floor, data, [])
     read_until(fd, b"READY", b"")
     settle(fd, pid, answer_expected=False)
-    result = type_cells(fd, pid, cells)
-    finish(fd, pid, [b"q"])
-    return result
+    return pid, fd
+
+
+def processors(run):
+    """The processor both programs run on in this run and the one this
+    script runs on: on one processor the two programs meet the same machine,
+    and the runs go round the processors so that none weighs on them all.
+    None where there is only one."""
+    available = PROCESSORS
+    if len(available) < 2:
+        return None
+    return available[run % len(available)], available[(run + 1) % len(available)]
+
+
+def run_pair(korva, floor, full_classes, cells, run):
+    """Both programs at once, typed into in turns cell by cell, so that both
+    meet the machine as it is at the same moments: (CPU ns, bytes) of each."""
+    with tempfile.TemporaryDirectory() as korva_data, \
+            tempfile.TemporaryDirectory() as floor_data:
+        subprocess.run([full_classes, korva_data], check=True)
+        programs = [start_korva(korva, korva_data), start_floor(floor, floor_data)]
+        pinned = processors(run)
+        if pinned:
+            os.sched_setaffinity(0, {pinned[1]})
+            for pid, _ in programs:
+                os.sched_setaffinity(pid, {pinned[0]})
+        before = [cpu_ns(pid) for pid, _ in programs]
+        written = [0, 0]
+        for i in range(cells):
+            for n, (pid, fd) in enumerate(programs if i % 2 == 0 else programs[::-1]):
+                written[n if i % 2 == 0 else 1 - n] += type_cell(fd, pid, i)
+        used = [cpu_ns(pid) - b for (pid, _), b in zip(programs, before)]
+        finish(programs[0][1], programs[0][0], [b"\x1b", b"y"])
+        finish(programs[1][1], programs[1][0], [b"q"])
+    return (used[0], written[0]), (used[1], written[1])
 
 
 def main():
@@ -103,12 +139,8 @@ def main():
     runs = int(sys.argv[4]) if len(sys.argv) > 4 else 7
     cells = int(sys.argv[5]) if len(sys.argv) > 5 else 300
     korva_us, floor_us, ratios, korva_bytes, floor_bytes = [], [], [], [], []
-    for _ in range(runs):
-        with tempfile.TemporaryDirectory() as data:
-            subprocess.run([full_classes, data], check=True)
-            k_ns, k_bytes = run_korva(korva, data, cells)
-        with tempfile.TemporaryDirectory() as data:
-            f_ns, f_bytes = run_floor(floor, data, cells)
+    for run in range(runs):
+        (k_ns, k_bytes), (f_ns, f_bytes) = run_pair(korva, floor, full_classes, cells, run)
         korva_us.append(k_ns / cells / 1000)
         floor_us.append(f_ns / cells / 1000)
         ratios.append(k_ns / f_ns)
