@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "shell/key_codes.h"
 
 struct App;
@@ -7,7 +9,7 @@ namespace grid {
 
 // The kinds of field on the grid; the grid handler picks one per key from
 // the current position.
-enum class Region { class_name, date, title, weight, points, number, name, grade };
+enum class Region : std::uint8_t { class_name, date, title, weight, points, number, name, grade };
 
 // The last character position each region's field editor may type.
 inline constexpr int LAST_CLASS_NAME_INDEX = 17;

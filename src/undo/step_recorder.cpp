@@ -71,11 +71,10 @@ ClassSteps& steps_of(App& app, int class_number) {
   return app.undo.classes[class_number - 1];
 }
 
+static_assert(sizeof(Step) <= 48, "a step stays small: the undo bound holds about 60,000");
+
 std::size_t memory_of(const Step& step) {
-  constexpr std::size_t BLOCK_OVERHEAD = 16;
-  const std::size_t text =
-      step.text ? sizeof(std::string) + BLOCK_OVERHEAD + heap_of(*step.text) : 0;
-  return sizeof(Step) + heap_of(step.ranges) + text;
+  return sizeof(Step) + heap_of(step.bytes);
 }
 
 void start_tracking(App& app) {
@@ -124,24 +123,23 @@ void close_step(App& app) {
   t.step_open = false;
   const StateView now = view_tracked(app, t.scratch);
   Step step;
-  step.ranges = diff_images(t.snapshot, now);
-  if (!step.ranges.empty()) {
+  step.bytes = diff_images(t.snapshot, now);
+  step.ranges_length = static_cast<std::uint32_t>(step.bytes.size());
+  if (!step.bytes.empty()) {
     step.place = t.step_grid_place;
-    // A step of changed fields keeps no text: undo and redo describe it
-    // again from its bytes, which saves most of a step's memory.
     std::string text;
     if (!t.step_name.empty()) {
       text = text_of_named_step(t.step_name, t.step_who, t.step_brief);
-      step.text = std::make_unique<const std::string>(text);
+      step.bytes += text;
     } else {
       const std::vector<Change> changes =
-          describe_changes(t.snapshot, now, ranges_of(step.ranges), t.tracked_class);
+          describe_changes(t.snapshot, now, ranges_of(step.ranges()), t.tracked_class);
       text = text_of_changes(changes);
       if (!changes.empty() && changes.front().place) step.place = *changes.front().place;
     }
-    step.ranges.shrink_to_fit();
+    step.bytes.shrink_to_fit();
     // The snapshot becomes the state now: only the changed bytes differ.
-    apply_ranges(step.ranges, t.snapshot, true);
+    apply_ranges(step.ranges(), t.snapshot, true);
     history::write_history(app, history_lines(app, text, "", false));
     push_step(app, t.tracked_class, std::move(step));
   }
@@ -161,14 +159,10 @@ void record_roster_copy(App& app, int target_class) {
   Step step;
   step.roster_copy = true;
   step.place = app.undo.tracker.last_grid_place;
-  const std::string text =
+  step.bytes =
       text_of_named_step(ROSTER_COPY_NAME + std::to_string(target_class), "", ROSTER_COPY_BRIEF);
-  step.text = std::make_unique<const std::string>(text);
-  history::write_history(app, history_lines(app, text, "", false));
-  Step in_target;
-  in_target.roster_copy = true;
-  in_target.place = step.place;
-  in_target.text = std::make_unique<const std::string>(text);
+  history::write_history(app, history_lines(app, step.text(), "", false));
+  Step in_target = step;
   push_step(app, app.storage.current_class, std::move(step));
   push_step(app, target_class, std::move(in_target));
 }

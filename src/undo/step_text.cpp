@@ -60,14 +60,14 @@ std::string text_of_named_step(const std::string& what, const std::string& who,
 }
 
 std::string text_of_step(const App& app, const Step& step, bool redo) {
-  if (step.text) return *step.text;
+  if (step.named()) return std::string(step.text());
   std::vector<std::uint8_t> now;
   read_tracked(app, now);
   std::vector<std::uint8_t> other = now;
-  apply_ranges(step.ranges, other, redo);
+  apply_ranges(step.ranges(), other, redo);
   const std::vector<std::uint8_t>& before = redo ? now : other;
   const std::vector<std::uint8_t>& after = redo ? other : now;
-  return text_of_changes(describe_changes(before, view_of_image(after), ranges_of(step.ranges),
+  return text_of_changes(describe_changes(before, view_of_image(after), ranges_of(step.ranges()),
                                           app.storage.current_class));
 }
 

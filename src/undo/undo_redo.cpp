@@ -27,7 +27,7 @@ constexpr std::size_t MESSAGE_WIDTH = 44;
 void put_step(App& app, const Step& step, bool to_new) {
   Tracker& t = app.undo.tracker;
   read_tracked(app, t.snapshot);
-  apply_ranges(step.ranges, t.snapshot, to_new);
+  apply_ranges(step.ranges(), t.snapshot, to_new);
   write_tracked(app, t.snapshot);
 }
 

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grid/grid_regions.h"
@@ -32,18 +33,23 @@ struct Spot {
 };
 
 // One undoable step: the changed bytes of the tracked state and, for a named
-// step, what they mean. ranges holds, per range, its offset and length (4 bytes each,
-// little-endian), then the old bytes, then the new ones.
+// step, what they mean. A step of changed fields keeps no text: it is
+// described again from its bytes when needed. Kept small: 10,000 of them
+// are a normal day's typing.
 struct Step {
-  std::uint64_t sequence = 0;  // run-wide order, to drop the oldest first
-  std::string ranges;
-  // For a step a command named (none for one of changed fields, which is
-  // described from its bytes when needed): the short description for the
-  // message line, a line end, then one line per change: who, what, old and
-  // new split by tabs (code page 437).
-  std::unique_ptr<const std::string> text;
-  Place place;               // where the cursor goes after undo or redo
-  bool roster_copy = false;  // changed another class's file: never undone
+  // Per range its offset and length (4 bytes each, little-endian), the old
+  // bytes and the new ones; then, for a step a command named, its text: the
+  // short description for the message line, a line end, then one line per
+  // change: who, what, old and new split by tabs (code page 437).
+  std::string bytes;
+  std::uint32_t ranges_length = 0;  // the ranges' part of bytes
+  std::uint32_t sequence = 0;       // run-wide order, to drop the oldest first
+  Place place;                      // where the cursor goes after undo or redo
+  bool roster_copy = false;         // changed another class's file: never undone
+
+  std::string_view ranges() const { return std::string_view(bytes).substr(0, ranges_length); }
+  bool named() const { return bytes.size() > ranges_length; }
+  std::string_view text() const { return std::string_view(bytes).substr(ranges_length); }
 };
 
 struct ClassSteps {
@@ -70,7 +76,7 @@ struct Tracker {
 struct UndoState {
   Tracker tracker;
   ClassSteps classes[storage::MAX_CLASSES];
-  std::uint64_t next_sequence = 1;
+  std::uint32_t next_sequence = 1;
   std::size_t memory = 0;       // bytes held by the steps of every class
   // The history file, open for appending once the first line is written.
   std::unique_ptr<storage::DataDirectory::AppendFile> history_file;
