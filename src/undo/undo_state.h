@@ -77,7 +77,7 @@ struct UndoState {
   Tracker tracker;
   ClassSteps classes[storage::MAX_CLASSES];
   std::uint32_t next_sequence = 1;
-  std::size_t memory = 0;       // bytes held by the steps of every class
+  std::size_t memory = 0;  // bytes held by the steps of every class
   // The history file, open for appending once the first line is written.
   std::unique_ptr<storage::DataDirectory::AppendFile> history_file;
   bool history_failed = false;  // a history line could not be added
