@@ -105,10 +105,9 @@ def processors(run):
     script runs on: on one processor the two programs meet the same machine,
     and the runs go round the processors so that none weighs on them all.
     None where there is only one."""
-    available = PROCESSORS
-    if len(available) < 2:
+    if len(PROCESSORS) < 2:
         return None
-    return available[run % len(available)], available[(run + 1) % len(available)]
+    return PROCESSORS[run % len(PROCESSORS)], PROCESSORS[(run + 1) % len(PROCESSORS)]
 
 
 def run_pair(korva, floor, full_classes, cells, run):
@@ -126,8 +125,10 @@ def run_pair(korva, floor, full_classes, cells, run):
         before = [cpu_ns(pid) for pid, _ in programs]
         written = [0, 0]
         for i in range(cells):
-            for n, (pid, fd) in enumerate(programs if i % 2 == 0 else programs[::-1]):
-                written[n if i % 2 == 0 else 1 - n] += type_cell(fd, pid, i)
+            # Each program goes first every other cell.
+            for n in ((0, 1) if i % 2 == 0 else (1, 0)):
+                pid, fd = programs[n]
+                written[n] += type_cell(fd, pid, i)
         used = [cpu_ns(pid) - b for (pid, _), b in zip(programs, before)]
         finish(programs[0][1], programs[0][0], [b"\x1b", b"y"])
         finish(programs[1][1], programs[1][0], [b"q"])

@@ -9,7 +9,7 @@
 namespace undo {
 
 // The runs of bytes where an image and the state now differ, packed as a
-// step keeps them (see Step::ranges), with offsets in the image. Runs
+// step keeps them (see Step::bytes), with offsets in the image. Runs
 // closer than a range's own overhead are kept as one.
 std::string diff_images(const std::vector<std::uint8_t>& before, const StateView& after);
 // Where the packed ranges lie.
