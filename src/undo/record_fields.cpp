@@ -66,17 +66,17 @@ Change header_change(const Images& images, int a, std::size_t offset) {
   if (offset < offsetof(storage::AssignmentHeader, title)) {
     return make_change("", number + " date", slot_text(was.date, sizeof was.date),
                        slot_text(now.date, sizeof now.date), number + " DATE",
-                       Place{0, static_cast<std::int16_t>(a), Region::date});
+                       Place{0, static_cast<std::uint8_t>(a), Region::date});
   }
   if (offset < offsetof(storage::AssignmentHeader, weight)) {
     return make_change("", number + " title", slot_text(was.title, sizeof was.title),
                        slot_text(now.title, sizeof now.title), number + " TITLE",
-                       Place{0, static_cast<std::int16_t>(a), Region::title});
+                       Place{0, static_cast<std::uint8_t>(a), Region::title});
   }
   if (offset < offsetof(storage::AssignmentHeader, reserved)) {
     return make_change("", number + " weight", tenths_text(was.weight.get()),
                        tenths_text(now.weight.get()), number + " WEIGHT",
-                       Place{0, static_cast<std::int16_t>(a), Region::weight});
+                       Place{0, static_cast<std::uint8_t>(a), Region::weight});
   }
   if (offset < offsetof(storage::AssignmentHeader, points)) {
     return make_change("", number + " reserved byte", std::to_string(was.reserved),
@@ -84,7 +84,7 @@ Change header_change(const Images& images, int a, std::size_t offset) {
   }
   return make_change("", number + " points", slot_text(was.points, sizeof was.points),
                      slot_text(now.points, sizeof now.points), number + " POINTS",
-                     Place{0, static_cast<std::int16_t>(a), Region::points});
+                     Place{0, static_cast<std::uint8_t>(a), Region::points});
 }
 
 // name: "class letter-to-percent"; label, its short form: "CLASS LETTER".
@@ -122,7 +122,7 @@ Change field_change(const Images& images, std::size_t offset, std::size_t& end, 
     const std::string who = name_of(images, s);
     return slot_change(images, &ClassRecord::student_numbers, s, who, "number",
                        labelled(who, "NUMBER"),
-                       Place{static_cast<std::int16_t>(s), 0, Region::number});
+                       Place{static_cast<std::uint8_t>(s), 0, Region::number});
   }
   if (offset < offsetof(ClassRecord, headers)) {
     const int s = span_of(offsetof(ClassRecord, names), sizeof images.after.names[0]);
@@ -131,7 +131,7 @@ Change field_change(const Images& images, std::size_t offset, std::size_t& end, 
                          Place{0, 0, Region::class_name});
     }
     return slot_change(images, &ClassRecord::names, s, name_of(images, s), "name", "NAME",
-                       Place{static_cast<std::int16_t>(s), 0, Region::name});
+                       Place{static_cast<std::uint8_t>(s), 0, Region::name});
   }
   if (offset < offsetof(ClassRecord, cells)) {
     const std::size_t header_size = sizeof(storage::AssignmentHeader);
@@ -160,7 +160,7 @@ Change field_change(const Images& images, std::size_t offset, std::size_t& end, 
         slot_text(images.before.cells[a][s], sizeof(storage::GradeCell)),
         slot_text(images.after.cells[a][s], sizeof(storage::GradeCell)),
         labelled(who, number_label(a)),
-        Place{static_cast<std::int16_t>(s), static_cast<std::int16_t>(a), Region::grade});
+        Place{static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(a), Region::grade});
   }
   if (offset < offsetof(ClassRecord, reserved_after_percent_to_letter)) {
     const int i = span_of(offsetof(ClassRecord, class_percent_to_letter), sizeof(Le16));
@@ -186,7 +186,7 @@ Change field_change(const Images& images, std::size_t offset, std::size_t& end, 
     // Codes stand for the students on posted grades: the history keeps
     // that one changed, never the code itself.
     return make_change(who, "code", "hidden", "hidden", labelled(who, "CODE"),
-                       Place{static_cast<std::int16_t>(s), 0, Region::name});
+                       Place{static_cast<std::uint8_t>(s), 0, Region::name});
   }
   end = offset + 1;
   return make_change("", "reserved bytes", "", "", "RESERVED BYTES");

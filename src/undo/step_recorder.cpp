@@ -15,18 +15,12 @@ namespace {
 constexpr const char* ROSTER_COPY_NAME = "copied the roster to class ";
 constexpr const char* ROSTER_COPY_BRIEF = "ROSTER COPY";
 
-// Heap bytes of a string, with the allocator's overhead.
-std::size_t heap_of(const std::string& text) {
-  constexpr std::size_t INLINE_CAPACITY = 15;
-  constexpr std::size_t BLOCK_OVERHEAD = 16;
-  return text.capacity() > INLINE_CAPACITY ? text.capacity() + 1 + BLOCK_OVERHEAD : 0;
-}
-
 Spot spot_of(const App& app) {
   Spot spot;
   spot.screen = shell::active_handler(app);
   if (spot.screen == grid::grid_handler) {
-    spot.place = {app.grid.current_student, app.grid.current_assignment, grid::select_region(app)};
+    spot.place = {static_cast<std::uint8_t>(app.grid.current_student),
+                  static_cast<std::uint8_t>(app.grid.current_assignment), grid::select_region(app)};
     spot.codes_shown = app.grid.codes_shown;
   }
   return spot;
@@ -71,10 +65,8 @@ ClassSteps& steps_of(App& app, int class_number) {
   return app.undo.classes[class_number - 1];
 }
 
-static_assert(sizeof(Step) <= 48, "a step stays small: the undo bound holds about 60,000");
-
 std::size_t memory_of(const Step& step) {
-  return sizeof(Step) + heap_of(step.bytes);
+  return sizeof(Step) + step.bytes.heap_size();
 }
 
 void start_tracking(App& app) {
@@ -122,24 +114,23 @@ void close_step(App& app) {
   if (!t.started || !t.step_open) return;
   t.step_open = false;
   const StateView now = view_tracked(app, t.scratch);
-  Step step;
-  step.bytes = diff_images(t.snapshot, now);
-  step.ranges_length = static_cast<std::uint32_t>(step.bytes.size());
-  if (!step.bytes.empty()) {
+  const std::string ranges = diff_images(t.snapshot, now);
+  if (!ranges.empty()) {
+    Step step;
     step.place = t.step_grid_place;
     std::string text;
     if (!t.step_name.empty()) {
       text = text_of_named_step(t.step_name, t.step_who, t.step_brief);
-      step.bytes += text;
+      step.keep(ranges, text);
     } else {
       const std::vector<Change> changes =
-          describe_changes(t.snapshot, now, ranges_of(step.ranges()), t.tracked_class);
+          describe_changes(t.snapshot, now, ranges_of(ranges), t.tracked_class);
       text = text_of_changes(changes);
       if (!changes.empty() && changes.front().place) step.place = *changes.front().place;
+      step.keep(ranges, {});
     }
-    step.bytes.shrink_to_fit();
     // The snapshot becomes the state now: only the changed bytes differ.
-    apply_ranges(step.ranges(), t.snapshot, true);
+    apply_ranges(ranges, t.snapshot, true);
     history::write_history(app, history_lines(app, text, "", false));
     push_step(app, t.tracked_class, std::move(step));
   }
@@ -159,8 +150,8 @@ void record_roster_copy(App& app, int target_class) {
   Step step;
   step.roster_copy = true;
   step.place = app.undo.tracker.last_grid_place;
-  step.bytes =
-      text_of_named_step(ROSTER_COPY_NAME + std::to_string(target_class), "", ROSTER_COPY_BRIEF);
+  step.keep({}, text_of_named_step(ROSTER_COPY_NAME + std::to_string(target_class), "",
+                                   ROSTER_COPY_BRIEF));
   history::write_history(app, history_lines(app, step.text(), "", false));
   Step in_target = step;
   push_step(app, app.storage.current_class, std::move(step));

@@ -60,7 +60,7 @@ std::string text_of_named_step(const std::string& what, const std::string& who,
 }
 
 std::string text_of_step(const App& app, const Step& step, bool redo) {
-  if (step.named()) return std::string(step.text());
+  if (step.named) return std::string(step.text());
   std::vector<std::uint8_t> now;
   read_tracked(app, now);
   std::vector<std::uint8_t> other = now;

@@ -36,7 +36,7 @@ void show_result(App& app, const Step& step, std::string_view text, const char* 
   Place place = step.place;
   if (grid::is_compressed(app) && (place.student == 0 || place.assignment == 0)) {
     // That layout has neither header lines nor a names column.
-    place = {static_cast<std::int16_t>(place.student == 0 ? 1 : place.student), 1,
+    place = {static_cast<std::uint8_t>(place.student == 0 ? 1 : place.student), 1,
              grid::Region::grade};
   }
   app.grid.current_student = place.student;

@@ -7,21 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "grid/grid_regions.h"
 #include "history/history_window_state.h"
 #include "shell/shell_state.h"
 #include "storage/data_directory.h"
 #include "storage/disk_files.h"
+#include "undo/step.h"
 
 namespace undo {
-
-// A grid position and the kind of field there.
-struct Place {
-  std::int16_t student = 1;
-  std::int16_t assignment = 1;
-  grid::Region region = grid::Region::grade;
-  bool operator==(const Place&) const = default;
-};
 
 // Where the keys go: the active screen and, at the grid, the field and
 // whether names or codes show. A step of typing lasts while this stays.
@@ -30,26 +22,6 @@ struct Spot {
   Place place;
   std::int16_t codes_shown = 0;
   bool operator==(const Spot&) const = default;
-};
-
-// One undoable step: the changed bytes of the tracked state and, for a named
-// step, what they mean. A step of changed fields keeps no text: it is
-// described again from its bytes when needed. Kept small: 10,000 of them
-// are a normal day's typing.
-struct Step {
-  // Per range its offset and length (4 bytes each, little-endian), the old
-  // bytes and the new ones; then, for a step a command named, its text: the
-  // short description for the message line, a line end, then one line per
-  // change: who, what, old and new split by tabs (code page 437).
-  std::string bytes;
-  std::uint32_t ranges_length = 0;  // the ranges' part of bytes
-  std::uint32_t sequence = 0;       // run-wide order, to drop the oldest first
-  Place place;                      // where the cursor goes after undo or redo
-  bool roster_copy = false;         // changed another class's file: never undone
-
-  std::string_view ranges() const { return std::string_view(bytes).substr(0, ranges_length); }
-  bool named() const { return bytes.size() > ranges_length; }
-  std::string_view text() const { return std::string_view(bytes).substr(ranges_length); }
 };
 
 struct ClassSteps {
