@@ -36,6 +36,7 @@ constexpr const char* WORKING_TERMINALS = "xterm-256color, tmux-256color, screen
 // with the key read, which looks at them between waits.
 volatile std::sig_atomic_t stop_requested = 0;
 volatile std::sig_atomic_t resize_requested = 0;
+volatile std::sig_atomic_t suspend_requested = 0;
 
 // What the crash handler needs to give the terminal back without curses,
 // which must not run in a signal handler. Set while the terminal is taken.
@@ -52,6 +53,9 @@ void on_stop_signal(int) {
 }
 void on_resize_signal(int) {
   resize_requested = 1;
+}
+void on_suspend_signal(int) {
+  suspend_requested = 1;
 }
 
 void on_crash_signal(int signal_number) {
@@ -70,21 +74,32 @@ void install_handler(int signal_number, void (*handler)(int)) {
   ::sigaction(signal_number, &action, nullptr);
 }
 
-// The stop and resize signals are held back except while waiting for input,
-// so one can never slip in between a look at the flags and the wait.
+// The stop, resize and suspend signals are held back except while waiting
+// for input, so one can never slip in between a look at the flags and the
+// wait.
 sigset_t held_signals() {
   sigset_t set;
   sigemptyset(&set);
   for (const int s : STOP_SIGNALS) sigaddset(&set, s);
   sigaddset(&set, SIGWINCH);
+  sigaddset(&set, SIGTSTP);
+  return set;
+}
+
+sigset_t suspend_signal() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
   return set;
 }
 
 // Installed before curses starts, so that curses keeps its own handlers off
-// these signals.
+// these signals. Curses would otherwise also switch its suspend handler off
+// and on again around every refresh: two calls to the system at each key.
 void install_signal_handlers() {
   for (const int s : STOP_SIGNALS) install_handler(s, on_stop_signal);
   install_handler(SIGWINCH, on_resize_signal);
+  install_handler(SIGTSTP, on_suspend_signal);
   for (const int s : CRASH_SIGNALS) install_handler(s, on_crash_signal);
   const sigset_t held = held_signals();
   ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
@@ -123,6 +138,7 @@ NcursesTerminal::NcursesTerminal() {
   ::pthread_sigmask(SIG_BLOCK, nullptr, &waiting_mask_);
   for (const int s : STOP_SIGNALS) sigdelset(&waiting_mask_, s);
   sigdelset(&waiting_mask_, SIGWINCH);
+  sigdelset(&waiting_mask_, SIGTSTP);
   switch (display::start()) {
     case display::StartResult::started:
       break;
@@ -228,6 +244,30 @@ void NcursesTerminal::draw_size_notice() {
   shown_valid_ = false;
 }
 
+void NcursesTerminal::follow_signals() {
+  follow_suspend();
+  follow_resize();
+}
+
+// A suspend from outside (Ctrl-Z is a key here, not a signal) gives the
+// terminal back, stops the program, and on continuing takes the terminal
+// again and draws the whole screen, at whatever size it has by then.
+void NcursesTerminal::follow_suspend() {
+  if (!suspend_requested || !active_) return;
+  suspend_requested = 0;
+  terminal_taken = 0;
+  display::finish();
+  std::signal(SIGTSTP, SIG_DFL);
+  const sigset_t suspend = suspend_signal();
+  ::pthread_sigmask(SIG_UNBLOCK, &suspend, nullptr);
+  std::raise(SIGTSTP);  // stopped here until continued
+  ::pthread_sigmask(SIG_BLOCK, &suspend, nullptr);
+  install_handler(SIGTSTP, on_suspend_signal);
+  terminal_taken = 1;
+  display::clear_all();
+  resize_requested = 1;
+}
+
 void NcursesTerminal::follow_resize() {
   // While the notice is up, also look at the size itself: the size-change
   // signal of a terminal that grew back may still be on its way when a key
@@ -286,11 +326,11 @@ std::optional<RawKey> NcursesTerminal::take_key(int timeout_ms) {
 RawKey NcursesTerminal::read_raw_key() {
   for (;;) {
     if (stop_requested || input_closed_) throw screen::InputClosed(true);
-    follow_resize();
+    follow_signals();
     const std::optional<RawKey> key = take_key(-1);
     // A key typed right after the terminal grew back may arrive before the
     // size change has been followed: follow it first, then judge the key.
-    follow_resize();
+    follow_signals();
     if (key && !too_small_) return *key;
   }
 }
@@ -305,10 +345,10 @@ bool NcursesTerminal::key_waiting() {
 }
 
 std::optional<RawKey> NcursesTerminal::poll_raw_key() {
-  follow_resize();
+  follow_signals();
   if (stop_requested || input_closed_) return std::nullopt;
   const std::optional<RawKey> key = take_key(0);
-  follow_resize();
+  follow_signals();
   if (too_small_) return std::nullopt;
   return key;
 }

@@ -53,6 +53,9 @@ class NcursesTerminal : public screen::Terminal {
   // The next key from the bytes read, reading more while a sequence is
   // incomplete; nothing when none came within timeout_ms or a signal came.
   std::optional<RawKey> take_key(int timeout_ms);
+  // Act on a suspend or a size change signalled since the last look.
+  void follow_signals();
+  void follow_suspend();
   // Redraw everything after the terminal changed size.
   void follow_resize();
   // Bring the terminal in line with wanted_.

@@ -142,7 +142,32 @@ for how in quit TERM INT QUIT; do
   fi
 done
 
-# 4. Standard error closed: the program runs and quits as usual.
+# 4. Suspended from outside (kill -TSTP; Ctrl-Z is a key at the grid) in a
+# shell with job control: the shell gets the terminal back, and after fg
+# the program draws its whole screen again and goes on.
+mkdir -p "$work/suspend"
+tmux_ new-session -d -s suspend -x 80 -y 25 "bash --norc --noprofile -i"
+press -t suspend "cd '$work/suspend' && '$korva'" Enter
+wait_for -t suspend "PRESS ANY KEY"
+press -t suspend x
+wait_for -t suspend " USE ESCAPE TO QUIT "
+press -t suspend Up 0 9 0 1 2 6 Down 4 4 Down
+# Blanks at the ends of rows aside: a cleared cell and a written blank look the same.
+text_of() { screen_of -t "$1" | sed 's/ *$//'; }
+before="$(text_of suspend)"
+kill -s TSTP "$(program_pid suspend)"
+wait_for -t suspend "Stopped"
+wait_for_absence -t suspend " USE ESCAPE TO QUIT "
+press -t suspend fg Enter
+wait_for -t suspend " USE ESCAPE TO QUIT "
+for _ in $(seq 100); do [[ "$(text_of suspend)" == "$before" ]] && break; sleep 0.05; done
+[[ "$(text_of suspend)" == "$before" ]] ||
+  fail "suspend: the screen after fg differs: $(diff <(echo "$before") <(text_of suspend))"
+press -t suspend Escape
+press -t suspend y
+expect_saved suspend 44
+
+# 5. Standard error closed: the program runs and quits as usual.
 start no-stderr "2>&-"
 press -t no-stderr Up 0 9 0 1 2 6 Down 5 5
 press -t no-stderr Escape
