@@ -79,7 +79,7 @@ class MemoryDataDirectory : public storage::DataDirectory {
     file.insert(file.end(), bytes, bytes + size);
     return true;
   }
-  std::unique_ptr<AppendFile> open_append(const std::string&) override { return nullptr; }
+  std::unique_ptr<AppendFile> open_append(const std::string&, LogKind) override { return nullptr; }
   LockAttempt lock(const std::string&) override { return {std::make_unique<Lock>(), 0, 0}; }
   int link(const std::string&, const std::string&) override { return ENOTSUP; }
   int free_space(const std::string&, FreeSpace&) override { return ENOTSUP; }

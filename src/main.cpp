@@ -13,6 +13,7 @@
 #include "cli/backups_listing.h"
 #include "cli/exit_codes.h"
 #include "cli/subcommands.h"
+#include "history/history_file.h"
 #include "platform/command_line.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/posix_data_directory.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   }
   const int code = shell::run(*app);
   journal.finish();
+  history::close_history(*app);
   const storage::StorageState& st = app->storage;
   if (app->shell.data_started && journal.has_unsaved_edits()) {
     // A class left after its saves failed, or a quit that could not write

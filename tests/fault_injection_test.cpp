@@ -782,6 +782,7 @@ TEST(FaultInjection, EveryFailedOperationOfASaveBackupOrJournalAppendLosesNoEdit
             bool hit = false;
             {
               TestApp t(dir.path());
+              t.data.room_per_reservation = 1;  // every journal entry needs room
               t.keep_journal();
               t.start();
               t.keys({"8", KEY_DOWN});

@@ -108,7 +108,7 @@ TEST_F(FillDown, AFillIsOneStepToUndoAndOneHistoryLine) {
   EXPECT_EQ(message(), "NOTHING TO UNDO");
   t.key(KEY_CTRL_Y);
   EXPECT_EQ(column(2), filled);
-  const std::string history = t.file("history");
+  const std::string history = t.history();
   EXPECT_NE(history.find("filled blanks of #2 with b+"), std::string::npos) << history;
   EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 3)
       << history;  // made, undone, redone

@@ -107,15 +107,15 @@ TEST(HistoryFile, PrivateAppendOnlyAndCompleteAtQuit) {
   struct stat st {};
   ASSERT_EQ(::stat((t.dir() + "/history").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600);
-  const std::string first = t.file("history");
+  const std::string first = t.history();
   EXPECT_EQ(first, "2026-12-22 00:00:00\tclass 1\tSmith, Ann\t#1\tblank -> 85\n");
   t.keys({KEY_UP, "90", KEY_ESC, 'y'});
-  const std::string all = t.file("history");
+  const std::string all = t.history();
   EXPECT_TRUE(all.starts_with(first));
   EXPECT_EQ(all.substr(first.size()), "2026-12-22 00:00:00\tclass 1\tSmith, Ann\t#1\t85 -> 90\n");
 
   history::record_recovery(t.app, false, "journal.1");
-  EXPECT_TRUE(t.file("history").ends_with("\t\t\trecovery N: journal kept as journal.1\t\n"));
+  EXPECT_TRUE(t.history().ends_with("\t\t\trecovery N: journal kept as journal.1\t\n"));
 }
 
 // A history that cannot be written: the edits go on, the message shows once.

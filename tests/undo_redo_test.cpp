@@ -42,9 +42,9 @@ std::string message(const TestApp& t) {
 }
 
 // The history file's lines without their time: class, who, what, change.
-std::vector<std::string> history_lines(const TestApp& t) {
+std::vector<std::string> history_lines(TestApp& t) {
   std::vector<std::string> lines;
-  const std::string text = t.file("history");
+  const std::string text = t.history();
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t end = text.find('\n', at);

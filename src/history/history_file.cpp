@@ -11,6 +11,10 @@ std::string read_history(storage::DataDirectory& data) {
   if (data.read_whole(HISTORY_FILE, text, storage::DataDirectory::NO_LIMIT).status !=
       storage::DataDirectory::ReadStatus::ok)
     return {};
+  // No line holds a zero byte: they are room reserved for appends that a
+  // run did not give back (it ended first), or a page a power cut kept
+  // from the disk.
+  std::erase(text, '\0');
   return text;
 }
 
@@ -21,12 +25,25 @@ bool append_history(storage::DataDirectory& data, std::string_view lines) {
 void write_history(App& app, std::string_view lines) {
   if (lines.empty()) return;
   undo::UndoState& u = app.undo;
-  // Kept open for the run, so that a completed step costs one write.
-  if (u.history_file == nullptr) u.history_file = app.data.open_append(HISTORY_FILE);
+  // Kept open for the run, so that a completed step costs no call to the
+  // system (the file is mapped).
+  if (u.history_file == nullptr)
+    u.history_file =
+        app.data.open_append(HISTORY_FILE, storage::DataDirectory::LogKind::text_lines);
   if (u.history_file == nullptr || !u.history_file->append(lines.data(), lines.size())) {
     u.history_failed = true;
     u.history_file.reset();  // opened afresh for the next line
   }
+}
+
+void close_history(App& app) {
+  undo::UndoState& u = app.undo;
+  if (u.history_file == nullptr &&
+      app.data.kind_of(HISTORY_FILE) == storage::DataDirectory::EntryKind::file) {
+    u.history_file =
+        app.data.open_append(HISTORY_FILE, storage::DataDirectory::LogKind::text_lines);
+  }
+  u.history_file.reset();
 }
 
 void show_history_failure(App& app) {

@@ -67,32 +67,6 @@ void write_holder(int fd) {
 
 }  // namespace
 
-// The journal's handle: appends and syncs through the directory's system
-// calls, so that the test directories see them.
-class PosixDataDirectory::AppendHandle : public storage::DataDirectory::AppendFile {
- public:
-  AppendHandle(PosixDataDirectory& owner, int fd, bool created)
-      : owner_(owner), fd_(fd), name_unsynced_(created) {}
-  ~AppendHandle() override { ::close(fd_); }
-  AppendHandle(const AppendHandle&) = delete;
-  AppendHandle& operator=(const AppendHandle&) = delete;
-
-  bool append(const void* data, std::size_t size) override {
-    return owner_.write_all(fd_, data, size) == 0;
-  }
-  bool sync() override {
-    if (owner_.datasync_file(fd_) != 0) return false;
-    if (name_unsynced_ && owner_.sync_folder("") != 0) return false;
-    name_unsynced_ = false;
-    return true;
-  }
-
- private:
-  PosixDataDirectory& owner_;
-  int fd_;
-  bool name_unsynced_;
-};
-
 class PosixDataDirectory::LockHandle : public storage::DataDirectory::Lock {
  public:
   explicit LockHandle(int fd) : fd_(fd) {}
@@ -150,6 +124,14 @@ int PosixDataDirectory::link_file(const std::string& from, const std::string& to
 
 int PosixDataDirectory::file_system_space(const std::string& path, struct statvfs& space) {
   return ::statvfs(path.c_str(), &space);
+}
+
+int PosixDataDirectory::reserve_room(int fd, off_t offset, off_t length) {
+  return ::fallocate(fd, 0, offset, length);
+}
+
+off_t PosixDataDirectory::room_ahead() const {
+  return off_t{64} << 10;
 }
 
 int PosixDataDirectory::read_directory(const std::string& path, std::vector<std::string>& names) {
@@ -413,20 +395,10 @@ storage::DataDirectory::WriteResult PosixDataDirectory::replace(const std::strin
 }
 
 bool PosixDataDirectory::append(const std::string& name, const void* data, std::size_t size) {
-  const int fd = open_regular(path_of(name), O_WRONLY | O_APPEND | O_CREAT);
-  if (fd < 0) return false;
-  bool ok = write_all(fd, data, size) == 0;
-  ok = (::close(fd) == 0) && ok;
-  return ok;
+  const std::unique_ptr<AppendFile> file = open_append(name, LogKind::text_lines);
+  return file != nullptr && file->append(data, size);
 }
 
-std::unique_ptr<storage::DataDirectory::AppendFile> PosixDataDirectory::open_append(
-    const std::string& name) {
-  const bool existed = kind_of(name) != EntryKind::none;
-  const int fd = open_regular(path_of(name), O_WRONLY | O_APPEND | O_CREAT);
-  if (fd < 0) return nullptr;
-  return std::make_unique<AppendHandle>(*this, fd, !existed);
-}
 storage::DataDirectory::LockAttempt PosixDataDirectory::lock(const std::string& name) {
   LockAttempt attempt;
   const int fd = open_file(path_of(name), O_RDWR | O_CREAT);

@@ -32,7 +32,7 @@ class PosixDataDirectory : public storage::DataDirectory {
   int remove_folder(const std::string& name) override;
   int sync_folder(const std::string& name) override;
   bool append(const std::string& name, const void* data, std::size_t size) override;
-  std::unique_ptr<AppendFile> open_append(const std::string& name) override;
+  std::unique_ptr<AppendFile> open_append(const std::string& name, LogKind kind) override;
   LockAttempt lock(const std::string& name) override;
   int link(const std::string& existing, const std::string& new_name) override;
   int free_space(const std::string& name, FreeSpace& space) override;
@@ -62,6 +62,13 @@ class PosixDataDirectory : public storage::DataDirectory {
   // link(2) and statvfs(3).
   virtual int link_file(const std::string& from, const std::string& to);
   virtual int file_system_space(const std::string& path, struct statvfs& space);
+  // fallocate(2) of length bytes from offset, the file growing to hold them:
+  // room an append file's mapping can then fill without the disk running
+  // out under it.
+  virtual int reserve_room(int fd, off_t offset, off_t length);
+  // How much room an append file reserves at a time (64 KiB); a test
+  // directory asks for less so that every append needs new room.
+  virtual off_t room_ahead() const;
 
  private:
   class AppendHandle;

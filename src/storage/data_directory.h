@@ -100,17 +100,25 @@ class DataDirectory {
   // Flush a folder's entries (new, renamed and removed names) to disk.
   virtual int sync_folder(const std::string& name) = 0;
 
-  // Add the bytes at the end of a log file, which only ever grows; it is
-  // created when missing and kept readable by its owner only (0600). False
-  // when the file cannot be opened or not every byte was written.
+  // What zero bytes at the end of a log mean. A log of text lines holds no
+  // zero byte: there they are room that a run reserved for its appends and
+  // did not give back (it ended before it could), and appends go in before
+  // them. In a binary log they may be data: appends go after them, and its
+  // reader finds where its entries end by their own format.
+  enum class LogKind { text_lines, binary };
+
+  // Add the bytes at the end of a log of text lines, which only ever grows;
+  // it is created when missing and kept readable by its owner only (0600).
+  // False when the file cannot be opened or not every byte was written.
   virtual bool append(const std::string& name, const void* data, std::size_t size) = 0;
 
-  // A file that only grows (the edit journal).
+  // A file that only grows (the edit journal, the history).
   class AppendFile {
    public:
     virtual ~AppendFile() = default;
-    // Add the bytes at the end in one write. False when they did not all
-    // go in (the file may then end with part of them).
+    // Add the bytes at the end, at once: a program killed right after
+    // leaves them in the file. False when they did not all go in (the file
+    // may then end with part of them).
     virtual bool append(const void* data, std::size_t size) = 0;
     // Make what was appended durable (fdatasync; for a file this handle
     // created, its name in the folder too). Never called on two threads at
@@ -118,8 +126,10 @@ class DataDirectory {
     virtual bool sync() = 0;
   };
   // Open a regular file for appending, creating it (0600) when missing.
-  // nullptr when it cannot be opened.
-  virtual std::unique_ptr<AppendFile> open_append(const std::string& name) = 0;
+  // nullptr when it cannot be opened. While it is open, and after a run
+  // that ended without closing it, the file may end with zero bytes of
+  // reserved room (see LogKind).
+  virtual std::unique_ptr<AppendFile> open_append(const std::string& name, LogKind kind) = 0;
 
   // An exclusive lock on the folder, held until the Lock is destroyed (or
   // the process ends, however it ends).

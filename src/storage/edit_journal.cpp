@@ -128,7 +128,7 @@ void EditJournal::checkpoint() {
       DataDirectory::WriteResult::ok) {
     return;
   }
-  file_ = data_.open_append(JOURNAL_FILE);
+  file_ = data_.open_append(JOURNAL_FILE, DataDirectory::LogKind::binary);
   if (!file_) return;
   broken_ = false;
   in_header_ = on_disk_;

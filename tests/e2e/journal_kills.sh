@@ -151,9 +151,16 @@ done
 tmux_ send-keys -t k Escape
 wait_for -t k "DO YOU REALLY WANT TO QUIT? (Y/N)"
 tmux_ send-keys -t k y
-for _ in $(seq 100); do alive -t k || break; sleep 0.02; done
+for _ in $(seq 500); do alive -t k || break; sleep 0.02; done
+! alive -t k || fail "the program did not end after the quit"
 [[ ! -e "$data/journal" ]] || fail "a journal is left after a normal quit"
 "$korva" export --dir "$data" --class 1 >/dev/null || fail "export cannot read class 1"
+# Each killed run left the room it had reserved at the history's end; the
+# next run appended before it and the last gave it back: no zero byte is left.
+[[ -s "$data/history" ]] || fail "no history was written"
+[[ $(tr -cd '\0' <"$data/history" | wc -c) -eq 0 ]] ||
+  fail "the history holds zero bytes"
+"$korva" history --dir "$data" | grep -q "recovery Y" || fail "korva history lacks the recoveries"
 
 echo "cycles $kills, kills landed $landed, starts killed $start_kills," \
   "restore questions answered $restored"

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "grid/grid_navigation.h"
+#include "history/history_file.h"
 #include "platform/cp437.h"
 #include "shell/handler_stack.h"
 #include "shell/key_reader.h"
@@ -166,6 +167,26 @@ ssize_t FaultyDataDirectory::write_bytes(int fd, const void* data, std::size_t s
   const ssize_t n = PosixDataDirectory::write_bytes(fd, data, allowed);
   if (n > 0 && space_left) *space_left -= static_cast<std::size_t>(n);
   return n;
+}
+
+int FaultyDataDirectory::reserve_room(int fd, off_t offset, off_t length) {
+  const auto size = static_cast<std::size_t>(length);
+  bool full = disk_full || (space_left && *space_left < size);
+  if (writes_before_full) {
+    if (*writes_before_full == 0) {
+      full = true;
+    } else {
+      --*writes_before_full;
+    }
+  }
+  if (fault_hits(Call::write, fd)) return -1;
+  if (full) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const int result = PosixDataDirectory::reserve_room(fd, offset, length);
+  if (result == 0 && space_left) *space_left -= size;
+  return result;
 }
 
 int FaultyDataDirectory::rename_file(const std::string& from, const std::string& to) {
@@ -380,6 +401,10 @@ std::string TestApp::screen_text() const {
   std::string out;
   for (int r = 0; r < screen::ROWS; ++r) out += row_text(r) + "\n";
   return out;
+}
+
+std::string TestApp::history() {
+  return history::read_history(data);
 }
 
 std::string TestApp::file(const std::string& name) const {

@@ -102,6 +102,12 @@ class FaultyDataDirectory : public platform::PosixDataDirectory {
   // Bytes that can still be written before the disk is full; unset means no
   // limit. A write that crosses the limit is short, the next one fails.
   std::optional<std::size_t> space_left;
+  off_t room_ahead() const override {
+    return room_per_reservation.value_or(PosixDataDirectory::room_ahead());
+  }
+  // Room an append file reserves at a time: 1 makes every append reserve
+  // its own, so that a fault can hit any of them.
+  std::optional<off_t> room_per_reservation;
   // Every open fails (EACCES), as if the files could not be reached.
   bool fail_open = false;
   // Renaming the temporary file over the target fails (EIO).
@@ -153,6 +159,9 @@ class FaultyDataDirectory : public platform::PosixDataDirectory {
   int open_file(const std::string& path, int flags) override;
   ssize_t read_bytes(int fd, void* buffer, std::size_t size) override;
   ssize_t write_bytes(int fd, const void* data, std::size_t size) override;
+  // Reserving room is writing as far as the faults go: it takes all it asks
+  // for or fails.
+  int reserve_room(int fd, off_t offset, off_t length) override;
   int rename_file(const std::string& from, const std::string& to) override;
   int flush_file(int fd) override;
   int datasync_file(int fd) override;
@@ -216,6 +225,9 @@ class TestApp {
 
   const std::string& dir() const { return directory; }
   std::string file(const std::string& name) const;
+  // The history file's lines, read as the program reads them (without the
+  // room reserved at its end while the run appends).
+  std::string history();
 
   // Keep an edit journal, as the program does. Without a delay its entries
   // are flushed only before saves and by journal->sync_now().
