@@ -217,8 +217,9 @@ std::int16_t average_of_categories(bool points, const GradingOptions& options, c
   if (weights == 0) return GRADE_EXCUSED;
   const long double average = weighted / weights;
   constexpr long double TOLERANCE = 1e-6L;
-  const long double rounded =
-      average >= 0 ? std::floor(average + 0.5L + TOLERANCE) : std::trunc(average);
+  // Clamped, then cut toward zero by the conversion: halves round up above
+  // zero, and below it the fraction is dropped.
+  const long double rounded = average >= 0 ? average + 0.5L + TOLERANCE : average;
   return clamp_to_16_bits(static_cast<std::int64_t>(
       std::clamp<long double>(rounded, INT16_MIN, INT16_MAX)));
 }
