@@ -6,7 +6,9 @@
 - Disk use of the snapshots after ten start-ups that each changed one class,
   against one snapshot (du: blocks shared by hard links count once).
 - Peak resident memory (VmHWM) of a session that types grade cells (each one
-  an undo step), read at the quit question.
+  an undo step), read at the quit question; the median of five sessions,
+  since where the program's code lands in memory (a new place at each start)
+  changes how much of it the kernel maps in by about 0.2 MB.
 
 Usage: full_disk.py KORVA FULL_CLASSES [runs] [undo steps]
 FULL_CLASSES is korva_full_classes, built beside korva.
@@ -25,6 +27,7 @@ from typing_cells import settle, type_cells  # noqa: E402
 
 CELLS_OFFSET = 3581  # the grade cells in a class file
 STUDENTS = 49        # cells per assignment, slot 0 included
+MEMORY_SESSIONS = 5
 
 
 def change_class(directory, n, rng):
@@ -93,10 +96,14 @@ def main():
     print("snapshots after ten start-ups that each changed one class: %d kB for %d, one %d kB,"
           " ratio %.2f" % (ten, count, one, ten / one))
 
-    with tempfile.TemporaryDirectory() as directory:
-        subprocess.run([full_classes, directory], check=True)
-        _, peak_kb = session(korva, directory, undo_steps)
-    print("peak resident memory, 20 full classes and %d undo steps: %d kB" % (undo_steps, peak_kb))
+    peaks = []
+    for _ in range(MEMORY_SESSIONS):
+        with tempfile.TemporaryDirectory() as directory:
+            subprocess.run([full_classes, directory], check=True)
+            peaks.append(session(korva, directory, undo_steps)[1])
+    print("peak resident memory, 20 full classes and %d undo steps: %d kB (median of %d sessions,"
+          " %d..%d)" % (undo_steps, statistics.median(peaks), MEMORY_SESSIONS, min(peaks),
+                        max(peaks)))
 
 
 if __name__ == "__main__":
