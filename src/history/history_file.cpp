@@ -14,7 +14,7 @@ std::string read_history(storage::DataDirectory& data) {
   // No line holds a zero byte: they are room reserved for appends that a
   // run did not give back (it ended first), or a page a power cut kept
   // from the disk.
-  std::erase(text, '\0');
+  if (text.find('\0') != std::string::npos) std::erase(text, '\0');
   return text;
 }
 
