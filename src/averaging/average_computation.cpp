@@ -1,7 +1,6 @@
 #include "averaging/average_computation.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 #include "averaging/clamped_arithmetic.h"

@@ -147,11 +147,8 @@ ssize_t FaultyDataDirectory::read_bytes(int fd, void* buffer, std::size_t size) 
   return PosixDataDirectory::read_bytes(fd, buffer, size);
 }
 
-ssize_t FaultyDataDirectory::write_bytes(int fd, const void* data, std::size_t size) {
-  ++write_calls;
-  if (fault_hits(Call::write, fd)) return -1;
-  std::size_t allowed = size;
-  if (disk_full) allowed = 0;
+std::size_t FaultyDataDirectory::writable(std::size_t size) {
+  std::size_t allowed = disk_full ? 0 : size;
   if (writes_before_full) {
     if (*writes_before_full == 0) {
       allowed = 0;
@@ -159,7 +156,13 @@ ssize_t FaultyDataDirectory::write_bytes(int fd, const void* data, std::size_t s
       --*writes_before_full;
     }
   }
-  if (space_left) allowed = std::min(allowed, *space_left);
+  return space_left ? std::min(allowed, *space_left) : allowed;
+}
+
+ssize_t FaultyDataDirectory::write_bytes(int fd, const void* data, std::size_t size) {
+  ++write_calls;
+  if (fault_hits(Call::write, fd)) return -1;
+  const std::size_t allowed = writable(size);
   if (allowed == 0 && size > 0) {
     errno = ENOSPC;
     return -1;
@@ -171,16 +174,8 @@ ssize_t FaultyDataDirectory::write_bytes(int fd, const void* data, std::size_t s
 
 int FaultyDataDirectory::reserve_room(int fd, off_t offset, off_t length) {
   const auto size = static_cast<std::size_t>(length);
-  bool full = disk_full || (space_left && *space_left < size);
-  if (writes_before_full) {
-    if (*writes_before_full == 0) {
-      full = true;
-    } else {
-      --*writes_before_full;
-    }
-  }
   if (fault_hits(Call::write, fd)) return -1;
-  if (full) {
+  if (writable(size) < size) {
     errno = ENOSPC;
     return -1;
   }

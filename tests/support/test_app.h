@@ -175,6 +175,9 @@ class FaultyDataDirectory : public platform::PosixDataDirectory {
  private:
   // Whether a fault fails this call (errno set); counts the call.
   bool fault_hits(Call call, const std::string& path);
+  // How many of size bytes the disk takes now (disk_full, space_left), a
+  // write counted against writes_before_full.
+  std::size_t writable(std::size_t size);
   bool fault_hits(Call call, int fd);
   // Counts a flush; true (errno set) when it fails.
   bool flush_fails(int fd);
