@@ -11,6 +11,7 @@
 
 #include "app.h"
 #include "cli/backups_listing.h"
+#include "cli/command_line.h"
 #include "cli/exit_codes.h"
 #include "cli/subcommands.h"
 #include "history/history_file.h"
@@ -48,19 +49,19 @@ int finish_output(int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::CommandLine command_line = platform::parse_command_line(argc, argv);
+  const cli::CommandLine command_line = cli::parse_command_line(argc, argv);
   if (!command_line.error.empty()) return fail(cli::EXIT_USAGE, command_line.error);
   switch (command_line.action) {
-    case platform::CommandLine::Action::help:
-      std::fputs(platform::HELP_TEXT, stdout);
+    case cli::CommandLine::Action::help:
+      std::fputs(cli::help_text().c_str(), stdout);
       return finish_output(0);
-    case platform::CommandLine::Action::version:
-      std::fputs(platform::VERSION_TEXT, stdout);
+    case cli::CommandLine::Action::version:
+      std::fputs(cli::VERSION_TEXT, stdout);
       return finish_output(0);
-    case platform::CommandLine::Action::list_backups:
+    case cli::CommandLine::Action::list_backups:
       return finish_output(cli::run_list_backups(
           command_line.data_directory, platform::standard_output(), platform::standard_error()));
-    case platform::CommandLine::Action::subcommand: {
+    case cli::CommandLine::Action::subcommand: {
       std::signal(SIGPIPE, SIG_IGN);
       platform::SystemClock clock;
       return finish_output(
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
                                command_line.back_up, command_line.printer_style},
                               clock, platform::standard_output(), platform::standard_error()));
     }
-    case platform::CommandLine::Action::run:
+    case cli::CommandLine::Action::run:
       break;
   }
   const std::string problem = platform::data_directory_problem(command_line.data_directory);

@@ -1,4 +1,4 @@
-#include "platform/command_line.h"
+#include "cli/command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "support/test_app.h"
 
 namespace {
 
-using platform::CommandLine;
+using cli::CommandLine;
 
 CommandLine parse(std::vector<const char*> arguments) {
   arguments.insert(arguments.begin(), "korva");
-  return platform::parse_command_line(static_cast<int>(arguments.size()), arguments.data());
+  return cli::parse_command_line(static_cast<int>(arguments.size()), arguments.data());
 }
 
 TEST(CommandLine, OptionsAndTheirValues) {
@@ -103,7 +104,7 @@ TEST(CommandLine, DataDirectoryMustExistAndBeWritable) {
 // The help is a summary that leaves a 25-row terminal room for the command
 // typed and the next prompt; the manual page has the rest.
 TEST(CommandLine, HelpIsAShortSummaryOfTheOptions) {
-  const std::string help = platform::HELP_TEXT;
+  const std::string help = cli::help_text();
   for (const char* item :
        {"--dir DIR", "--printer DEST", "-h, --help", "-V, --version", "|COMMAND", "FILE.pdf",
         "--printer-charset CS", "--paper P", "printout.txt", "'#NUMBER'", "man korva"}) {

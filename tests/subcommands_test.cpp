@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "class_files_fixture.h"
-#include "platform/command_line.h"
+#include "cli/command_line.h"
 #include "platform/posix_data_directory.h"
 #include "storage/backups.h"
 #include "support/command_outcome.h"
@@ -148,23 +148,23 @@ TEST(Subcommands, ImportBacksTheOldRosterUpFirstUnlessTold) {
 TEST(Subcommands, TheCommandLineHandsTheWordAndWhatFollowsOver) {
   const auto parse = [](std::vector<const char*> arguments) {
     arguments.insert(arguments.begin(), "korva");
-    return platform::parse_command_line(static_cast<int>(arguments.size()), arguments.data());
+    return cli::parse_command_line(static_cast<int>(arguments.size()), arguments.data());
   };
-  const platform::CommandLine report =
+  const cli::CommandLine report =
       parse({"--dir", "d", "--no-backup", "report", "0", "--class", "2", "--dir", "e"});
   EXPECT_EQ(report.error, "");
-  EXPECT_EQ(report.action, platform::CommandLine::Action::subcommand);
+  EXPECT_EQ(report.action, cli::CommandLine::Action::subcommand);
   EXPECT_EQ(report.data_directory, "d");
   EXPECT_FALSE(report.back_up);
   EXPECT_EQ(report.subcommand, "report");
   EXPECT_EQ(report.subcommand_arguments,
             (std::vector<std::string>{"0", "--class", "2", "--dir", "e"}));
 
-  EXPECT_EQ(parse({"--backups", "--dir", "d"}).action, platform::CommandLine::Action::list_backups);
+  EXPECT_EQ(parse({"--backups", "--dir", "d"}).action, cli::CommandLine::Action::list_backups);
   EXPECT_TRUE(parse({}).back_up);
   EXPECT_EQ(parse({"exports"}).error, "unexpected argument 'exports' (try 'korva --help')");
   EXPECT_EQ(parse({"stats", "--class", "1"}).subcommand, "stats");
-  const std::string help = platform::HELP_TEXT;
+  const std::string help = cli::help_text();
   for (const char* item : {"export --class", "--values", "import-roster --class",
                            "import-grades --class N --assignment A", "report ENTRY",
                            "options --class", "history [--class", "stats --class", "--backups",

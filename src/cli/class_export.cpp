@@ -8,16 +8,19 @@
 #include <vector>
 
 #include "averaging/settings_in_force.h"
+#include "cli/command_call.h"
 #include "cli/csv_writer.h"
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
+#include "platform/posix_data_directory.h"
 #include "platform/printable_text.h"
 #include "print/class_sweep.h"
 #include "screen/number_text.h"
 #include "storage/class_files.h"
 #include "storage/class_record.h"
 #include "storage/disk_files.h"
+#include "storage/journal_recovery.h"
 
 namespace cli {
 
@@ -220,6 +223,25 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
     return EXIT_FAILED;
   }
   return 0;
+}
+
+int export_command(CommandCall& call) {
+  CommandArguments& args = call.args;
+  ExportOptions options;
+  options.raw = args.has("--raw");
+  args.require("--class");
+  if (args.value("--class") != "all") args.read_number("--class", 1, 20, options.class_number);
+  args.read_term(options.term);
+  args.no_positionals();
+  if (const std::optional<int> refused = call.arguments_refused()) return *refused;
+  options.dir = call.context.data_directory;
+  platform::PosixDataDirectory data(options.dir);
+  const storage::JournalState journal = storage::check_journal(data).state;
+  if (journal == storage::JournalState::unsaved || journal == storage::JournalState::mismatched) {
+    call.err << "korva: " << storage::unsaved_edits_warning(options.dir) << "\n";
+  }
+  options.values = args.has("--values");
+  return run_export(options, call.out, call.err);
 }
 
 }  // namespace cli

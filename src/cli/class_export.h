@@ -4,6 +4,8 @@
 
 namespace cli {
 
+struct CommandCall;
+
 struct ExportOptions {
   std::string dir = ".";
   int class_number = 0;  // 1..20, or 0 for every class that has a file
@@ -11,12 +13,16 @@ struct ExportOptions {
   // Text cells exactly as stored, also those a spreadsheet would run as a
   // formula.
   bool raw = false;
-  bool values = false;   // add a column of grade values per assignment
+  bool values = false;  // add a column of grade values per assignment
 };
 
 // korva export: the classes as CSV on out. Reads the files and changes none.
 // Exit code 0, or 1 with a one-line message on err (a class without a file,
 // a term the class does not have, output that could not be written).
 int run_export(const ExportOptions& options, std::ostream& out, std::ostream& err);
+
+// korva export, from the command line: reads the call's arguments into
+// ExportOptions and runs the export.
+int export_command(CommandCall& call);
 
 }  // namespace cli

@@ -6,6 +6,8 @@
 
 namespace cli {
 
+struct CommandCall;
+
 struct GradeImportOptions {
   std::string dir = ".";
   int class_number = 0;  // 1..20
@@ -27,5 +29,8 @@ struct GradeImportOptions {
 // for every cell it changed. Exit code 0 or 1.
 int run_import_grades(const GradeImportOptions& options, platform::Clock& clock, std::ostream& out,
                       std::ostream& err);
+
+// korva import-grades, from the command line.
+int import_grades_command(CommandCall& call);
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "averaging/grading_options.h"
+#include "cli/command_call.h"
 #include "cli/exit_codes.h"
 #include "cli/headless_session.h"
 #include "platform/posix_data_directory.h"
@@ -80,8 +81,7 @@ void print_options(int class_number, const GradingOptions& options, std::ostream
                                                        : "zero (count as zero)")
       << "\n";
   out << "drop lowest: " << static_cast<int>(options.drop_lowest)
-      << (options.category_count > 0 && options.drop_lowest > 0 ? " in each category" : "")
-      << "\n";
+      << (options.category_count > 0 && options.drop_lowest > 0 ? " in each category" : "") << "\n";
   if (options.category_count == 0) {
     out << "categories: none\n";
     return;
@@ -90,8 +90,8 @@ void print_options(int class_number, const GradingOptions& options, std::ostream
     const averaging::Category& category = options.categories[c - 1];
     const std::string ranges = averaging::assignment_ranges(options, c);
     out << "category " << std::string(category.name, strnlen(category.name, sizeof category.name))
-        << ": " << category.weight << "%, assignments "
-        << (ranges.empty() ? "none" : ranges) << "\n";
+        << ": " << category.weight << "%, assignments " << (ranges.empty() ? "none" : ranges)
+        << "\n";
   }
   out << "other assignments: " << options.other_weight() << "%\n";
 }
@@ -105,7 +105,8 @@ bool sets_anything(const OptionsCommandOptions& command) {
 
 int run_options(const OptionsCommandOptions& command, std::ostream& out, std::ostream& err) {
   platform::PosixDataDirectory data(command.dir);
-  const storage::OptionsFileReading reading = storage::read_options_file(data, command.class_number);
+  const storage::OptionsFileReading reading =
+      storage::read_options_file(data, command.class_number);
   if (reading.problem) {
     err << "korva: " << *reading.problem << " (fix or remove the file)\n";
     return EXIT_FAILED;
@@ -119,13 +120,28 @@ int run_options(const OptionsCommandOptions& command, std::ostream& out, std::os
     if (command.back_up) back_up_first(data, err);
     if (storage::write_options_file(data, command.class_number, options) !=
         storage::DataDirectory::WriteResult::ok) {
-      err << "korva: could not write " << storage::options_file_name(command.class_number)
-          << "\n";
+      err << "korva: could not write " << storage::options_file_name(command.class_number) << "\n";
       return EXIT_FAILED;
     }
   }
   print_options(command.class_number, options, out);
   return 0;
+}
+
+int options_command(CommandCall& call) {
+  CommandArguments& args = call.args;
+  OptionsCommandOptions options;
+  args.require("--class");
+  args.read_number("--class", 1, 20, options.class_number);
+  args.no_positionals();
+  if (const std::optional<int> refused = call.arguments_refused()) return *refused;
+  options.dir = call.context.data_directory;
+  options.blank = args.value("--blank");
+  options.drop = args.value("--drop");
+  options.categories = args.values("--category");
+  options.assignments = args.values("--assign");
+  options.back_up = call.context.back_up;
+  return run_options(options, call.out, call.err);
 }
 
 }  // namespace cli

@@ -6,9 +6,11 @@
 
 namespace cli {
 
+struct CommandCall;
+
 struct OptionsCommandOptions {
   std::string dir = ".";
-  int class_number = 0;             // 1..20
+  int class_number = 0;              // 1..20
   std::optional<std::string> blank;  // "zero" or "skip"
   std::optional<std::string> drop;   // "0".."9"
   // "NAME=WEIGHT" adds or reweighs a category, "NAME=" removes it; in order.
@@ -24,5 +26,8 @@ struct OptionsCommandOptions {
 // that cannot be used (nothing written); EXIT_FAILED when the options file
 // is damaged or cannot be written.
 int run_options(const OptionsCommandOptions& options, std::ostream& out, std::ostream& err);
+
+// korva options, from the command line.
+int options_command(CommandCall& call);
 
 }  // namespace cli

@@ -3,11 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include "cli/command_call.h"
 #include "cli/counted.h"
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
+#include "cli/writing_command.h"
 #include "grid/grid_navigation.h"
+#include "platform/command_line.h"
 #include "platform/printable_text.h"
 #include "platform/printer_destination.h"
 #include "print/class_sweep.h"
@@ -194,6 +197,77 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
   const std::string message = message_left(app);
   if (!message.empty()) err << LEAD << message << "\n";
   return message.empty() ? 0 : EXIT_FAILED;
+}
+
+namespace {
+
+// "65" or "65.5" percent as tenths, 0.0 to 999.9.
+std::optional<int> percent_in_tenths(const std::string& text) {
+  const std::size_t point = text.find('.');
+  const std::string whole = text.substr(0, point);
+  const std::string tenths = point == std::string::npos ? "0" : text.substr(point + 1);
+  const auto w = number_in(whole, 0, 999);
+  const auto t = tenths.size() == 1 ? number_in(tenths, 0, 9) : std::nullopt;
+  if (!w || !t) return std::nullopt;
+  return *w * 10 + *t;
+}
+
+// --student S: the row 1..48, or '#N' for the student numbered N.
+void read_student(CommandArguments& args, ReportOptions& options) {
+  const auto text = args.value("--student");
+  if (!args.ok() || !text) return;
+  const auto row = number_in(*text, 1, storage::MAX_STUDENTS);
+  const auto number = text->starts_with("#") ? number_in(text->substr(1), 0, 99) : std::nullopt;
+  if (!row && !number) {
+    args.fail("option '--student' must be a row 1 to 48 or '#NUMBER', not " +
+              platform::quoted(*text));
+    return;
+  }
+  if (row) options.student = *row;
+  options.student_number = number;
+}
+
+}  // namespace
+
+int report_command(CommandCall& call) {
+  CommandArguments& args = call.args;
+  ReportOptions options;
+  args.read_number("--class", 1, 20, options.class_number);
+  args.read_term(options.term);
+  read_student(args, options);
+  args.read_number("--from", 0, 99, options.first_assignment);
+  if (args.ok() && args.has("--low")) {
+    const auto low = percent_in_tenths(*args.value("--low"));
+    if (low) options.low_average = *low;
+    if (!low) args.fail("option '--low' must be a percentage such as 65 or 65.5");
+  }
+  if (args.ok() && args.positionals().size() != 1) {
+    args.fail("report needs one ENTRY (0 to 12, or a name in --help)");
+  }
+  // A mistyped entry is refused before the lock is taken or a file made.
+  if (args.ok() && !report_entry_of(args.positionals().front())) {
+    args.fail("unknown report " + platform::quoted(args.positionals().front()) +
+              " (0 to 12, or a name in --help)");
+  }
+  for (const char* style_option : {"--printer-charset", "--paper"}) {
+    const auto value = args.value(style_option);
+    if (args.ok() && value) {
+      args.fail(
+          platform::apply_printer_style_option(style_option, *value, call.context.printer_style));
+    }
+  }
+  if (const std::optional<int> refused = call.arguments_refused()) return *refused;
+  options.dir = call.context.data_directory;
+  const WriterClaim claim = claim_for_writing(options.dir);
+  if (!claim.refusal.empty()) {
+    call.err << LEAD << claim.refusal << "\n";
+    return EXIT_FAILED;
+  }
+  options.printer = call.context.printer;
+  options.printer_style = call.context.printer_style;
+  options.entry = args.positionals().front();
+  options.back_up = call.context.back_up;
+  return run_report(options, call.clock, call.out, call.err);
 }
 
 }  // namespace cli

@@ -8,6 +8,8 @@
 
 namespace cli {
 
+struct CommandCall;
+
 struct ReportOptions {
   std::string dir = ".";
   std::string printer;   // a --printer destination; empty: standard output
@@ -42,5 +44,8 @@ std::optional<int> report_entry_of(const std::string& text);
 // refusal; EXIT_USAGE for an unknown entry or a missing --student.
 int run_report(const ReportOptions& options, platform::Clock& clock, std::ostream& out,
                std::ostream& err);
+
+// korva report, from the command line.
+int report_command(CommandCall& call);
 
 }  // namespace cli

@@ -3,12 +3,14 @@
 #include <cstring>
 #include <vector>
 
+#include "cli/command_call.h"
 #include "cli/counted.h"
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
 #include "cli/input_file.h"
 #include "cli/roster_file.h"
+#include "cli/writing_command.h"
 #include "history/history_file.h"
 #include "platform/printable_text.h"
 #include "print/class_sweep.h"
@@ -142,6 +144,25 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
     err << LEAD << "warning: the history file could not be written\n";
   }
   return 0;
+}
+
+int import_roster_command(CommandCall& call) {
+  CommandArguments& args = call.args;
+  RosterImportOptions options;
+  args.require("--class");
+  args.read_number("--class", 1, 20, options.class_number);
+  if (args.ok() && args.positionals().size() != 1) args.fail("import-roster needs one roster FILE");
+  if (const std::optional<int> refused = call.arguments_refused()) return *refused;
+  options.dir = call.context.data_directory;
+  const WriterClaim claim = claim_for_writing(options.dir);
+  if (!claim.refusal.empty()) {
+    call.err << LEAD << claim.refusal << "\n";
+    return EXIT_FAILED;
+  }
+  options.replace = args.has("--replace");
+  options.file = args.positionals().front();
+  options.back_up = call.context.back_up;
+  return run_import_roster(options, call.clock, call.out, call.err);
 }
 
 }  // namespace cli

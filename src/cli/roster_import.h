@@ -6,6 +6,8 @@
 
 namespace cli {
 
+struct CommandCall;
+
 struct RosterImportOptions {
   std::string dir = ".";
   int class_number = 0;  // 1..20
@@ -21,5 +23,8 @@ struct RosterImportOptions {
 // history file (at the clock's time). Exit code 0 or 1.
 int run_import_roster(const RosterImportOptions& options, platform::Clock& clock, std::ostream& out,
                       std::ostream& err);
+
+// korva import-roster, from the command line.
+int import_roster_command(CommandCall& call);
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "averaging/statistics_text.h"
+#include "cli/command_call.h"
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
@@ -88,6 +89,22 @@ int run_stats(const StatsOptions& options, std::ostream& out, std::ostream& err)
     return EXIT_FAILED;
   }
   return 0;
+}
+
+int stats_command(CommandCall& call) {
+  CommandArguments& args = call.args;
+  StatsOptions options;
+  args.require("--class");
+  args.read_number("--class", 1, 20, options.class_number);
+  args.read_number("--assignment", 1, 64, options.assignment);
+  if (args.ok() && args.has("--assignment") && args.has("--averages")) {
+    args.fail("stats takes --assignment or --averages, not both");
+  }
+  args.read_term(options.term);
+  args.no_positionals();
+  if (const std::optional<int> refused = call.arguments_refused()) return *refused;
+  options.dir = call.context.data_directory;
+  return run_stats(options, call.out, call.err);
 }
 
 }  // namespace cli

@@ -4,6 +4,8 @@
 
 namespace cli {
 
+struct CommandCall;
+
 struct StatsOptions {
   std::string dir = ".";
   int class_number = 1;  // 1..20
@@ -17,5 +19,8 @@ struct StatsOptions {
 // without a file, an assignment not in use, averages the class's grades
 // refuse, output that could not be written).
 int run_stats(const StatsOptions& options, std::ostream& out, std::ostream& err);
+
+// korva stats, from the command line.
+int stats_command(CommandCall& call);
 
 }  // namespace cli

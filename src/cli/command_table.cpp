@@ -1,0 +1,168 @@
+#include "cli/command_table.h"
+
+#include "cli/class_export.h"
+#include "cli/command_line.h"
+#include "cli/history_command.h"
+#include "cli/import_grades.h"
+#include "cli/options_command.h"
+#include "cli/report_command.h"
+#include "cli/roster_import.h"
+#include "cli/stats_command.h"
+#include "platform/command_line.h"
+
+namespace cli {
+
+namespace {
+
+using Action = CommandLine::Action;
+
+// What the options before the command word set.
+std::string set_directory(CommandLine& c, std::string_view value) {
+  c.data_directory = value;
+  return {};
+}
+
+std::string set_printer(CommandLine& c, std::string_view value) {
+  if (value[0] == '|' && value.find_first_not_of(" \t", 1) == std::string_view::npos) {
+    return "option '--printer' needs a command after '|'";
+  }
+  c.printer = value;
+  return {};
+}
+
+std::string set_paper(CommandLine& c, std::string_view value) {
+  return platform::apply_printer_style_option("--paper", value, c.printer_style);
+}
+
+std::string set_printer_charset(CommandLine& c, std::string_view value) {
+  return platform::apply_printer_style_option("--printer-charset", value, c.printer_style);
+}
+
+std::string skip_backup(CommandLine& c, std::string_view) {
+  c.back_up = false;
+  return {};
+}
+
+template <Action action>
+std::string set_action(CommandLine& c, std::string_view) {
+  c.action = action;
+  return {};
+}
+
+// The options before the command word that commands take too.
+constexpr OptionSpec DIR = {
+    "--dir", "DIR", "keep the class files in DIR (default: the current directory)", set_directory};
+constexpr OptionSpec PRINTER = {"--printer", "DEST",
+                                "send reports to a file or device, FILE.pdf or '|COMMAND'\n"
+                                "(default: printout.txt in the data directory)",
+                                set_printer};
+constexpr OptionSpec PAPER = {"--paper", "P", "a4 or letter (PDF)", set_paper};
+constexpr OptionSpec PRINTER_CHARSET = {.name = "--printer-charset",
+                                        .argument = "CS",
+                                        .help = "utf-8 or cp437",
+                                        .apply = set_printer_charset,
+                                        .beside_previous = true};
+constexpr OptionSpec NO_BACKUP = {"--no-backup", "", "no backup before writing", skip_backup};
+
+constexpr OptionSpec PROGRAM_OPTIONS[] = {
+    DIR,
+    PRINTER,
+    PAPER,
+    PRINTER_CHARSET,
+    NO_BACKUP,
+    {.name = "--backups",
+     .help = "list the backups",
+     .apply = set_action<Action::list_backups>,
+     .beside_previous = true},
+    {.name = "--help", .help = "show this help", .apply = set_action<Action::help>, .letter = "-h"},
+    {.name = "--version",
+     .help = "show the version",
+     .apply = set_action<Action::version>,
+     .letter = "-V",
+     .beside_previous = true},
+};
+
+// The options of the commands, beyond those above.
+constexpr OptionSpec CLASS = {"--class", "N", "the class"};
+constexpr OptionSpec TERM = {"--term", "T", "the term"};
+constexpr OptionSpec ASSIGNMENT = {"--assignment", "A", "the assignment"};
+
+constexpr OptionSpec EXPORT_OPTIONS[] = {
+    DIR,
+    {"--class", "N|all", "the class, or every class"},
+    TERM,
+    {"--raw", "", "write every cell exactly as stored"},
+    {"--values", "", "add a column of grade values per assignment"},
+};
+constexpr OptionSpec IMPORT_ROSTER_OPTIONS[] = {
+    DIR, NO_BACKUP, CLASS, {"--replace", "", "replace the students the class has"}};
+constexpr OptionSpec IMPORT_GRADES_OPTIONS[] = {
+    DIR, NO_BACKUP, CLASS, ASSIGNMENT, {"--replace", "", "replace grades the cells hold"}};
+constexpr OptionSpec REPORT_OPTIONS[] = {
+    DIR,
+    PRINTER,
+    PRINTER_CHARSET,
+    PAPER,
+    NO_BACKUP,
+    CLASS,
+    TERM,
+    {"--student", "S", "the row 1 to 48, or #NUMBER"},
+    {"--from", "A", "the first assignment"},
+    {"--low", "PCT", "the low-average percentage"},
+};
+constexpr OptionSpec OPTIONS_OPTIONS[] = {
+    DIR,
+    NO_BACKUP,
+    CLASS,
+    {"--blank", "zero|skip", "what a blank cell means"},
+    {"--drop", "N", "grades dropped per student"},
+    {"--category", "NAME=WEIGHT", "a category and its weight"},
+    {"--assign", "A[-B]=NAME", "assignments into a category"},
+};
+constexpr OptionSpec HISTORY_OPTIONS[] = {
+    DIR,
+    CLASS,
+    {"--student", "NAME", "the student's name"},
+    {"--since", "YYYY-MM-DD", "changes from this day on"},
+};
+constexpr OptionSpec STATS_OPTIONS[] = {
+    DIR, CLASS, ASSIGNMENT, {"--averages", "", "the students' averages"}, TERM,
+};
+
+constexpr CommandSpec COMMANDS[] = {
+    {"export", "--class N|all [--term T] [--values] [--raw: no ' before =+-@]",
+     "write a class as CSV", EXPORT_OPTIONS, export_command},
+    {"import-roster", "--class N [--replace] FILE", "make a file the roster of a class",
+     IMPORT_ROSTER_OPTIONS, import_roster_command},
+    {"import-grades", "--class N --assignment A [--replace] FILE",
+     "write grades from a file into an assignment", IMPORT_GRADES_OPTIONS, import_grades_command},
+    {"report", "ENTRY [--class N] [--term T] [--student S] [--from A] [--low PCT]",
+     "print a report", REPORT_OPTIONS, report_command},
+    {"options",
+     "--class N [--blank zero|skip] [--drop N] [--category NAME=WEIGHT]\n"
+     "[--assign A[-B]=NAME]",
+     "show or set the grading options of a class", OPTIONS_OPTIONS, options_command},
+    {"history", "[--class N] [--student NAME] [--since YYYY-MM-DD]", "show the history of changes",
+     HISTORY_OPTIONS, history_command},
+    {"stats", "--class N [--assignment A | --averages] [--term T]",
+     "show the statistics of an assignment or the averages", STATS_OPTIONS, stats_command},
+};
+
+}  // namespace
+
+std::span<const OptionSpec> program_options() {
+  return PROGRAM_OPTIONS;
+}
+
+std::span<const CommandSpec> commands() {
+  return COMMANDS;
+}
+
+const CommandSpec* find_command(std::string_view name) {
+  for (const CommandSpec& command : COMMANDS) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+}  // namespace cli

@@ -1,0 +1,48 @@
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+struct CommandLine;
+struct CommandCall;
+
+// One option of the command line, described once: the parser reads it,
+// --help shows the program's options from it, and a test checks that the
+// manual page and both shell completions name it.
+struct OptionSpec {
+  std::string_view name;           // "--class"
+  std::string_view argument = {};  // what its value is called ("N"); empty for a flag
+  // What it does, in a few words. --help shows it for the program's options
+  // (a "\n" continues it on the next line); for a command's options it is
+  // what the zsh completion says.
+  std::string_view help;
+  // Before any command word: what the option sets, or why the value cannot
+  // be used. Unused for a command's options, which the command reads.
+  std::string (*apply)(CommandLine& command_line, std::string_view value) = nullptr;
+  std::string_view letter = {};  // its one-letter form ("-h"), if any
+  bool beside_previous = false;  // --help shows it on the line of the option before it
+};
+
+// One command word: "korva export ...". Adding a command is a row of
+// commands() and its function, in a file of its own under src/cli/.
+struct CommandSpec {
+  std::string_view name;   // "export"
+  std::string_view usage;  // its arguments as --help shows them (a "\n" continues the line)
+  std::string_view help;   // what it does, in a few words (the zsh completion's text)
+  // Every option it takes, --dir included; --help and "--" are taken by every
+  // command without a row.
+  std::span<const OptionSpec> options;
+  // Reads the arguments of the call and runs the command; the exit code.
+  int (*run)(CommandCall& call);
+};
+
+// The options before any command word, in the order --help shows them.
+std::span<const OptionSpec> program_options();
+// The command words, in the order --help shows them.
+std::span<const CommandSpec> commands();
+// The command of that word, or nullptr.
+const CommandSpec* find_command(std::string_view name);
+
+}  // namespace cli
