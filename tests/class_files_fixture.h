@@ -6,6 +6,7 @@
 #include <string>
 
 #include "storage/class_record.h"
+#include "storage/data_lock.h"
 #include "storage/disk_files.h"
 #include "support/test_app.h"
 
@@ -54,11 +55,13 @@ inline void write_averaging_mode(const TempDir& dir, int mode) {
 }
 
 // Every file of the directory and its bytes, to show that nothing changed.
+// The writer lock, which a command that may write takes before it reads
+// and which holds only who held it last, is left out.
 inline std::map<std::string, std::string> all_files(const TempDir& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
-    if (entry.is_regular_file()) {
-      const std::string name = std::filesystem::relative(entry.path(), dir.path()).string();
+    const std::string name = std::filesystem::relative(entry.path(), dir.path()).string();
+    if (entry.is_regular_file() && name != storage::LOCK_FILE) {
       files[name] = dir.read(name);
     }
   }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "class_files_fixture.h"
 #include "cli/subcommands.h"
 #include "platform/posix_data_directory.h"
 #include "storage/data_lock.h"
@@ -50,7 +51,8 @@ std::vector<Writer> writers(const TempDir& dir) {
   std::ofstream(grades) << "name,grade\nYoung,90\n";
   return {{"import-roster", {"--class", "6", "--replace", roster_file(dir)}},
           {"import-grades", {"--class", "6", "--assignment", "1", grades}},
-          {"report", {"--class", "2", "0"}}};
+          {"report", {"--class", "2", "0"}},
+          {"options", {"--class", "6", "--drop", "2"}}};
 }
 
 TEST(SingleWriter, ASecondWriterIsRefusedAndReadersStillRead) {
@@ -66,12 +68,15 @@ TEST(SingleWriter, ASecondWriterIsRefusedAndReadersStillRead) {
   EXPECT_FALSE(second.lock);
   EXPECT_EQ(second.refusal, in_use);
   const std::string class_6 = dir.read("class.6");
-  for (const Writer& w : writers(dir)) {
+  const std::vector<Writer> refused = writers(dir);
+  const auto files = testing_support::all_files(dir);
+  for (const Writer& w : refused) {
     SCOPED_TRACE(w.name);
     const Outcome o = run(dir, w.name, w.arguments);
     EXPECT_EQ(o.code, 1);
     EXPECT_EQ(o.err, "korva: " + in_use + "\n");
     EXPECT_EQ(o.out, "");
+    EXPECT_EQ(testing_support::all_files(dir), files);
   }
   EXPECT_EQ(dir.read("class.6"), class_6);
   EXPECT_FALSE(dir.exists("printout.txt"));
@@ -114,11 +119,14 @@ TEST(SingleWriter, CommandsDoNotWriteOverTheUnsavedEditsOfAnInterruptedRun) {
   const std::string class_6 = dir.read("class.6");
   const std::string held =
       dir.path() + " holds unsaved edits of an interrupted run; start korva there to restore them";
-  for (const Writer& w : writers(dir)) {
+  const std::vector<Writer> refused = writers(dir);
+  const auto files = testing_support::all_files(dir);
+  for (const Writer& w : refused) {
     SCOPED_TRACE(w.name);
     const Outcome o = run(dir, w.name, w.arguments);
     EXPECT_EQ(o.code, 1);
     EXPECT_EQ(o.err, "korva: " + held + "\n");
+    EXPECT_EQ(testing_support::all_files(dir), files);
   }
   EXPECT_EQ(dir.read("class.1"), class_1);
   EXPECT_EQ(dir.read("class.6"), class_6);

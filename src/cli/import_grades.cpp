@@ -14,7 +14,6 @@
 #include "cli/csv_reader.h"
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
-#include "cli/headless_session.h"
 #include "cli/input_file.h"
 #include "cli/writing_command.h"
 #include "history/history_file.h"
@@ -22,15 +21,12 @@
 #include "platform/printable_text.h"
 #include "print/class_sweep.h"
 #include "screen/field_editor.h"
-#include "storage/class_files.h"
-#include "storage/disk_files.h"
 #include "utilities/student_sort.h"
 
 namespace cli {
 
 namespace {
 
-constexpr const char* LEAD = "korva: ";
 // The characters a grade cell holds; its fourth byte ends the text.
 constexpr std::size_t GRADE_LENGTH = sizeof(storage::GradeCell) - 1;
 // Every message of the command quotes what the file holds the one safe way.
@@ -178,12 +174,9 @@ std::vector<GradeChange> changes_of(const storage::ClassRecord& record, int clas
 }
 
 // One history line per changed cell, as the grid writes a typed grade, the
-// command and file named after the assignment. False when the history file
-// could not be written.
-bool record_imported_grades(HeadlessSession& session, platform::Clock& clock,
-                            const GradeImportOptions& options,
-                            const std::vector<GradeChange>& changes) {
-  const App& app = session.app;
+// command and file named after the assignment.
+std::string history_lines(const App& app, platform::Clock& clock, const GradeImportOptions& options,
+                          const std::vector<GradeChange>& changes) {
   const storage::ClassRecord& record = app.storage.record;
   const std::string title = trimmed_slot(record.headers[options.assignment].title);
   history::Entry entry;
@@ -200,69 +193,65 @@ bool record_imported_grades(HeadlessSession& session, platform::Clock& clock,
         (change.old_grade.empty() ? "blank" : change.old_grade) + " -> " + change.new_grade;
     lines += history::format_line(entry);
   }
-  return history::append_history(session.data, lines);
+  return lines;
 }
 
 }  // namespace
 
 int run_import_grades(const GradeImportOptions& options, platform::Clock& clock, std::ostream& out,
                       std::ostream& err) {
-  if (options.class_number < 1 || options.class_number > storage::MAX_CLASSES) {
-    err << LEAD << "the class must be 1 to 20\n";
-    return EXIT_FAILED;
-  }
-  if (options.assignment < 1 || options.assignment > storage::MAX_ASSIGNMENTS) {
-    err << LEAD << "the assignment must be 1 to 64\n";
-    return EXIT_FAILED;
-  }
-  std::string text;
-  if (!read_input_file(options.file, "a grade list", text, err)) return EXIT_FAILED;
-  const GradeList list = read_grade_list(text);
+  return run_writing_command(
+      {options.dir, options.back_up, clock}, out, err, [&](WritingSession& w) {
+        if (options.class_number < 1 || options.class_number > storage::MAX_CLASSES) {
+          return refusal(err, "the class must be 1 to 20", EXIT_FAILED);
+        }
+        if (options.assignment < 1 || options.assignment > storage::MAX_ASSIGNMENTS) {
+          return refusal(err, "the assignment must be 1 to 64", EXIT_FAILED);
+        }
+        std::string text;
+        if (!read_input_file(options.file, "a grade list", text, err)) return refusal(EXIT_FAILED);
+        const GradeList list = read_grade_list(text);
 
-  DiscardingPrinter printer;
-  HeadlessSession session(options.dir, printer, clock);
-  App& app = session.app;
-  if (!storage::read_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
-  if (!print::class_file_exists(app, options.class_number)) {
-    err << LEAD << "class " << options.class_number << " has no file in '" << options.dir << "'\n";
-    return EXIT_FAILED;
-  }
-  if (!storage::load_class(app, options.class_number)) {
-    return unreadable_file(app, LEAD, options.dir, err);
-  }
-  storage::ClassRecord& record = app.storage.record;
+        App& app = w.app();
+        if (!w.read_disk_files()) return refusal(EXIT_FAILED);
+        if (!print::class_file_exists(app, options.class_number)) {
+          return refusal(err,
+                         "class " + std::to_string(options.class_number) + " has no file in '" +
+                             options.dir + "'",
+                         EXIT_FAILED);
+        }
+        if (!w.load_class(options.class_number)) return refusal(EXIT_FAILED);
+        storage::ClassRecord& record = app.storage.record;
 
-  std::vector<std::string> refusals = list.problems;
-  const int a = options.assignment;
-  if (a > storage::number_of_assignments(record)) {
-    refusals.push_back("assignment " + std::to_string(a) + " of class " +
-                       std::to_string(options.class_number) +
-                       " is not in use (it has no date and no title)");
-  }
-  const std::vector<GradeChange> changes =
-      changes_of(record, options.class_number, a, list.rows, options.replace, refusals);
-  if (!refusals.empty()) {
-    err << LEAD << "nothing written; " << quoted(options.file) << " cannot be imported:\n";
-    for (const std::string& refusal : refusals) err << "  " << refusal << "\n";
-    return EXIT_FAILED;
-  }
+        std::vector<std::string> refusals = list.problems;
+        const int a = options.assignment;
+        if (a > storage::number_of_assignments(record)) {
+          refusals.push_back("assignment " + std::to_string(a) + " of class " +
+                             std::to_string(options.class_number) +
+                             " is not in use (it has no date and no title)");
+        }
+        std::vector<GradeChange> changes =
+            changes_of(record, options.class_number, a, list.rows, options.replace, refusals);
+        if (!refusals.empty()) return refusal(not_imported(options.file, refusals, err));
 
-  if (!changes.empty()) {
-    if (options.back_up) back_up_first(app.data, err);
-    for (const GradeChange& change : changes) {
-      char* cell = record.cells[a][change.student];
-      std::memset(cell, 0, sizeof(storage::GradeCell));
-      std::memcpy(cell, change.new_grade.data(), change.new_grade.size());
-    }
-    if (!save_class(app, LEAD, options.dir, err)) return EXIT_FAILED;
-  }
-  const std::string title = trimmed_slot(record.headers[a].title);
-  out << "Set " << counted(static_cast<long long>(changes.size()), "grade") << " in class "
-      << options.class_number << ", assignment " << a << (title.empty() ? "" : " " + title) << "\n";
-  if (!changes.empty() && !record_imported_grades(session, clock, options, changes)) {
-    err << LEAD << "warning: the history file could not be written\n";
-  }
-  return 0;
+        const std::string title = trimmed_slot(record.headers[a].title);
+        WritePlan plan;
+        plan.message = "Set " + counted(static_cast<long long>(changes.size()), "grade") +
+                       " in class " + std::to_string(options.class_number) + ", assignment " +
+                       std::to_string(a) + (title.empty() ? "" : " " + title) + "\n";
+        if (changes.empty()) return plan;
+        plan.history = history_lines(app, clock, options, changes);
+        plan.write = [&record, a, changes = std::move(changes)] {
+          for (const GradeChange& change : changes) {
+            char* cell = record.cells[a][change.student];
+            std::memset(cell, 0, sizeof(storage::GradeCell));
+            std::memcpy(cell, change.new_grade.data(), change.new_grade.size());
+          }
+          return 0;
+        };
+        plan.save_class = true;
+        return plan;
+      });
 }
 
 int import_grades_command(CommandCall& call) {
@@ -275,11 +264,6 @@ int import_grades_command(CommandCall& call) {
   if (args.ok() && args.positionals().size() != 1) args.fail("import-grades needs one grade FILE");
   if (const std::optional<int> refused = call.arguments_refused()) return *refused;
   options.dir = call.context.data_directory;
-  const WriterClaim claim = claim_for_writing(options.dir);
-  if (!claim.refusal.empty()) {
-    call.err << LEAD << claim.refusal << "\n";
-    return EXIT_FAILED;
-  }
   options.replace = args.has("--replace");
   options.file = args.positionals().front();
   options.back_up = call.context.back_up;

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "cli/exit_codes.h"
+#include "platform/printable_text.h"
+
 namespace cli {
 
 namespace {
@@ -31,6 +34,13 @@ bool read_input_file(const std::string& path, const char* what, std::string& tex
     return false;
   }
   return true;
+}
+
+int not_imported(const std::string& path, const std::vector<std::string>& problems,
+                 std::ostream& err) {
+  err << "korva: nothing written; " << platform::quoted(path) << " cannot be imported:\n";
+  for (const std::string& problem : problems) err << "  " << problem << "\n";
+  return EXIT_FAILED;
 }
 
 }  // namespace cli

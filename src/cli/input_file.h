@@ -1,6 +1,7 @@
 #pragma once
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -11,5 +12,10 @@ namespace cli {
 // read or is that large.
 bool read_input_file(const std::string& path, const char* what, std::string& text,
                      std::ostream& err);
+
+// Says on err that nothing was written because the file cannot be imported,
+// one problem a line; returns EXIT_FAILED.
+int not_imported(const std::string& path, const std::vector<std::string>& problems,
+                 std::ostream& err);
 
 }  // namespace cli

@@ -1,11 +1,13 @@
 #include "cli/options_command.h"
 
 #include <cstring>
+#include <sstream>
 
 #include "averaging/grading_options.h"
 #include "cli/command_call.h"
 #include "cli/exit_codes.h"
 #include "cli/headless_session.h"
+#include "cli/writing_command.h"
 #include "platform/posix_data_directory.h"
 #include "storage/options_file.h"
 
@@ -101,31 +103,64 @@ bool sets_anything(const OptionsCommandOptions& command) {
          !command.assignments.empty();
 }
 
-}  // namespace
+// The class's options as read, and with the command's changes; or the exit
+// code after saying why there are none.
+struct OptionsChange {
+  GradingOptions read;
+  GradingOptions changed;
+  int refused = 0;
+};
 
-int run_options(const OptionsCommandOptions& command, std::ostream& out, std::ostream& err) {
-  platform::PosixDataDirectory data(command.dir);
+OptionsChange change_of(storage::DataDirectory& data, const OptionsCommandOptions& command,
+                        std::ostream& err) {
   const storage::OptionsFileReading reading =
       storage::read_options_file(data, command.class_number);
   if (reading.problem) {
     err << "korva: " << *reading.problem << " (fix or remove the file)\n";
-    return EXIT_FAILED;
+    OptionsChange refused;
+    refused.refused = EXIT_FAILED;
+    return refused;
   }
-  GradingOptions options = reading.options;
-  if (const auto problem = apply_changes(command, options)) {
+  OptionsChange change{reading.options, reading.options};
+  if (const auto problem = apply_changes(command, change.changed)) {
     err << "korva: " << *problem << "\n";
-    return EXIT_USAGE;
+    change.refused = EXIT_USAGE;
   }
-  if (sets_anything(command) && !(options == reading.options)) {
-    if (command.back_up) back_up_first(data, err);
-    if (storage::write_options_file(data, command.class_number, options) !=
-        storage::DataDirectory::WriteResult::ok) {
-      err << "korva: could not write " << storage::options_file_name(command.class_number) << "\n";
-      return EXIT_FAILED;
-    }
+  return change;
+}
+
+}  // namespace
+
+int run_options(const OptionsCommandOptions& command, std::ostream& out, std::ostream& err) {
+  // Options that only show read the file as it is, beside a running korva too.
+  if (!sets_anything(command)) {
+    platform::PosixDataDirectory data(command.dir);
+    const OptionsChange change = change_of(data, command, err);
+    if (change.refused != 0) return change.refused;
+    print_options(command.class_number, change.changed, out);
+    return 0;
   }
-  print_options(command.class_number, options, out);
-  return 0;
+  UnusedClock clock;
+  return run_writing_command(
+      {command.dir, command.back_up, clock}, out, err, [&](WritingSession& w) {
+        const OptionsChange change = change_of(w.data(), command, err);
+        if (change.refused != 0) return refusal(change.refused);
+        WritePlan plan;
+        std::ostringstream shown;
+        print_options(command.class_number, change.changed, shown);
+        plan.message = shown.str();
+        if (change.changed == change.read) return plan;
+        plan.write = [&w, &err, &command, options = change.changed] {
+          if (storage::write_options_file(w.data(), command.class_number, options) ==
+              storage::DataDirectory::WriteResult::ok) {
+            return 0;
+          }
+          err << "korva: could not write " << storage::options_file_name(command.class_number)
+              << "\n";
+          return EXIT_FAILED;
+        };
+        return plan;
+      });
 }
 
 int options_command(CommandCall& call) {

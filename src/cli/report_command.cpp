@@ -92,6 +92,58 @@ bool needs_student(int entry) {
   return entry == print::ENTRY_ONE_STUDENT || entry == print::ENTRY_REPORT_CARD;
 }
 
+// Why no single student has the number: none or several do (in these rows).
+std::string numbered_refusal(int class_number, int number, const std::vector<int>& rows) {
+  std::string why =
+      "class " + std::to_string(class_number) + " has " +
+      (rows.empty() ? "no student" : counted(static_cast<long long>(rows.size()), "student")) +
+      " numbered " + std::to_string(number);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    why += (i == 0                 ? ", in rows "
+            : i + 1 == rows.size() ? " and "
+                                   : ", ") +
+           std::to_string(rows[i]);
+  }
+  if (!rows.empty()) why += "; give the row instead";
+  return why;
+}
+
+// Prints the request and says on err what stopped it: a printer that failed,
+// a file that could not be read, or a refusal the report left on the
+// message line. The exit code.
+int print_checked(WritingSession& w, const CountingPrinter& printer,
+                  const print::PrintRequest& request) {
+  App& app = w.app();
+  std::ostream& err = w.err();
+  switch (print::print_request(app, request)) {
+    case print::RequestResult::done:
+      break;
+    case print::RequestResult::printer_failed:
+      err << LEAD << "the printer did not take the report";
+      if (const std::string why = printer.failure(); !why.empty()) err << ": " << why;
+      err << "\n";
+      return EXIT_FAILED;
+    case print::RequestResult::class_not_saved:
+      err << LEAD << "the current class could not be saved first; nothing printed\n";
+      return EXIT_FAILED;
+    case print::RequestResult::class_not_read:
+      return unreadable_file(app, LEAD, w.directory(), err);
+    case print::RequestResult::bad_option:
+      err << LEAD << "an option is out of its range (see korva --help)\n";
+      return EXIT_USAGE;
+  }
+  // A report over all classes that met a file it could not read stopped
+  // there, as on Esc.
+  if (!app.storage.unreadable_file.empty()) return unreadable_file(app, LEAD, w.directory(), err);
+  // A report that printed nothing says why on the message line (for example
+  // "TOO MANY TERMS SELECTED"); after a report that printed, the line holds
+  // only progress notes such as the averaging range.
+  if (printer.bytes > 0) return 0;
+  const std::string message = message_left(app);
+  if (!message.empty()) err << LEAD << message << "\n";
+  return message.empty() ? 0 : EXIT_FAILED;
+}
+
 }  // namespace
 
 std::optional<int> report_entry_of(const std::string& text) {
@@ -109,94 +161,60 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
         << " (0 to 12, or a name in --help)\n";
     return EXIT_USAGE;
   }
-  if (needs_student(*entry) && options.student == 0 && !options.student_number) {
-    err << LEAD << "report " << options.entry << " needs --student S\n";
-    return EXIT_USAGE;
-  }
-
   const std::unique_ptr<print::Printer> destination =
       options.printer.empty()
           ? platform::in_charset(std::make_unique<StreamPrinter>(out),
                                  options.printer_style.charset)
           : platform::make_printer(options.printer, options.dir, options.printer_style);
   CountingPrinter printer(*destination);
-  HeadlessSession session(options.dir, printer, clock);
-  App& app = session.app;
-  if (!storage::read_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
-
-  int class_number = options.class_number;
-  for (int n = 1; class_number == 0 && n <= storage::MAX_CLASSES; ++n) {
-    if (print::class_file_exists(app, n)) class_number = n;
-  }
-  if (class_number == 0) {
-    err << LEAD << "no class has a file in " << platform::quoted(options.dir) << "\n";
-    return EXIT_FAILED;
-  }
-  if (!print::class_file_exists(app, class_number)) {
-    err << LEAD << "class " << class_number << " has no file in " << platform::quoted(options.dir)
-        << "\n";
-    return EXIT_FAILED;
-  }
-  // As at start-up: the grid is the screen below every other.
-  shell::start_stack(app, grid::grid_handler);
-  if (!storage::load_class(app, class_number)) return unreadable_file(app, LEAD, options.dir, err);
-  const int students = storage::number_of_students(app.storage.record);
-  int student = options.student;
-  if (needs_student(*entry) && options.student_number) {
-    const std::vector<int> rows =
-        rows_numbered(app.storage.record, students, *options.student_number);
-    if (rows.size() != 1) {
-      err << LEAD << "class " << class_number << " has "
-          << (rows.empty() ? "no student" : counted(static_cast<long long>(rows.size()), "student"))
-          << " numbered " << *options.student_number;
-      for (std::size_t i = 0; i < rows.size(); ++i) {
-        err << (i == 0 ? ", in rows " : i + 1 == rows.size() ? " and " : ", ") << rows[i];
-      }
-      if (!rows.empty()) err << "; give the row instead";
-      err << "\n";
-      return EXIT_FAILED;
+  const WritingPlace place{options.dir, options.back_up, clock, &printer};
+  return run_writing_command(place, out, err, [&](WritingSession& w) {
+    if (needs_student(*entry) && options.student == 0 && !options.student_number) {
+      return refusal(err, "report " + options.entry + " needs --student S", EXIT_USAGE);
     }
-    student = rows[0];
-  }
-  if (needs_student(*entry) && student > students) {
-    err << LEAD << "class " << class_number << " has no student in row " << student << "\n";
-    return EXIT_FAILED;
-  }
-
-  if (options.back_up) back_up_first(app.data, err);
-  print::PrintRequest request;
-  request.entry = *entry;
-  request.term = options.term;
-  request.student = student;
-  request.first_assignment = options.first_assignment;
-  request.low_average = options.low_average;
-  switch (print::print_request(app, request)) {
-    case print::RequestResult::done:
-      break;
-    case print::RequestResult::printer_failed:
-      err << LEAD << "the printer did not take the report";
-      if (const std::string why = printer.failure(); !why.empty()) err << ": " << why;
-      err << "\n";
-      return EXIT_FAILED;
-    case print::RequestResult::class_not_saved:
-      err << LEAD << "the current class could not be saved first; nothing printed\n";
-      return EXIT_FAILED;
-    case print::RequestResult::class_not_read:
-      return unreadable_file(app, LEAD, options.dir, err);
-    case print::RequestResult::bad_option:
-      err << LEAD << "an option is out of its range (see korva --help)\n";
-      return EXIT_USAGE;
-  }
-  // A report over all classes that met a file it could not read stopped
-  // there, as on Esc.
-  if (!app.storage.unreadable_file.empty()) return unreadable_file(app, LEAD, options.dir, err);
-  // A report that printed nothing says why on the message line (for example
-  // "TOO MANY TERMS SELECTED"); after a report that printed, the line holds
-  // only progress notes such as the averaging range.
-  if (printer.bytes > 0) return 0;
-  const std::string message = message_left(app);
-  if (!message.empty()) err << LEAD << message << "\n";
-  return message.empty() ? 0 : EXIT_FAILED;
+    App& app = w.app();
+    if (!w.read_disk_files()) return refusal(EXIT_FAILED);
+    int class_number = options.class_number;
+    for (int n = 1; class_number == 0 && n <= storage::MAX_CLASSES; ++n) {
+      if (print::class_file_exists(app, n)) class_number = n;
+    }
+    if (class_number == 0) {
+      return refusal(err, "no class has a file in " + platform::quoted(options.dir), EXIT_FAILED);
+    }
+    if (!print::class_file_exists(app, class_number)) {
+      return refusal(err,
+                     "class " + std::to_string(class_number) + " has no file in " +
+                         platform::quoted(options.dir),
+                     EXIT_FAILED);
+    }
+    if (!w.load_class(class_number)) return refusal(EXIT_FAILED);
+    const int students = storage::number_of_students(app.storage.record);
+    int student = options.student;
+    if (needs_student(*entry) && options.student_number) {
+      const std::vector<int> rows =
+          rows_numbered(app.storage.record, students, *options.student_number);
+      if (rows.size() != 1) {
+        return refusal(err, numbered_refusal(class_number, *options.student_number, rows),
+                       EXIT_FAILED);
+      }
+      student = rows[0];
+    }
+    if (needs_student(*entry) && student > students) {
+      return refusal(err,
+                     "class " + std::to_string(class_number) + " has no student in row " +
+                         std::to_string(student),
+                     EXIT_FAILED);
+    }
+    print::PrintRequest request;
+    request.entry = *entry;
+    request.term = options.term;
+    request.student = student;
+    request.first_assignment = options.first_assignment;
+    request.low_average = options.low_average;
+    WritePlan plan;
+    plan.write = [&w, &printer, request] { return print_checked(w, printer, request); };
+    return plan;
+  });
 }
 
 namespace {
@@ -258,11 +276,6 @@ int report_command(CommandCall& call) {
   }
   if (const std::optional<int> refused = call.arguments_refused()) return *refused;
   options.dir = call.context.data_directory;
-  const WriterClaim claim = claim_for_writing(options.dir);
-  if (!claim.refusal.empty()) {
-    call.err << LEAD << claim.refusal << "\n";
-    return EXIT_FAILED;
-  }
   options.printer = call.context.printer;
   options.printer_style = call.context.printer_style;
   options.entry = args.positionals().front();

@@ -7,21 +7,16 @@
 #include "cli/counted.h"
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
-#include "cli/headless_session.h"
 #include "cli/input_file.h"
 #include "cli/roster_file.h"
 #include "cli/writing_command.h"
 #include "history/history_file.h"
 #include "platform/printable_text.h"
 #include "print/class_sweep.h"
-#include "storage/class_files.h"
-#include "storage/disk_files.h"
 
 namespace cli {
 
 namespace {
-
-constexpr const char* LEAD = "korva: ";
 
 // A student's name as the slot holds it, up to its terminator.
 std::string name_of(const storage::ClassRecord& record, int s) {
@@ -88,62 +83,54 @@ void write_roster(storage::ClassRecord& record, const std::vector<RosterEntry>& 
 
 int run_import_roster(const RosterImportOptions& options, platform::Clock& clock, std::ostream& out,
                       std::ostream& err) {
-  if (options.class_number < 1 || options.class_number > storage::MAX_CLASSES) {
-    err << LEAD << "the class must be 1 to 20\n";
-    return EXIT_FAILED;
-  }
-  std::string text;
-  if (!read_input_file(options.file, "a roster", text, err)) return EXIT_FAILED;
-  const Roster roster = read_roster(text);
+  return run_writing_command(
+      {options.dir, options.back_up, clock}, out, err, [&](WritingSession& w) {
+        if (options.class_number < 1 || options.class_number > storage::MAX_CLASSES) {
+          return refusal(err, "the class must be 1 to 20", EXIT_FAILED);
+        }
+        std::string text;
+        if (!read_input_file(options.file, "a roster", text, err)) return refusal(EXIT_FAILED);
+        const Roster roster = read_roster(text);
+        App& app = w.app();
+        if (!w.read_disk_files()) return refusal(EXIT_FAILED);
+        const bool existing = print::class_file_exists(app, options.class_number);
+        if (existing && !w.load_class(options.class_number)) return refusal(EXIT_FAILED);
 
-  DiscardingPrinter printer;
-  HeadlessSession session(options.dir, printer, clock);
-  App& app = session.app;
-  if (!storage::read_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
-  const bool existing = print::class_file_exists(app, options.class_number);
-  if (existing && !storage::load_class(app, options.class_number)) {
-    return unreadable_file(app, LEAD, options.dir, err);
-  }
+        std::vector<std::string> refusals = roster.problems;
+        const std::size_t names = static_cast<std::size_t>(roster.names);
+        if (names == 0) refusals.push_back("the file holds no names");
+        if (names > static_cast<std::size_t>(storage::MAX_STUDENTS)) {
+          refusals.push_back("the file holds " + std::to_string(names) +
+                             " names; a class holds at most 48");
+        }
+        if (existing && !options.replace && has_students(app.storage.record)) {
+          refusals.push_back("class " + std::to_string(options.class_number) +
+                             " already has students (--replace replaces them)");
+        }
+        if (!refusals.empty()) return refusal(not_imported(options.file, refusals, err));
 
-  std::vector<std::string> refusals = roster.problems;
-  const std::size_t names = static_cast<std::size_t>(roster.names);
-  if (names == 0) refusals.push_back("the file holds no names");
-  if (names > static_cast<std::size_t>(storage::MAX_STUDENTS)) {
-    refusals.push_back("the file holds " + std::to_string(names) +
-                       " names; a class holds at most 48");
-  }
-  if (existing && !options.replace && has_students(app.storage.record)) {
-    refusals.push_back("class " + std::to_string(options.class_number) +
-                       " already has students (--replace replaces them)");
-  }
-  if (!refusals.empty()) {
-    err << LEAD << "nothing written; " << platform::quoted(options.file)
-        << " cannot be imported:\n";
-    for (const std::string& refusal : refusals) err << "  " << refusal << "\n";
-    return EXIT_FAILED;
-  }
-
-  if (options.back_up) back_up_first(app.data, err);
-  // A class without a file starts as a new record, and its file is made.
-  if (!existing && !storage::load_class(app, options.class_number)) {
-    return unreadable_file(app, LEAD, options.dir, err);
-  }
-  write_roster(app.storage.record, roster.entries);
-  if (!save_class(app, LEAD, options.dir, err)) return EXIT_FAILED;
-  out << "Imported " << counted(static_cast<long long>(roster.entries.size()), "student")
-      << " into class " << options.class_number << ".\n";
-  history::Entry entry;
-  entry.when = history::time_text(clock.now());
-  entry.class_number = options.class_number;
-  entry.class_name = trimmed(slot_utf8(app.storage.directory.entry(options.class_number),
-                                       sizeof app.storage.directory.entries[0]));
-  entry.what = "imported a roster of " +
-               counted(static_cast<long long>(roster.entries.size()), "student") +
-               " (korva import-roster " + options.file + ")";
-  if (!history::append_history(session.data, history::format_line(entry))) {
-    err << LEAD << "warning: the history file could not be written\n";
-  }
-  return 0;
+        const std::string students =
+            counted(static_cast<long long>(roster.entries.size()), "student");
+        history::Entry entry;
+        entry.when = history::time_text(clock.now());
+        entry.class_number = options.class_number;
+        entry.class_name = trimmed(slot_utf8(app.storage.directory.entry(options.class_number),
+                                             sizeof app.storage.directory.entries[0]));
+        entry.what =
+            "imported a roster of " + students + " (korva import-roster " + options.file + ")";
+        WritePlan plan;
+        plan.write = [&w, &app, &options, entries = roster.entries, existing] {
+          // A class without a file starts as a new record, and its file is made.
+          if (!existing && !w.load_class(options.class_number)) return EXIT_FAILED;
+          write_roster(app.storage.record, entries);
+          return 0;
+        };
+        plan.save_class = true;
+        plan.message =
+            "Imported " + students + " into class " + std::to_string(options.class_number) + ".\n";
+        plan.history = history::format_line(entry);
+        return plan;
+      });
 }
 
 int import_roster_command(CommandCall& call) {
@@ -154,11 +141,6 @@ int import_roster_command(CommandCall& call) {
   if (args.ok() && args.positionals().size() != 1) args.fail("import-roster needs one roster FILE");
   if (const std::optional<int> refused = call.arguments_refused()) return *refused;
   options.dir = call.context.data_directory;
-  const WriterClaim claim = claim_for_writing(options.dir);
-  if (!claim.refusal.empty()) {
-    call.err << LEAD << claim.refusal << "\n";
-    return EXIT_FAILED;
-  }
   options.replace = args.has("--replace");
   options.file = args.positionals().front();
   options.back_up = call.context.back_up;

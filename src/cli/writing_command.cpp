@@ -1,17 +1,24 @@
 #include "cli/writing_command.h"
 
-#include "platform/posix_data_directory.h"
+#include "cli/exit_codes.h"
+#include "history/history_file.h"
+#include "storage/class_files.h"
+#include "storage/data_lock.h"
+#include "storage/disk_files.h"
 #include "storage/journal_recovery.h"
 
 namespace cli {
 
-WriterClaim claim_for_writing(const std::string& directory) {
-  platform::PosixDataDirectory data(directory);
-  WriterClaim claim{storage::lock_data_directory(data, directory), {}};
-  if (!claim.lock.refusal.empty()) {
-    claim.refusal = claim.lock.refusal;
-    return claim;
-  }
+namespace {
+
+constexpr const char* LEAD = "korva: ";
+
+// Why a writer may not write now: another holds the lock, or an
+// interrupted run left edits the files do not hold. Nothing when it may.
+std::string claim_refusal(storage::DataDirectory& data, const std::string& directory,
+                          storage::DataLock& lock) {
+  lock = storage::lock_data_directory(data, directory);
+  if (!lock.refusal.empty()) return lock.refusal;
   switch (storage::check_journal(data).state) {
     case storage::JournalState::none:
       break;
@@ -20,10 +27,68 @@ WriterClaim claim_for_writing(const std::string& directory) {
       break;
     case storage::JournalState::unsaved:
     case storage::JournalState::mismatched:
-      claim.refusal = storage::unsaved_edits_refusal(directory);
-      break;
+      return storage::unsaved_edits_refusal(directory);
   }
-  return claim;
+  return {};
+}
+
+}  // namespace
+
+WritingSession::WritingSession(const WritingPlace& place, std::ostream& err)
+    : directory_(place.directory),
+      clock_(place.clock),
+      err_(err),
+      session_(place.directory, place.printer != nullptr ? *place.printer : discarded_,
+               place.clock) {}
+
+bool WritingSession::read_disk_files() {
+  if (storage::read_disk_files(app(), false)) return true;
+  unreadable_file(app(), LEAD, directory_, err_);
+  return false;
+}
+
+bool WritingSession::load_class(int class_number) {
+  if (storage::load_class(app(), class_number)) return true;
+  unreadable_file(app(), LEAD, directory_, err_);
+  return false;
+}
+
+bool WritingSession::save_class() {
+  return cli::save_class(app(), LEAD, directory_, err_);
+}
+
+WritePlan refusal(std::ostream& err, const std::string& why, int code) {
+  err << LEAD << why << "\n";
+  return refusal(code);
+}
+
+WritePlan refusal(int code) {
+  WritePlan plan;
+  plan.refused = code;
+  return plan;
+}
+
+int run_writing_command(const WritingPlace& place, std::ostream& out, std::ostream& err,
+                        const std::function<WritePlan(WritingSession&)>& prepare) {
+  WritingSession session(place, err);
+  storage::DataLock lock;
+  if (const std::string refused = claim_refusal(session.data(), place.directory, lock);
+      !refused.empty()) {
+    err << LEAD << refused << "\n";
+    return EXIT_FAILED;
+  }
+  const WritePlan plan = prepare(session);
+  if (plan.refused != 0) return plan.refused;
+  if (plan.write) {
+    if (place.back_up) back_up_first(session.data(), err);
+    if (const int code = plan.write(); code != 0) return code;
+    if (plan.save_class && !session.save_class()) return EXIT_FAILED;
+  }
+  out << plan.message;
+  if (!plan.history.empty() && !history::append_history(session.data(), plan.history)) {
+    err << LEAD << "warning: the history file could not be written\n";
+  }
+  return 0;
 }
 
 }  // namespace cli

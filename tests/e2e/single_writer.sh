@@ -1,7 +1,7 @@
 #!/bin/bash
 # One writer at a time, with the real program in tmux: while it runs, a
-# second copy, import-roster and report all refuse with exit code 1 before
-# touching a file or the terminal, and export still reads. Nothing the first
+# second copy, import-roster, report and options all refuse with exit code 1
+# before touching a file or the terminal, and export still reads. Nothing the first
 # copy typed is lost; a SIGKILL frees the directory at once. Usage:
 # single_writer.sh korva
 set -euo pipefail
@@ -32,7 +32,8 @@ wait_for -t second "exit 1"
 [[ "$(screen_of -t second | sed 's/ *$//' | grep -v '^$')" == "$in_use"$'\n'"exit 1" ]] ||
   fail "the second copy showed: $(screen_of -t second)"
 
-for command in "import-roster --class 1 --replace $work/roster.txt" "report 0 --class 1"; do
+for command in "import-roster --class 1 --replace $work/roster.txt" "report 0 --class 1" \
+  "options --class 1 --drop 2"; do
   # shellcheck disable=SC2086  # the command's words
   if "$korva" $command --dir "$data" --no-backup >"$work/out" 2>"$work/err"; then
     fail "korva $command ran beside the program"
@@ -44,6 +45,7 @@ for command in "import-roster --class 1 --replace $work/roster.txt" "report 0 --
     fail "korva $command said: $(cat "$work/out" "$work/err")"
 done
 [[ ! -e "$data/printout.txt" ]] || fail "report printed beside the program"
+[[ ! -e "$data/class.1.options" ]] || fail "options wrote beside the program"
 "$korva" export --dir "$data" --class 1 >/dev/null 2>"$work/err" ||
   fail "export did not read beside the program"
 [[ "$(cat "$work/err")" == "korva: $data holds edits not yet saved; exported as last saved" ]] ||
