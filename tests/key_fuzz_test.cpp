@@ -29,6 +29,7 @@
 #include "grid/grid_navigation.h"
 #include "print/print_line.h"
 #include "shell/handler_stack.h"
+#include "shell/key_names.h"
 #include "shell/key_reader.h"
 #include "shell/main_loop.h"
 #include "storage/class_files.h"
@@ -208,33 +209,11 @@ std::string broken_print_line(std::string& bytes) {
 }
 
 // The program's own names of the keys, so that a reproduction reads like
-// what a user types.
+// what a user types; a typed character in quotes, any other code in hex.
 std::string key_name(KeyCode k) {
-  static const std::map<KeyCode, const char*> names = {
-      {KEY_UP, "Up"},
-      {KEY_DOWN, "Down"},
-      {KEY_LEFT, "Left"},
-      {KEY_RIGHT, "Right"},
-      {KEY_HOME, "Home"},
-      {KEY_END, "End"},
-      {KEY_PGUP, "PgUp"},
-      {KEY_PGDN, "PgDn"},
-      {KEY_CTRL_HOME, "Ctrl-Home"},
-      {KEY_CTRL_END, "Ctrl-End"},
-      {KEY_INS, "Ins"},
-      {KEY_DEL, "Del"},
-      {KEY_CTRL_LEFT, "Ctrl-Left"},
-      {KEY_CTRL_RIGHT, "Ctrl-Right"},
-      {KEY_ENTER, "Enter"},
-      {KEY_ESC, "Esc"},
-      {KEY_BACKSPACE, "Backspace"},
-      {KEY_BLANK, "Blank"},
-      {KEY_UNKNOWN, "Unlisted"},
-  };
-  if (const auto found = names.find(k); found != names.end()) return found->second;
-  if (k >= KEY_F1 && k <= KEY_F10) return "F" + std::to_string(k - KEY_F1 + 1);
-  if (k >= 1 && k <= 26) return std::string("Ctrl-") + static_cast<char>('A' + k - 1);
+  if (k == KEY_UNKNOWN) return "Unlisted";
   if (k > 0x20 && k < 0x7F) return std::string("'") + static_cast<char>(k) + "'";
+  if (std::string name = shell::key_name(k); name.size() > 1) return name;
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", k);
   return text;
