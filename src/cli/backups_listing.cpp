@@ -5,8 +5,8 @@
 
 #include "cli/counted.h"
 #include "cli/exit_codes.h"
-#include "platform/command_line.h"
 #include "platform/posix_data_directory.h"
+#include "platform/command_line.h"
 #include "storage/backups.h"
 
 namespace cli {

@@ -9,7 +9,6 @@
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
 #include "cli/writing_command.h"
-#include "grid/grid_navigation.h"
 #include "platform/command_line.h"
 #include "platform/printable_text.h"
 #include "platform/printer_destination.h"
@@ -17,10 +16,7 @@
 #include "print/print_entries.h"
 #include "print/print_request.h"
 #include "screen/screen_buffer.h"
-#include "shell/handler_stack.h"
-#include "storage/class_files.h"
 #include "storage/class_record.h"
-#include "storage/disk_files.h"
 
 namespace cli {
 

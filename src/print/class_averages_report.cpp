@@ -7,7 +7,6 @@
 #include "print/print_control.h"
 #include "print/print_line.h"
 #include "print/report_blocks.h"
-#include "shell/handler_stack.h"
 #include "storage/class_record.h"
 
 namespace print {
@@ -98,13 +97,12 @@ void print_class_averages(App& app) {
   form_feed(app);
 }
 
-bool print_current_class_averages(App& app) {
+ReportEnd print_current_class_averages(App& app) {
   draw_wait_box(app);
-  if (!set_report_range(app)) return true;
-  if (averaging::compute_averages(app) != 0) return false;
+  if (!set_report_range(app)) return ReportEnd::out_of_range;
+  if (averaging::compute_averages(app) != 0) return ReportEnd::refused;
   print_class_averages(app);
-  shell::reopen_current(app);
-  return true;
+  return ReportEnd::printed;
 }
 
 void print_all_class_averages(App& app) {

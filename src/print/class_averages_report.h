@@ -1,4 +1,5 @@
 #pragma once
+#include "print/print_entries.h"
 
 struct App;
 
@@ -8,9 +9,8 @@ namespace print {
 // student's average and grade (with points totals under points averaging).
 // The averages of the current class must have been computed just before.
 void print_class_averages(App& app);
-// The current class (print-menu entry 0). False when compute averages
-// refused: the grid already shows its message and the menu handler ends.
-bool print_current_class_averages(App& app);
+// The current class (print-menu entry 0).
+ReportEnd print_current_class_averages(App& app);
 // Every class that has a file (entry 1); ends in the grid.
 void print_all_class_averages(App& app);
 

@@ -20,6 +20,13 @@ enum PrintEntry {
 };
 inline constexpr int PRINT_ENTRY_COUNT = 13;
 
+// How a report of the current class ended.
+enum class ReportEnd {
+  printed,
+  out_of_range,  // the selected term is beyond the class's terms; the message line says so
+  refused,       // compute averages refused; the grid shows its message
+};
+
 // Shown one a row from row 8, column 28, by the print window and (entries
 // 0 to 6) by the student selection window.
 inline constexpr const char* PRINT_ENTRY_TEXTS[PRINT_ENTRY_COUNT] = {

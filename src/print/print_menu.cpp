@@ -3,15 +3,12 @@
 #include "app.h"
 #include "averaging/averages_display.h"
 #include "print/class_averages_report.h"
-#include "print/grade_sheet_report.h"
 #include "print/print_entries.h"
+#include "print/print_request.h"
 #include "print/printer_channel.h"
 #include "print/report_cards.h"
 #include "print/report_prompts.h"
-#include "print/roster_report.h"
-#include "print/student_report.h"
 #include "screen/menu_list.h"
-#include "screen/message_line.h"
 #include "screen/screen_services.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
@@ -20,43 +17,32 @@ namespace print {
 
 namespace {
 
-constexpr const char* NO_LETTER_GRADES_WITH_POINTS = "NO LETTER GRADES WITH POINTS!!";
-
 constexpr int WINDOW_TOP = 5;
 constexpr int WINDOW_LEFT = 27;
 constexpr int WINDOW_BOTTOM = 22;
 constexpr int WINDOW_RIGHT = 60;
 constexpr int WORK_CURSOR_ROW = 24;
 constexpr int WORK_CURSOR_COL = 3;
-// The limit that lets every student with an average through.
-constexpr std::int16_t NO_LOW_LIMIT = 10000;
-constexpr std::int16_t DEFAULT_LOW_LIMIT = 700;
 
 // Start the selected entry: print it, or push the prompt that asks for its
-// option. False when compute averages refused: the grid already shows its
+// choice. False when compute averages refused: the grid already shows its
 // message and nothing more is to be done.
 bool start_entry(App& app) {
   PrintState& p = app.print;
   switch (p.selected_report) {
-    case ENTRY_CLASS_AVERAGES:
-      return print_current_class_averages(app);
-    case ENTRY_ALL_CLASS_AVERAGES:
-      print_all_class_averages(app);
-      return true;
+    case ENTRY_CLASS_AVERAGES: {
+      const ReportEnd end = print_current_class_averages(app);
+      if (end == ReportEnd::printed) shell::reopen_current(app);
+      return end != ReportEnd::refused;
+    }
     case ENTRY_GRADE_SHEET:
     case ENTRY_GRADE_POSTING:
       shell::push_handler_pair(app, start_assignment_handler, start_assignment_opener);
-      return true;
-    case ENTRY_AUTO_GRADE_POSTING:
-      print_auto_grade_posting(app);
       return true;
     case ENTRY_ONE_STUDENT:
       p.low_average_limit = NO_LOW_LIMIT;
       shell::push_handler_pair(app, one_student_handler, student_selection_opener);
       return true;
-    case ENTRY_ALL_STUDENTS:
-      p.low_average_limit = NO_LOW_LIMIT;
-      return print_students_grades(app);
     case ENTRY_LOW_STUDENTS:
     case ENTRY_LOW_ALL_CLASSES:
       p.low_average_limit = DEFAULT_LOW_LIMIT;
@@ -74,27 +60,9 @@ bool start_entry(App& app) {
           return true;
       }
       return true;
-    case ENTRY_ALL_REPORT_CARDS:
-      switch (gather_report_card_data(app)) {
-        case GatherResult::refused:
-          screen::show_message(app, NO_LETTER_GRADES_WITH_POINTS);
-          return false;
-        case GatherResult::not_saved:
-        case GatherResult::not_read:
-          return true;
-        case GatherResult::gathered:
-          print_all_report_cards(app);
-          return true;
-      }
-      return true;
-    case ENTRY_ROSTER_AND_CODES:
-      print_roster_and_codes(app);
-      return true;
-    case ENTRY_BLANK_PAGE:
-      feed_blank_page(app);
-      return true;
+    default:
+      return print_entry(app, {.entry = p.selected_report});
   }
-  return true;
 }
 
 }  // namespace

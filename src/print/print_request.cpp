@@ -1,9 +1,16 @@
 #include "print/print_request.h"
 
 #include "app.h"
+#include "print/class_averages_report.h"
+#include "print/grade_sheet_report.h"
+#include "print/print_control.h"
 #include "print/print_entries.h"
-#include "print/print_menu.h"
-#include "shell/handler_stack.h"
+#include "print/printer_channel.h"
+#include "print/report_blocks.h"
+#include "print/report_cards.h"
+#include "print/roster_report.h"
+#include "print/student_report.h"
+#include "screen/message_line.h"
 #include "storage/class_files.h"
 #include "storage/class_record.h"
 
@@ -11,13 +18,12 @@ namespace print {
 
 namespace {
 
+constexpr const char* ASSIGNMENT_TOO_LARGE = "ASSIGNMENT TOO LARGE";
+constexpr const char* NO_LETTER_GRADES_WITH_POINTS = "NO LETTER GRADES WITH POINTS!!";
+
 constexpr int HIGHEST_TERM = 9;
 constexpr int HIGHEST_START = 99;
 constexpr int HIGHEST_LOW_AVERAGE = 9999;
-
-char digit(int n) {
-  return static_cast<char>('0' + n % 10);
-}
 
 bool in_range(int value, int low, int high) {
   return value >= low && value <= high;
@@ -39,52 +45,111 @@ RequestResult make_current(App& app, int class_number) {
   return RequestResult::done;
 }
 
-// What the teacher types in the entry's prompt, then Enter.
-void answer_prompt(App& app, const PrintRequest& r) {
-  PrintState& p = app.print;
-  switch (r.entry) {
-    case ENTRY_GRADE_SHEET:
-    case ENTRY_GRADE_POSTING:
-      p.start_field[0] = digit(r.first_assignment / 10);
-      p.start_field[1] = digit(r.first_assignment);
-      break;
-    case ENTRY_LOW_STUDENTS:
-    case ENTRY_LOW_ALL_CLASSES:
-      p.low_average_field[0] = digit(r.low_average / 1000);
-      p.low_average_field[1] = digit(r.low_average / 100);
-      p.low_average_field[2] = digit(r.low_average / 10);
-      p.low_average_field[4] = digit(r.low_average);
-      break;
-    case ENTRY_ONE_STUDENT:
-    case ENTRY_REPORT_CARD:
-      if (r.student != 0) app.grid.current_student = static_cast<std::int16_t>(r.student);
-      break;
-    default:
-      return;
-  }
-  shell::dispatch(app, KEY_ENTER);
+// As the student selection window leaves it: the student chosen is current.
+void choose_student(App& app, int student) {
+  if (student != 0) app.grid.current_student = static_cast<std::int16_t>(student);
 }
 
 }  // namespace
+
+bool take_first_assignment(App& app, int typed) {
+  std::int16_t& first = app.print.first_print_assignment;
+  first = static_cast<std::int16_t>(typed);
+  if (first > storage::number_of_assignments(app.storage.record)) {
+    screen::show_message(app, ASSIGNMENT_TOO_LARGE);
+    return false;
+  }
+  if (first == 0) first = 1;
+  return true;
+}
+
+bool print_sheet_or_posting(App& app, int entry) {
+  if (!set_report_range(app)) return true;
+  if (entry != ENTRY_GRADE_SHEET) return print_grade_posting(app);
+  print_grade_sheet(app);
+  return true;
+}
+
+bool print_low_averages(App& app, int entry, int limit) {
+  app.print.low_average_limit = static_cast<std::int16_t>(limit);
+  if (entry == ENTRY_LOW_STUDENTS) return print_students_grades(app);
+  print_low_grades_all_classes(app);
+  return true;
+}
+
+bool print_entry(App& app, const PrintRequest& r) {
+  PrintState& p = app.print;
+  switch (r.entry) {
+    case ENTRY_CLASS_AVERAGES:
+      return print_current_class_averages(app) != ReportEnd::refused;
+    case ENTRY_ALL_CLASS_AVERAGES:
+      print_all_class_averages(app);
+      return true;
+    case ENTRY_GRADE_SHEET:
+    case ENTRY_GRADE_POSTING:
+      return !take_first_assignment(app, r.first_assignment) ||
+             print_sheet_or_posting(app, r.entry);
+    case ENTRY_AUTO_GRADE_POSTING:
+      print_auto_grade_posting(app);
+      return true;
+    case ENTRY_ONE_STUDENT:
+      p.low_average_limit = NO_LOW_LIMIT;
+      choose_student(app, r.student);
+      return print_one_student(app) != ReportEnd::refused;
+    case ENTRY_ALL_STUDENTS:
+      p.low_average_limit = NO_LOW_LIMIT;
+      return print_students_grades(app);
+    case ENTRY_LOW_STUDENTS:
+    case ENTRY_LOW_ALL_CLASSES:
+      return print_low_averages(app, r.entry, r.low_average);
+    case ENTRY_REPORT_CARD:
+      switch (gather_report_card_data(app)) {
+        case GatherResult::refused:
+          return false;
+        case GatherResult::not_saved:
+        case GatherResult::not_read:
+          return true;
+        case GatherResult::gathered:
+          choose_student(app, r.student);
+          draw_wait_box(app);
+          print_report_card(app);
+          return true;
+      }
+      return true;
+    case ENTRY_ALL_REPORT_CARDS:
+      switch (gather_report_card_data(app)) {
+        case GatherResult::refused:
+          screen::show_message(app, NO_LETTER_GRADES_WITH_POINTS);
+          return false;
+        case GatherResult::not_saved:
+        case GatherResult::not_read:
+          return true;
+        case GatherResult::gathered:
+          print_all_report_cards(app);
+          return true;
+      }
+      return true;
+    case ENTRY_ROSTER_AND_CODES:
+      print_roster_and_codes(app);
+      return true;
+    case ENTRY_BLANK_PAGE:
+      feed_blank_page(app);
+      return true;
+  }
+  return true;
+}
 
 RequestResult print_request(App& app, const PrintRequest& request) {
   if (!valid(request)) return RequestResult::bad_option;
   const RequestResult made_current = make_current(app, request.class_number);
   if (made_current != RequestResult::done) return made_current;
   if (request.term >= 0) app.averaging.selected_term = static_cast<std::int16_t>(request.term);
-  shell::drop_to_grid(app);
-  shell::push_handler_pair(app, print_menu_handler, print_menu_opener);
-  shell::dispatch(app, KEY_F4);
+  // As the menu leaves it, the entry is the selected one (the automatic
+  // posting asks).
   app.print.selected_report = static_cast<std::int16_t>(request.entry);
-  shell::dispatch(app, KEY_ENTER);
-  // A prompt or the student selection window stands above the menu only
-  // if the entry got that far.
-  if (shell::is_open(app, print_menu_handler) && !shell::is_active(app, print_menu_handler)) {
-    answer_prompt(app, request);
-  }
-  const bool failed = app.print.printer_failed;
-  shell::return_to_grid(app);
-  return failed ? RequestResult::printer_failed : RequestResult::done;
+  start_print_job(app);
+  print_entry(app, request);
+  return finish_print_job(app) ? RequestResult::done : RequestResult::printer_failed;
 }
 
 }  // namespace print

@@ -4,6 +4,10 @@
 namespace print {
 
 inline constexpr int REPORT_CARD_CLASSES = 20;
+// Low average limits in tenths of a percent: the one that lets every student
+// with an average through, and the one the low-grade prompt starts with.
+inline constexpr std::int16_t NO_LOW_LIMIT = 10000;
+inline constexpr std::int16_t DEFAULT_LOW_LIMIT = 700;
 
 struct PrintState {
   // The highlighted print-menu entry 0..12; F4 reopens the menu on it.

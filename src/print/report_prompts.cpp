@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "app.h"
-#include "print/grade_sheet_report.h"
 #include "print/print_control.h"
 #include "print/print_entries.h"
+#include "print/print_request.h"
 #include "print/printer_channel.h"
 #include "print/report_blocks.h"
 #include "print/report_cards.h"
@@ -25,7 +25,6 @@ namespace print {
 
 namespace {
 
-constexpr const char* ASSIGNMENT_TOO_LARGE = "ASSIGNMENT TOO LARGE";
 constexpr const char* CODES_IN_NAME_ORDER = "CODES IN NAME ORDER! PRINT ANYWAY? (Y/N)";
 constexpr const char* PRESS_ENTER_TO_PRINT = "   PRESS ENTER TO PRINT    ";
 
@@ -121,13 +120,10 @@ void start_assignment_handler(App& app, KeyCode key) {
                              screen::accepts_digit_or_blank, place_start_cursor, key);
   if (result != screen::EDIT_NOT_FOR_FIELD || key != KEY_ENTER) return;
   screen::hide_cursor(app);
-  p.first_print_assignment = screen::read_number(p.start_field);
-  if (p.first_print_assignment > storage::number_of_assignments(app.storage.record)) {
-    screen::show_message(app, ASSIGNMENT_TOO_LARGE);
+  if (!take_first_assignment(app, screen::read_number(p.start_field))) {
     shell::return_to_previous(app);
     return;
   }
-  if (p.first_print_assignment == 0) p.first_print_assignment = 1;
   // A posting by secret code in name order lets anyone with the class list
   // pair codes with names; the teacher decides whether to print it so.
   if (p.selected_report == ENTRY_GRADE_POSTING && app.grid.codes_shown != 0 &&
@@ -136,15 +132,7 @@ void start_assignment_handler(App& app, KeyCode key) {
     return;
   }
   start_print_job(app);
-  bool close_prompt = true;
-  if (set_report_range(app)) {
-    if (p.selected_report == ENTRY_GRADE_SHEET) {
-      print_grade_sheet(app);
-    } else {
-      close_prompt = print_grade_posting(app);
-    }
-  }
-  if (close_prompt) shell::return_to_previous(app);
+  if (print_sheet_or_posting(app, p.selected_report)) shell::return_to_previous(app);
   finish_print_job(app);
 }
 
@@ -179,7 +167,7 @@ void student_selection_opener(App& app, KeyCode) {
 void one_student_handler(App& app, KeyCode key) {
   if (select_student(app, key) || key != KEY_ENTER) return;
   start_print_job(app);
-  print_one_student(app);
+  if (print_one_student(app) == ReportEnd::printed) shell::reopen_current(app);
   finish_print_job(app);
 }
 
@@ -227,13 +215,8 @@ void low_average_handler(App& app, KeyCode key) {
   char digits[5];
   for (int k = 0; k < 4; ++k) digits[k] = p.low_average_field[LOW_INPUT_POSITIONS[k]];
   digits[4] = '\0';
-  p.low_average_limit = screen::read_number(digits);
   start_print_job(app);
-  if (p.selected_report == ENTRY_LOW_STUDENTS) {
-    print_students_grades(app);
-  } else {
-    print_low_grades_all_classes(app);
-  }
+  print_low_averages(app, p.selected_report, screen::read_number(digits));
   shell::return_to_grid(app);
   finish_print_job(app);
 }

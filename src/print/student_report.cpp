@@ -9,7 +9,6 @@
 #include "print/print_line.h"
 #include "print/report_blocks.h"
 #include "print/report_prompts.h"
-#include "shell/handler_stack.h"
 #include "storage/class_record.h"
 
 namespace print {
@@ -128,12 +127,11 @@ bool print_student_grades_page(App& app, bool compute_first) {
   return true;
 }
 
-void print_one_student(App& app) {
-  if (!set_report_range(app)) return;
+ReportEnd print_one_student(App& app) {
+  if (!set_report_range(app)) return ReportEnd::out_of_range;
   draw_wait_box(app);
   line_ends(app, 3);
-  if (!print_student_grades_page(app, true)) return;
-  shell::reopen_current(app);
+  return print_student_grades_page(app, true) ? ReportEnd::printed : ReportEnd::refused;
 }
 
 bool print_students_grades(App& app) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "print/print_entries.h"
 
 struct App;
 
@@ -7,8 +8,8 @@ namespace print {
 // One student's grades page for the current student. With compute_first
 // the averages are computed first; false when compute averages refused.
 bool print_student_grades_page(App& app, bool compute_first);
-// Enter in the student selection window of entry 5.
-void print_one_student(App& app);
+// The current student's page (entry 5).
+ReportEnd print_one_student(App& app);
 // Every student of the current class whose average is not 0 and not above
 // the low average limit (entries 6 and 7). Ends with the grid active; false
 // when compute averages refused.
