@@ -135,9 +135,12 @@ TEST(CommandTable, TheZshCompletionOffersEveryCommandAndOption) {
   EXPECT_EQ(common, (Names{"--dir", "-h", "--help"}));
 
   OptionsByCommand offered;
+  std::map<std::string, std::string> blocks;
   const std::string cases = between(zsh, "  case $command in", "  esac");
   static const std::regex block(R"(\n    ([a-z-]+)\)\n([\s\S]*?);;)");
   for (std::sregex_iterator it(cases.begin(), cases.end(), block), end; it != end; ++it) {
+    // The shell's quoting of an apostrophe as the apostrophe.
+    blocks[(*it)[1]] = std::regex_replace((*it)[2].str(), std::regex(R"('"'"')"), "'");
     offered[(*it)[1]] =
         option_names(std::regex_replace((*it)[2].str(), std::regex("_arguments -S"), ""));
     offered[(*it)[1]].insert(common.begin(), common.end());
@@ -152,6 +155,18 @@ TEST(CommandTable, TheZshCompletionOffersEveryCommandAndOption) {
   }
   EXPECT_EQ(offered, expected);
 
+  // A command's own options are described with the table's words.
+  const Names program_options = table_options()[""];
+  for (const cli::CommandSpec& command : cli::commands()) {
+    for (const cli::OptionSpec& option : command.options) {
+      if (program_options.contains(std::string(option.name))) continue;
+      const std::string described = std::string(option.name) +
+                                    (option.argument.empty() ? "" : "=") + "[" +
+                                    std::string(option.help) + "]";
+      EXPECT_NE(blocks[std::string(command.name)].find(described), std::string::npos)
+          << command.name << ": " << described;
+    }
+  }
   // Each command word, where the completion finds it and in its list with
   // the table's description.
   static const std::regex alternatives(R"(\(I\)\(([a-z|-]+)\))");

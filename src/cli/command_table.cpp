@@ -89,7 +89,7 @@ constexpr OptionSpec ASSIGNMENT = {"--assignment", "A", "the assignment"};
 
 constexpr OptionSpec EXPORT_OPTIONS[] = {
     DIR,
-    {"--class", "N|all", "the class, or every class"},
+    {"--class", "N|all", "the class"},
     TERM,
     {"--raw", "", "write every cell exactly as stored"},
     {"--values", "", "add a column of grade values per assignment"},
@@ -126,7 +126,11 @@ constexpr OptionSpec HISTORY_OPTIONS[] = {
     {"--since", "YYYY-MM-DD", "changes from this day on"},
 };
 constexpr OptionSpec STATS_OPTIONS[] = {
-    DIR, CLASS, ASSIGNMENT, {"--averages", "", "the students' averages"}, TERM,
+    DIR,
+    CLASS,
+    ASSIGNMENT,
+    {"--averages", "", "the students' averages"},
+    {"--term", "T", "the term of the averages"},
 };
 
 constexpr CommandSpec COMMANDS[] = {

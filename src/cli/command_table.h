@@ -14,9 +14,9 @@ struct CommandCall;
 struct OptionSpec {
   std::string_view name;           // "--class"
   std::string_view argument = {};  // what its value is called ("N"); empty for a flag
-  // What it does, in a few words. --help shows it for the program's options
-  // (a "\n" continues it on the next line); for a command's options it is
-  // what the zsh completion says.
+  // What it does, in a few words: --help shows it for the program's options
+  // (a "\n" continues it on the next line), and the zsh completion says the
+  // same of a command's own options.
   std::string_view help;
   // Before any command word: what the option sets, or why the value cannot
   // be used. Unused for a command's options, which the command reads.
