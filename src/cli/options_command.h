@@ -22,9 +22,10 @@ struct OptionsCommandOptions {
 };
 
 // korva options: prints the grading options of the class, after setting
-// those given. Exit code 0; EXIT_USAGE with a one-line message for a value
-// that cannot be used (nothing written); EXIT_FAILED when the options file
-// is damaged or cannot be written.
+// those given; one that sets any is a writing command (run_writing_command).
+// Exit code 0; EXIT_USAGE with a one-line message for a value that cannot
+// be used (nothing written); EXIT_FAILED when the options file is damaged or
+// cannot be written, or another korva holds the directory.
 int run_options(const OptionsCommandOptions& options, std::ostream& out, std::ostream& err);
 
 // korva options, from the command line.

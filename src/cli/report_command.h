@@ -37,11 +37,13 @@ inline constexpr const char* REPORT_ENTRY_NAMES[] = {
 // The entry a number or short name stands for.
 std::optional<int> report_entry_of(const std::string& text);
 
-// korva report: runs one print-menu entry as if it were chosen on screen
-// and its prompts answered with the options, and sends what it prints to
-// out (or the --printer destination). Exit code 0; EXIT_FAILED with a
-// message on err when the entry cannot run or printed nothing because of a
-// refusal; EXIT_USAGE for an unknown entry or a missing --student.
+// korva report: prints one print-menu entry through the functions the menu
+// prints it with, the options as the choices its prompts would collect, and
+// sends what it prints to out (or the --printer destination); a writing
+// command (run_writing_command), since the all-class reports save classes.
+// Exit code 0; EXIT_FAILED with a message on err when the entry cannot run
+// or printed nothing because of a refusal; EXIT_USAGE for an unknown entry
+// or a missing --student.
 int run_report(const ReportOptions& options, platform::Clock& clock, std::ostream& out,
                std::ostream& err);
 
