@@ -6,7 +6,6 @@
 #include "print/print_entries.h"
 #include "print/print_request.h"
 #include "print/printer_channel.h"
-#include "print/report_cards.h"
 #include "print/report_prompts.h"
 #include "screen/menu_list.h"
 #include "screen/screen_services.h"
@@ -49,16 +48,8 @@ bool start_entry(App& app) {
       shell::push_handler_pair(app, low_average_handler, low_average_opener);
       return true;
     case ENTRY_REPORT_CARD:
-      switch (gather_report_card_data(app)) {
-        case GatherResult::refused:
-          return false;
-        case GatherResult::not_saved:
-        case GatherResult::not_read:
-          return true;
-        case GatherResult::gathered:
-          shell::push_handler_pair(app, report_card_handler, student_selection_opener);
-          return true;
-      }
+      if (const auto ended = gathering_ended(gather_report_card_data(app))) return *ended;
+      shell::push_handler_pair(app, report_card_handler, student_selection_opener);
       return true;
     default:
       return print_entry(app, {.entry = p.selected_report});

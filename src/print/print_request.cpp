@@ -77,6 +77,19 @@ bool print_low_averages(App& app, int entry, int limit) {
   return true;
 }
 
+std::optional<bool> gathering_ended(GatherResult gathered) {
+  switch (gathered) {
+    case GatherResult::refused:
+      return false;
+    case GatherResult::not_saved:
+    case GatherResult::not_read:
+      return true;
+    case GatherResult::gathered:
+      break;
+  }
+  return std::nullopt;
+}
+
 bool print_entry(App& app, const PrintRequest& r) {
   PrintState& p = app.print;
   switch (r.entry) {
@@ -103,32 +116,20 @@ bool print_entry(App& app, const PrintRequest& r) {
     case ENTRY_LOW_ALL_CLASSES:
       return print_low_averages(app, r.entry, r.low_average);
     case ENTRY_REPORT_CARD:
-      switch (gather_report_card_data(app)) {
-        case GatherResult::refused:
-          return false;
-        case GatherResult::not_saved:
-        case GatherResult::not_read:
-          return true;
-        case GatherResult::gathered:
-          choose_student(app, r.student);
-          draw_wait_box(app);
-          print_report_card(app);
-          return true;
-      }
+      if (const auto ended = gathering_ended(gather_report_card_data(app))) return *ended;
+      choose_student(app, r.student);
+      draw_wait_box(app);
+      print_report_card(app);
       return true;
-    case ENTRY_ALL_REPORT_CARDS:
-      switch (gather_report_card_data(app)) {
-        case GatherResult::refused:
-          screen::show_message(app, NO_LETTER_GRADES_WITH_POINTS);
-          return false;
-        case GatherResult::not_saved:
-        case GatherResult::not_read:
-          return true;
-        case GatherResult::gathered:
-          print_all_report_cards(app);
-          return true;
+    case ENTRY_ALL_REPORT_CARDS: {
+      const GatherResult gathered = gather_report_card_data(app);
+      if (gathered == GatherResult::refused) {
+        screen::show_message(app, NO_LETTER_GRADES_WITH_POINTS);
       }
+      if (const auto ended = gathering_ended(gathered)) return *ended;
+      print_all_report_cards(app);
       return true;
+    }
     case ENTRY_ROSTER_AND_CODES:
       print_roster_and_codes(app);
       return true;

@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+
+#include "print/report_cards.h"
 
 struct App;
 
@@ -46,5 +49,9 @@ bool print_sheet_or_posting(App& app, int entry);
 // a percent, in the current class or in every class. False when compute
 // averages refused.
 bool print_low_averages(App& app, int entry, int limit);
+// Entries 9 and 10 gather the averages of every class first. When that did
+// not succeed, what the entry returns (false: compute averages refused);
+// nothing when the cards can be printed.
+std::optional<bool> gathering_ended(GatherResult gathered);
 
 }  // namespace print
