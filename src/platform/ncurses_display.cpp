@@ -61,8 +61,9 @@ attr_t attributes_of(AttributeRole role) {
   attr_t attributes = A_NORMAL;
   if (role.bold) attributes |= A_BOLD;
   if (role.reverse) attributes |= A_REVERSE;
-  // Blink where the terminal can, bold where it cannot: messages must stand out.
-  if (role.blink) attributes |= (termattrs() & A_BLINK) != 0 ? A_BLINK : A_BOLD;
+  // Blink and bold together: messages stand out also where the terminal
+  // does not blink (many leave blinking off).
+  if (role.blink) attributes |= A_BLINK | A_BOLD;
   return attributes;
 }
 
