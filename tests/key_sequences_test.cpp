@@ -15,8 +15,10 @@ struct SequenceCase {
 };
 
 // What a whole byte string decodes to, as the key code the program sees.
-KeyCode key_of(std::string_view bytes, bool input_paused = true) {
-  const std::optional<platform::DecodedKey> decoded = platform::decode_key(bytes, input_paused);
+KeyCode key_of(std::string_view bytes, bool input_paused = true,
+               const platform::KeyDecoding& decoding = platform::UTF8_KEYS) {
+  const std::optional<platform::DecodedKey> decoded =
+      platform::decode_key(bytes, input_paused, decoding);
   EXPECT_TRUE(decoded.has_value()) << "bytes: " << testing::PrintToString(std::string(bytes));
   if (!decoded) return KEY_NONE;
   EXPECT_EQ(decoded->length, bytes.size())
@@ -24,9 +26,11 @@ KeyCode key_of(std::string_view bytes, bool input_paused = true) {
   return shell::key_code_of(decoded->key);
 }
 
-void expect_keys(std::initializer_list<SequenceCase> cases) {
+void expect_keys(std::initializer_list<SequenceCase> cases,
+                 const platform::KeyDecoding& decoding = platform::UTF8_KEYS) {
   for (const SequenceCase& c : cases) {
-    EXPECT_EQ(key_of(c.bytes), c.key) << "bytes: " << testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(key_of(c.bytes, true, decoding), c.key)
+        << "bytes: " << testing::PrintToString(std::string(c.bytes));
   }
 }
 
@@ -90,19 +94,52 @@ TEST(KeySequences, FunctionKeys) {
   });
 }
 
-TEST(KeySequences, AltCombinationsAndUnknownSequencesAreTheUnlistedKey) {
+// Keyboards without F5..F10 (vt100, vt220) reach them with Esc and a digit,
+// typed within the key wait or as Alt and the digit ("\033" is Esc).
+TEST(KeySequences, EscAndADigitAreAFunctionKey) {
   expect_keys({
-      {"\x1bx", KEY_UNKNOWN},
+      {"\0331", KEY_F1},
+      {"\0335", KEY_F5},
+      {"\0339", KEY_F9},
+      {"\0330", KEY_F10},
+  });
+}
+
+// A vt100's terminfo gives its keypad's application codes as F5..F10; the
+// same bytes from another terminal are the keypad's characters.
+TEST(KeySequences, TheTerminalsOwnFunctionKeysWinOverTheKeypad) {
+  platform::KeyDecoding vt100;
+  vt100.function_keys = {"\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS", "\x1bOt",
+                         "\x1bOu", "\x1bOv", "\x1bOl", "\x1bOw", "\x1bOx"};
+  expect_keys({{"\x1bOP", KEY_F1},
+               {"\x1bOt", KEY_F5},
+               {"\x1bOu", KEY_F6},
+               {"\x1bOv", KEY_F7},
+               {"\x1bOl", KEY_F8},
+               {"\x1bOw", KEY_F9},
+               {"\x1bOx", KEY_F10},
+               {"\x1bOy", '9'},
+               {"\x1b[A", KEY_UP},
+               {"\0335", KEY_F5}},
+              vt100);
+  EXPECT_EQ(key_of("\x1bOt"), '4');
+
+  platform::KeyDecoding odd;  // a string that is no sequence the decoder knows
+  odd.function_keys[4] = "\x1b[[[5";
+  EXPECT_FALSE(platform::decode_key("\x1b[[[", false, odd).has_value());
+  EXPECT_EQ(key_of("\x1b[[[5", true, odd), KEY_F5);
+}
+
+TEST(KeySequences, UnknownSequencesAreTheUnlistedKey) {
+  expect_keys({
       {"\x1b[", KEY_UNKNOWN},
       {"\x1bO", KEY_UNKNOWN},
       {"\x1b[1;3C", KEY_UNKNOWN},
-      {"\x1b\x1b[A", KEY_UNKNOWN},
       {"\x1b[Z", KEY_UNKNOWN},
       {"\x1b[99~", KEY_UNKNOWN},
       {"\x1b[200~", KEY_UNKNOWN},
       {"\x1b[<0;3;4M", KEY_UNKNOWN},
       {"\x1b[1;5", KEY_UNKNOWN},
-      {"\x1b\xc3\xa9", KEY_UNKNOWN},
   });
 }
 
@@ -134,8 +171,7 @@ TEST(KeySequences, PlainBytes) {
 }
 
 TEST(KeySequences, WaitsForTheRestOfASequenceUntilInputPauses) {
-  for (const char* prefix :
-       {"\x1b", "\x1b[", "\x1bO", "\x1b[1;5", "\x1b[[", "\x1b\x1b", "\xe2\x94"}) {
+  for (const char* prefix : {"\x1b", "\x1b[", "\x1bO", "\x1b[1;5", "\x1b[[", "\xe2\x94"}) {
     EXPECT_FALSE(platform::decode_key(prefix, false).has_value())
         << testing::PrintToString(std::string(prefix));
   }
@@ -151,16 +187,25 @@ TEST(KeySequences, DecodesOneKeyAtATime) {
   const Split cases[] = {
       {"\x1b[Aab", 3, KEY_UP},
       {"\x1b\x1b", 1, KEY_ESC},  // Esc pressed twice
+      // Esc and the next key in one read (typed fast, held up on the way,
+      // or Alt with the key): the Esc, then the key.
+      {"\x1bx", 1, KEY_ESC},
       {"\x1b\x1bx", 1, KEY_ESC},
+      {"\x1b\x1b[A", 1, KEY_ESC},
+      {"\x1b\r", 1, KEY_ESC},
+      {"\x1b\xc3\xa9", 1, KEY_ESC},
       {"\x1b[\x1b[B", 2, KEY_UNKNOWN},  // a control byte cuts a sequence short
       {"ab", 1, 'a'},
       {"\xc3\xa9x", 2, 0x82},
   };
   for (const Split& c : cases) {
-    const std::optional<platform::DecodedKey> decoded = platform::decode_key(c.bytes, true);
-    ASSERT_TRUE(decoded.has_value()) << testing::PrintToString(c.bytes);
-    EXPECT_EQ(decoded->length, c.first_length) << testing::PrintToString(c.bytes);
-    EXPECT_EQ(shell::key_code_of(decoded->key), c.first) << testing::PrintToString(c.bytes);
+    // The first key is whole: it needs no wait for more bytes.
+    for (const bool paused : {false, true}) {
+      const std::optional<platform::DecodedKey> decoded = platform::decode_key(c.bytes, paused);
+      ASSERT_TRUE(decoded.has_value()) << testing::PrintToString(c.bytes) << paused;
+      EXPECT_EQ(decoded->length, c.first_length) << testing::PrintToString(c.bytes);
+      EXPECT_EQ(shell::key_code_of(decoded->key), c.first) << testing::PrintToString(c.bytes);
+    }
   }
 }
 

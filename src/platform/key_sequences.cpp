@@ -259,24 +259,27 @@ bool introduces_sequence(char c) {
   return c == '[' || c == 'O';
 }
 
+// Esc and a digit typed within the key wait (or Alt and a digit) stand for
+// the function keys a keyboard may lack: 1..9 are F1..F9, 0 is F10.
+std::optional<std::uint8_t> function_key_of_digit(char digit) {
+  constexpr std::uint8_t KEYS[] = {scan::F10, scan::F1, scan::F2, scan::F3, scan::F4,
+                                   scan::F5,  scan::F6, scan::F7, scan::F8, scan::F9};
+  if (digit < '0' || digit > '9') return std::nullopt;
+  return KEYS[digit - '0'];
+}
+
 std::optional<DecodedKey> decode_escape(std::string_view bytes, bool input_paused) {
   if (bytes.size() == 1) {
     if (!input_paused) return std::nullopt;
     return DecodedKey{{ESC, 0}, 1};
   }
   if (introduces_sequence(bytes[1])) return decode_sequence(bytes, 2, input_paused);
-  if (static_cast<std::uint8_t>(bytes[1]) == ESC) {
-    // ESC ESC [ ... is Alt with an extended key; two Escs otherwise.
-    if (bytes.size() == 2 && !input_paused) return std::nullopt;
-    if (bytes.size() == 2 || !introduces_sequence(bytes[2])) return DecodedKey{{ESC, 0}, 1};
-    const std::optional<DecodedKey> sequence = decode_sequence(bytes.substr(1), 2, input_paused);
-    if (!sequence) return std::nullopt;
-    return DecodedKey{UNLISTED_KEY, sequence->length + 1};
+  if (const std::optional<std::uint8_t> f = function_key_of_digit(bytes[1])) {
+    return DecodedKey{{0, *f}, 2};
   }
-  // Alt with a character.
-  const std::optional<DecodedKey> with_alt = decode_key(bytes.substr(1), input_paused);
-  if (!with_alt) return std::nullopt;
-  return DecodedKey{UNLISTED_KEY, with_alt->length + 1};
+  // Esc and the next key arrived together (typed fast, held up on the way,
+  // or Alt with a key): the Esc, and then that key on its own.
+  return DecodedKey{{ESC, 0}, 1};
 }
 
 std::optional<DecodedKey> decode_utf8(std::string_view bytes, bool input_paused) {
@@ -287,13 +290,44 @@ std::optional<DecodedKey> decode_utf8(std::string_view bytes, bool input_paused)
   return DecodedKey{byte ? RawKey{*byte, 0} : UNLISTED_KEY, c.length};
 }
 
+// A character of a single-byte locale.
+DecodedKey decode_high_byte(std::uint8_t byte, const KeyDecoding& decoding) {
+  const char32_t character = decoding.high_bytes[byte - 0x80];
+  const std::optional<std::uint8_t> shown =
+      character != 0 ? unicode_to_cp437(character) : std::nullopt;
+  return DecodedKey{shown ? RawKey{*shown, 0} : UNLISTED_KEY, 1};
+}
+
+// One of the terminal's own function key strings; answers nothing, with
+// waiting set, when the bytes may still become one.
+std::optional<DecodedKey> terminal_function_key(std::string_view bytes, bool input_paused,
+                                                const KeyDecoding& decoding, bool& waiting) {
+  constexpr std::uint8_t KEYS[] = {scan::F1, scan::F2, scan::F3, scan::F4, scan::F5,
+                                   scan::F6, scan::F7, scan::F8, scan::F9, scan::F10};
+  for (std::size_t i = 0; i < decoding.function_keys.size(); ++i) {
+    const std::string& key = decoding.function_keys[i];
+    if (key.size() < 2) continue;
+    if (bytes.starts_with(key)) return DecodedKey{{0, KEYS[i]}, key.size()};
+    if (!input_paused && std::string_view(key).starts_with(bytes)) waiting = true;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<DecodedKey> decode_key(std::string_view bytes, bool input_paused) {
+std::optional<DecodedKey> decode_key(std::string_view bytes, bool input_paused,
+                                     const KeyDecoding& decoding) {
   const auto first = static_cast<std::uint8_t>(bytes[0]);
   switch (first) {
-    case ESC:
+    case ESC: {
+      bool waiting = false;
+      if (const std::optional<DecodedKey> key =
+              terminal_function_key(bytes, input_paused, decoding, waiting)) {
+        return key;
+      }
+      if (waiting) return std::nullopt;
       return decode_escape(bytes, input_paused);
+    }
     case LINE_FEED:
       return DecodedKey{{CARRIAGE_RETURN, 0}, 1};
     case DELETE:
@@ -303,7 +337,10 @@ std::optional<DecodedKey> decode_key(std::string_view bytes, bool input_paused) 
     default:
       break;
   }
-  if (first >= 0x80) return decode_utf8(bytes, input_paused);
+  if (first >= 0x80) {
+    if (decoding.single_byte) return decode_high_byte(first, decoding);
+    return decode_utf8(bytes, input_paused);
+  }
   return DecodedKey{{first, 0}, 1};
 }
 

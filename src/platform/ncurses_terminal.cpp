@@ -12,6 +12,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -19,6 +20,7 @@
 #include "platform/key_sequences.h"
 #include "platform/ncurses_display.h"
 #include "platform/size_notice.h"
+#include "platform/typed_charset.h"
 
 namespace platform {
 
@@ -26,9 +28,21 @@ namespace {
 
 using screen::Cell;
 
-// How long the rest of an escape sequence may take to arrive. A lone Esc is
-// a key after this pause; terminals send a sequence's bytes together.
-constexpr int SEQUENCE_GAP_MS = 25;
+// How long the rest of an escape sequence, or the digit of Esc and a digit,
+// may take to arrive (ESCDELAY, in milliseconds, as curses programs read
+// it). A lone Esc is a key after this pause; terminals send a sequence's
+// bytes together.
+constexpr int DEFAULT_KEY_WAIT_MS = 25;
+constexpr int LONGEST_KEY_WAIT_MS = 10000;
+
+int key_wait_ms() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') return DEFAULT_KEY_WAIT_MS;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < 1 || value > LONGEST_KEY_WAIT_MS) return DEFAULT_KEY_WAIT_MS;
+  return static_cast<int>(value);
+}
 
 constexpr const char* WORKING_TERMINALS = "xterm-256color, tmux-256color, screen, linux or vt100";
 
@@ -111,6 +125,15 @@ bool use_locale() {
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
+// The terminal's own function key strings, F1..F10.
+void read_function_keys(KeyDecoding& decoding) {
+  for (std::size_t i = 0; i < decoding.function_keys.size(); ++i) {
+    const std::string name = "kf" + std::to_string(i + 1);
+    const char* value = display::capability(name.c_str());
+    decoding.function_keys[i] = value != nullptr ? value : "";
+  }
+}
+
 void append_capability(const char* name) {
   const char* value = display::capability(name);
   if (value == nullptr) return;
@@ -133,6 +156,9 @@ NcursesTerminal::NcursesTerminal() {
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') throw std::runtime_error("TERM is not set");
   const bool utf8 = use_locale();
+  const std::string unreadable = read_typed_charset(nl_langinfo(CODESET), decoding_);
+  if (!unreadable.empty()) throw std::runtime_error(unreadable);
+  key_wait_ms_ = key_wait_ms();
   ::tcgetattr(STDIN_FILENO, &shell_modes);
   install_signal_handlers();
   ::pthread_sigmask(SIG_BLOCK, nullptr, &waiting_mask_);
@@ -151,6 +177,7 @@ NcursesTerminal::NcursesTerminal() {
                                WORKING_TERMINALS);
   }
   choose_glyphs(utf8);
+  read_function_keys(decoding_);
   active_ = true;
   alternate_screen_ = display::capability("rmcup") != nullptr;
   append_capability("rmcup");
@@ -305,11 +332,11 @@ void NcursesTerminal::read_available_bytes() {
 std::optional<RawKey> NcursesTerminal::take_key(int timeout_ms) {
   for (;;) {
     if (!pending_.empty()) {
-      std::optional<DecodedKey> decoded = decode_key(pending_, false);
+      std::optional<DecodedKey> decoded = decode_key(pending_, false, decoding_);
       if (!decoded) {
-        const Wait wait = wait_for_input(SEQUENCE_GAP_MS);
+        const Wait wait = wait_for_input(key_wait_ms_);
         if (wait == Wait::interrupted) return std::nullopt;
-        if (wait == Wait::timed_out) decoded = decode_key(pending_, true);
+        if (wait == Wait::timed_out) decoded = decode_key(pending_, true, decoding_);
       }
       if (decoded) {
         pending_.erase(0, decoded->length);
@@ -341,7 +368,7 @@ RawKey NcursesTerminal::read_raw_key() {
 // screen unshown.
 bool NcursesTerminal::key_waiting() {
   if (stop_requested || input_closed_ || too_small_ || pending_.empty()) return false;
-  return decode_key(pending_, false).has_value();
+  return decode_key(pending_, false, decoding_).has_value();
 }
 
 std::optional<RawKey> NcursesTerminal::poll_raw_key() {

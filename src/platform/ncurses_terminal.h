@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/key_sequences.h"
 #include "platform/narrow_glyphs.h"
 #include "screen/terminal.h"
 
@@ -14,6 +15,9 @@ namespace platform {
 // terminal over (raw mode: Ctrl-C, Ctrl-S, Ctrl-Z... arrive as keys); destruction gives it back as
 // it was. In a UTF-8 locale the code page 437 characters are drawn as Unicode; in any other, frames
 // use the terminal's line-drawing set and other characters the locale lacks an ASCII look-alike.
+// Typed characters are read in the locale's character set; one of several bytes per character
+// other than UTF-8 is refused at construction. The terminal's own function key strings (terminfo)
+// are F1..F10 whatever else their bytes could mean.
 // Only present() sends anything to the terminal, and only the cells that changed. A terminal
 // smaller than 80x25 shows a notice, and its keys are ignored, until it is made large enough.
 //
@@ -79,8 +83,9 @@ class NcursesTerminal : public screen::Terminal {
   sigset_t waiting_mask_{};
   bool active_ = false;
   bool alternate_screen_ = false;  // the terminal switches screens for the program
-  unsigned blink_attribute_ = 0;   // blink, or bold where the terminal cannot blink
   std::string pending_;            // bytes read but not yet decoded
+  KeyDecoding decoding_;           // the terminal's function keys, the locale's characters
+  int key_wait_ms_ = 0;            // for the rest of a sequence after Esc
   bool utf8_ = true;               // the locale's character set is UTF-8
   std::array<Glyph, 256> glyphs_{};
 };
