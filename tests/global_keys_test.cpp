@@ -13,6 +13,10 @@
 #include "grid/grid_keys.h"
 #include "shell/key_names.h"
 
+#include "support/test_app.h"
+
+using testing_support::TestApp;
+
 namespace {
 
 // A key bound twice would act only through its first row, and the README and
@@ -108,6 +112,29 @@ TEST(GlobalKeyTable, TheReadmeAndTheManualPageListTheKeysOfTheTables) {
       EXPECT_TRUE(keys.contains(key)) << key << " is no key of the tables";
     for (const std::string& key : keys)
       EXPECT_TRUE(list.mentioned.contains(key)) << key << " is not listed";
+  }
+}
+
+// A key of the table is on the help's fourth page unless the three pages
+// before it describe it: a new key cannot be left out of the help.
+TEST(GlobalKeyTable, EveryKeyTheFirstHelpPagesLackIsOnTheFourth) {
+  const std::set<KeyCode> described = {KEY_CTRL_L, KEY_CTRL_F, KEY_CTRL_B, KEY_CTRL_T, KEY_CTRL_E,
+                                       KEY_ESC,    KEY_F1,     KEY_F2,     KEY_F3,     KEY_F4,
+                                       KEY_F5,     KEY_F6,     KEY_F7,     KEY_F8};
+  TestApp t;
+  t.start();
+  t.keys({KEY_F1, ' ', ' ', ' '});
+  std::string page;
+  for (int row = 12; row <= 18; ++row) page += t.text_at(row, 27, 51) + "\n";
+  for (const shell::GlobalKey& row : shell::global_keys()) {
+    if (described.contains(row.key)) {
+      EXPECT_EQ(row.help, nullptr) << row.name;
+      continue;
+    }
+    ASSERT_NE(row.help, nullptr) << row.name << " is in no help page";
+    EXPECT_LE(std::string(row.help).size(), shell::HELP_ENTRY_WIDTH) << row.help;
+    EXPECT_NE(page.find(row.help), std::string::npos) << row.help << " is not on the page:\n"
+                                                      << page;
   }
 }
 

@@ -45,6 +45,16 @@ const std::vector<std::vector<std::string>> PAGES = {
         " to enter student names or top of screen to enter",
         " assignments or top-left to enter class name.",
     },
+    {
+        "               MORE KEYS",
+        " Ctrl Z: Undo              Ctrl Y: Redo",
+        " Ctrl R: Change history    Ctrl G: Statistics",
+        " Ctrl D: Fill blank cells  Ctrl N: Find a student",
+        " Ctrl O: Class options",
+        "",
+        " ESC then 1..9 or 0: F1..F9 or F10",
+        " A TITLE THAT STARTS WITH * ENDS A TERM",
+    },
 };
 const std::string PROMPT = "         PRESS SPACE BAR FOR MORE HELP";
 
@@ -87,7 +97,7 @@ TEST_F(Help, OpensAtPageOneInItsWindow) {
 
 TEST_F(Help, SpaceCyclesThePages) {
   t.keys({KEY_F1});
-  for (const int page : {1, 2, 0, 1}) {
+  for (const int page : {1, 2, 3, 0, 1}) {
     t.keys({' '});
     expect_page(page);
     expect_frame();
@@ -107,7 +117,7 @@ TEST_F(Help, OtherKeysRedrawTheSamePage) {
 }
 
 TEST_F(Help, EscClosesItAndReopeningStartsAtPageOne) {
-  t.keys({KEY_F1, ' ', ' ', KEY_ESC});
+  t.keys({KEY_F1, ' ', ' ', ' ', KEY_ESC});
   EXPECT_TRUE(t.at_grid());
   t.keys({KEY_F1});
   expect_page(0);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <span>
 
@@ -14,7 +15,12 @@ struct GlobalKey {
   KeyCode key;
   const char* name;  // short and stable, for the README and --help
   std::optional<KeyCode> (*act)(App& app, KeyCode key);
+  // The key and a few words on the help's fourth page (at most
+  // HELP_ENTRY_WIDTH characters), or nullptr for a key the three pages
+  // before it describe.
+  const char* help;
 };
+inline constexpr std::size_t HELP_ENTRY_WIDTH = 24;
 
 // One row per key.
 std::span<const GlobalKey> global_keys();

@@ -1,8 +1,12 @@
 #include "shell/help.h"
 
+#include <array>
+#include <string>
+
 #include "app.h"
 #include "screen/screen_services.h"
 #include "screen/window.h"
+#include "shell/global_keys.h"
 #include "shell/handler_stack.h"
 
 namespace shell {
@@ -37,7 +41,17 @@ constexpr const char* HELP_LINES[24] = {
 };
 constexpr const char* HELP_PROMPT = "         PRESS SPACE BAR FOR MORE HELP";
 constexpr int LINES_PER_PAGE = 8;
-constexpr int LAST_PAGE_OFFSET = 16;
+// The three pages above, then the keys they do not name.
+constexpr int MORE_KEYS_OFFSET = 24;
+constexpr int LAST_PAGE_OFFSET = MORE_KEYS_OFFSET;
+constexpr const char* MORE_KEYS_HEADING = "               MORE KEYS";
+// Under the keys of the table, two to a line: how a keyboard without the
+// function keys reaches them, and the term markers.
+constexpr const char* ESC_DIGIT_LINE = " ESC then 1..9 or 0: F1..F9 or F10";
+constexpr const char* TERM_MARKER_LINE = " A TITLE THAT STARTS WITH * ENDS A TERM";
+constexpr std::size_t ENTRY_COLUMN = 1;
+// As on the first page: one entry from column 1, the next from column 27.
+constexpr std::size_t SECOND_ENTRY_COLUMN = ENTRY_COLUMN + HELP_ENTRY_WIDTH + 2;
 constexpr int TEXT_COLUMN = 27;
 constexpr int TOP = 9;
 constexpr int LEFT = 25;
@@ -45,6 +59,37 @@ constexpr int BOTTOM = 22;
 constexpr int RIGHT = 78;
 // The window clears from the column left of its frame.
 constexpr int COVERED_LEFT = LEFT - 1;
+
+using Page = std::array<std::string, LINES_PER_PAGE>;
+
+// The fourth page: every key of the key table that the pages before it do
+// not describe, two to a line as the function keys are on the first, then
+// the two fixed lines at the foot.
+Page more_keys_page() {
+  Page page;
+  page[0] = MORE_KEYS_HEADING;
+  constexpr std::size_t LAST_KEY_LINE = LINES_PER_PAGE - 3;
+  std::size_t line = 1;
+  bool second = false;
+  for (const GlobalKey& row : global_keys()) {
+    if (row.help == nullptr || line > LAST_KEY_LINE) continue;
+    std::string& text = page[line];
+    text.resize(second ? SECOND_ENTRY_COLUMN : ENTRY_COLUMN, ' ');
+    text += row.help;
+    if (second) ++line;
+    second = !second;
+  }
+  page[LINES_PER_PAGE - 2] = ESC_DIGIT_LINE;
+  page[LINES_PER_PAGE - 1] = TERM_MARKER_LINE;
+  return page;
+}
+
+Page page_at(int offset) {
+  if (offset == MORE_KEYS_OFFSET) return more_keys_page();
+  Page page;
+  for (int line = 0; line < LINES_PER_PAGE; ++line) page[line] = HELP_LINES[offset + line];
+  return page;
+}
 
 }  // namespace
 
@@ -73,11 +118,12 @@ void help_handler(App& app, KeyCode key) {
     offset += LINES_PER_PAGE;
     if (offset > LAST_PAGE_OFFSET) offset = 0;
   }
+  const Page page = page_at(offset);
   screen::set_cursor(app, 10, TEXT_COLUMN);
-  screen::put_text_attr(app, screen::ATTR_BRIGHT, HELP_LINES[offset]);
+  screen::put_text_attr(app, screen::ATTR_BRIGHT, page[0].c_str());
   for (int line = 1; line < LINES_PER_PAGE; ++line) {
     screen::set_cursor(app, 11 + line, TEXT_COLUMN);
-    screen::put_text_attr(app, screen::ATTR_NORMAL, HELP_LINES[offset + line]);
+    screen::put_text_attr(app, screen::ATTR_NORMAL, page[line].c_str());
   }
   screen::set_cursor(app, 20, TEXT_COLUMN);
   screen::put_text_attr(app, screen::ATTR_NORMAL, HELP_PROMPT);

@@ -5,7 +5,8 @@ struct App;
 
 namespace shell {
 
-// F1: three pages of key descriptions; Space cycles them.
+// F1: three pages of key descriptions, then a fourth with the keys of the
+// key table they do not name; Space cycles them.
 void help_opener(App& app, KeyCode key);
 void help_handler(App& app, KeyCode key);
 // Leaving the help: the cells it covered show again what they showed before
