@@ -282,7 +282,8 @@ TEST_F(GridNavigation, StarFirstInATitleExcusesTheWholeAssignment) {
   std::memcpy(r.cells[2][1], "85", 3);
   std::memcpy(r.cells[2][4], "70", 3);  // beyond the last student: left alone
   go_to(t, {TITLE, 0, 2});
-  t.keys({"*Term 2"});
+  t.keys({"*", 'q', 'y', "Term 2"});  // asked first, since 85 would be lost
+  EXPECT_EQ(t.terminal.messages.back(), "GRADES OF #2 BECOME X. GO ON? (Y/N)");
   EXPECT_STREQ(r.headers[2].title, "*Term 2");
   EXPECT_STREQ(r.cells[2][1], "X5");
   EXPECT_STREQ(r.cells[2][2], "X");
@@ -290,10 +291,42 @@ TEST_F(GridNavigation, StarFirstInATitleExcusesTheWholeAssignment) {
   EXPECT_STREQ(r.cells[2][4], "70");
   EXPECT_EQ(t.text_at(5, 47, 3), "X5 ");
   EXPECT_EQ(t.text_at(2, 40, 20), "*Term 2             ");
+  EXPECT_EQ(t.text_at(0, 4, 20), std::string(20, ' '));
   // A '*' later in a title is only a character.
   go_to(t, {TITLE, 0, 3});
   t.keys({"A*"});
   EXPECT_STREQ(r.cells[3][1], "");
+}
+
+// The question comes only when a grade would be lost: an empty column, or
+// one of blanks and X's, takes the X's at once. N leaves title and grades.
+TEST_F(GridNavigation, StarFirstInATitleAsksOnlyWhenAGradeWouldBeLost) {
+  storage::ClassRecord& r = t.app.storage.record;
+  for (int s = 1; s <= 3; ++s) std::memcpy(r.names[s], "Kid", 4);
+  std::memcpy(r.cells[3][1], "x", 2);
+  std::memcpy(r.cells[3][2], "  ", 3);
+  go_to(t, {TITLE, 0, 3});
+  t.terminal.messages.clear();
+  t.keys({"*T"});
+  EXPECT_TRUE(t.terminal.messages.empty()) << t.terminal.messages.front();
+  EXPECT_STREQ(r.headers[3].title, "*T");
+  EXPECT_STREQ(r.cells[3][1], "X");
+  EXPECT_STREQ(r.cells[3][2], "X ");
+  EXPECT_STREQ(r.cells[3][3], "X");
+
+  std::memcpy(r.headers[4].title, "Quiz", 5);
+  std::memcpy(r.cells[4][2], "*", 2);  // a makeup still to come is kept too
+  go_to(t, {TITLE, 0, 4});
+  t.keys({"*", 'n'});
+  EXPECT_EQ(t.terminal.messages.back(), "GRADES OF #4 BECOME X. GO ON? (Y/N)");
+  EXPECT_STREQ(r.headers[4].title, "Quiz");
+  EXPECT_STREQ(r.cells[4][1], "");
+  EXPECT_STREQ(r.cells[4][2], "*");
+  EXPECT_EQ(t.app.grid.current_assignment, 4);
+  EXPECT_EQ(t.text_at(0, 4, 20), std::string(20, ' '));
+  // Still on the title, where the next key goes on.
+  t.keys({"Test"});
+  EXPECT_STREQ(r.headers[4].title, "Test");
 }
 
 TEST_F(GridNavigation, ClassNameIsTypedIntoTheDirectoryAndCopiedIntoTheRecord) {

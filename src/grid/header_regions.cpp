@@ -1,5 +1,6 @@
 // The title, weight and possible-points lines of an assignment header.
 #include <cstdint>
+#include <string>
 
 #include "app.h"
 #include "grid/cursor_placers.h"
@@ -9,6 +10,7 @@
 #include "screen/field_editor.h"
 #include "screen/number_text.h"
 #include "screen/screen_buffer.h"
+#include "shell/quit_dialogue.h"
 #include "storage/class_record.h"
 
 namespace grid {
@@ -21,14 +23,34 @@ storage::AssignmentHeader& current_header(App& app) {
   return app.storage.record.headers[app.grid.current_assignment];
 }
 
+// Whether an X in the first place would take something from the cell: it
+// holds more than blanks, and not an X there already.
+bool x_would_replace_grade(const storage::GradeCell& cell) {
+  if (cell[0] == 'x' || cell[0] == EXCUSED_MARK) return false;
+  for (std::size_t i = 0; i + 1 < sizeof cell && cell[i] != '\0'; ++i) {
+    if (cell[i] != ' ') return true;
+  }
+  return false;
+}
+
 // A '*' typed first in a title makes the assignment a term marker; every
-// student's grade in it is excused.
-void excuse_whole_assignment(App& app) {
+// student's grade in it is excused. When that would turn grades into X
+// ("88" into "X8"), the teacher is asked first; false when the answer is no
+// and nothing changed.
+bool excuse_whole_assignment(App& app) {
   storage::ClassRecord& record = app.storage.record;
+  const int a = app.grid.current_assignment;
   const int students = storage::number_of_students(record);
+  bool grades_lost = false;
   for (int s = 1; s <= students; ++s)
-    record.cells[app.grid.current_assignment][s][0] = EXCUSED_MARK;
+    grades_lost = grades_lost || x_would_replace_grade(record.cells[a][s]);
+  if (grades_lost) {
+    const std::string question = "GRADES OF #" + std::to_string(a) + " BECOME X. GO ON? (Y/N)";
+    if (!shell::ask_yes_no(app, question.c_str())) return false;
+  }
+  for (int s = 1; s <= students; ++s) record.cells[a][s][0] = EXCUSED_MARK;
   redraw_grid_screen(app);
+  return true;
 }
 
 // The tens, units and tenths of a weight as typed; a blank (or anything
@@ -50,7 +72,10 @@ Region leave_header_line(App& app, KeyCode key, Region in_effect) {
 }  // namespace
 
 Region title_region(App& app, KeyCode key) {
-  if (key == KEY_STAR && app.screen.edit_position == 0) excuse_whole_assignment(app);
+  if (key == KEY_STAR && app.screen.edit_position == 0 && !excuse_whole_assignment(app)) {
+    place_title_cursor(app);
+    return Region::title;
+  }
   place_title_cursor(app);
   if (key == KEY_ENTER) {
     app.screen.origin_row = WEIGHT_POINTS_ROW;
