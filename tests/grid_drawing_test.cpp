@@ -240,7 +240,7 @@ TEST_F(GridDrawing, ClosingAWindowLeavesTheGridAsItWas) {
 
 TEST_F(GridDrawing, TypingAGradeChangesOnlyItsCells) {
   const screen::ScreenBuffer before = t.app.screen.buffer;
-  t.keys({"92", KEY_DOWN});
+  t.keys({"32", KEY_DOWN});  // within the 50 possible points: no message
   int changed = 0;
   for (int r = 0; r < 25; ++r) {
     for (int c = 0; c < 80; ++c) {
@@ -248,6 +248,6 @@ TEST_F(GridDrawing, TypingAGradeChangesOnlyItsCells) {
     }
   }
   EXPECT_EQ(changed, 2);
-  EXPECT_EQ(t.text_at(5, 27, 3), "92 ");
+  EXPECT_EQ(t.text_at(5, 27, 3), "32 ");
   EXPECT_EQ(t.cursor_row(), 7);
 }

@@ -5,6 +5,7 @@
 #include "grid/grid_navigation.h"
 #include "grid/grid_regions.h"
 #include "grid/grid_search.h"
+#include "grid/points_warning.h"
 #include "screen/field_editor.h"
 #include "screen/screen_buffer.h"
 
@@ -16,7 +17,10 @@ Region grade_region(App& app, KeyCode key) {
   char* cell = app.storage.record.cells[g.current_assignment][g.current_student];
   const int result = screen::edit_field_key(app, screen::ATTR_NORMAL, cell, LAST_GRADE_INDEX,
                                             screen::accepts_grade_char, place_grade_cursor, key);
-  if (result != screen::EDIT_NOT_FOR_FIELD) return Region::grade;
+  if (result != screen::EDIT_NOT_FOR_FIELD) {
+    note_typed_grade(app);
+    return Region::grade;
+  }
   if (key == KEY_F9) {
     find_makeup(app);
     // In a class without students or assignments the search ends off the

@@ -5,6 +5,7 @@
 #include "grid/grid_drawing.h"
 #include "grid/grid_layout.h"
 #include "grid/grid_regions.h"
+#include "grid/points_warning.h"
 #include "screen/screen_services.h"
 #include "storage/class_record.h"
 
@@ -98,6 +99,9 @@ void grid_handler(App& app, KeyCode key) {
   // (the print selection walks the students); the cursor must land on
   // screen. Nothing is drawn when the position is in view already.
   make_visible(app, false);
+  // A global key (Ctrl-L, a search) may have moved the cursor off the cell
+  // typed into.
+  warn_when_typed_cell_left(app);
   const Region chosen = select_region(app);
   // Whatever happened since, the edit position never points past the field
   // it now applies to.
@@ -106,6 +110,7 @@ void grid_handler(App& app, KeyCode key) {
   const Region next = region_handler(chosen)(app, key);
   if (next != chosen) app.screen.edit_position = 0;
   region_handler(next)(app, KEY_REFRESH);
+  warn_when_typed_cell_left(app);
   g.handled_student = g.current_student;
   g.handled_assignment = g.current_assignment;
   g.handled_edit_position = app.screen.edit_position;

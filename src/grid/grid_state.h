@@ -15,6 +15,14 @@ struct GridPlace {
   std::uint8_t origin_col = 0;
 };
 
+// The grade cell typed into last, until the cursor leaves it; class 0 for
+// none.
+struct TypedCell {
+  int class_number = 0;
+  std::int16_t student = 0;
+  std::int16_t assignment = 0;
+};
+
 struct GridState {
   std::int16_t current_student = 1;     // 0 on the class name or a header line
   std::int16_t current_assignment = 1;  // 0 on the class name or the names column
@@ -29,6 +37,7 @@ struct GridState {
   std::int16_t handled_edit_position = 0;
   // Where the find-student prompt found the cursor, for Esc to go back.
   GridPlace before_find;
+  TypedCell typed_cell;
 };
 
 }  // namespace grid

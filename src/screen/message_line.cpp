@@ -1,5 +1,6 @@
 #include "screen/message_line.h"
 
+#include "app.h"
 #include "screen/screen_buffer.h"
 #include "screen/screen_services.h"
 
@@ -14,6 +15,14 @@ void show_message(App& app, const char* text) {
   clear_message(app);
   set_cursor(app, 0, MESSAGE_COLUMN);
   put_text_attr(app, ATTR_BLINK, text);
+}
+
+bool message_shown(const App& app) {
+  for (int c = 0; c < MESSAGE_LINE_WIDTH; ++c) {
+    const std::uint8_t ch = app.screen.buffer.cells[0][c].ch;
+    if (ch != ' ' && ch != 0) return true;
+  }
+  return false;
 }
 
 void clear_message(App& app) {

@@ -8,5 +8,7 @@ namespace screen {
 // until the next key.
 void show_message(App& app, const char* text);
 void clear_message(App& app);
+// Whether something stands on the message line (columns 0..47).
+bool message_shown(const App& app);
 
 }  // namespace screen
