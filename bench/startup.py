@@ -44,7 +44,8 @@ def spawn(binary, directory, arguments):
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     slave_path = os.ttyname(slave)
     os.close(slave)
-    env = dict(os.environ, TERM=os.environ.get("KORVA_BENCH_TERM", "xterm-256color"))
+    # KORVA_DIR: the files in the directory it starts in, gradebook or not.
+    env = dict(os.environ, TERM=os.environ.get("KORVA_BENCH_TERM", "xterm-256color"), KORVA_DIR=".")
     actions = [(os.POSIX_SPAWN_OPEN, 0, slave_path, os.O_RDWR, 0),
                (os.POSIX_SPAWN_DUP2, 0, 1), (os.POSIX_SPAWN_DUP2, 0, 2),
                (os.POSIX_SPAWN_CLOSE, fd)]

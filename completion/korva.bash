@@ -59,7 +59,7 @@ _korva() {
 
   local options
   case "$command" in
-    "") options="--dir --printer --printer-charset --paper --no-backup --backups -h --help -V --version export import-roster import-grades report options history stats" ;;
+    "") options="--dir --printer --printer-charset --paper --no-backup --backups --where -h --help -V --version export import-roster import-grades report options history stats" ;;
     export) options="--dir --class --term --values --raw --help" ;;
     import-roster) options="--dir --no-backup --class --replace --help --" ;;
     import-grades) options="--dir --no-backup --class --assignment --replace --help --" ;;

@@ -16,6 +16,7 @@
 #include "cli/subcommands.h"
 #include "history/history_file.h"
 #include "platform/command_line.h"
+#include "platform/data_directory_choice.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/posix_data_directory.h"
 #include "platform/printable_text.h"
@@ -49,9 +50,29 @@ int finish_output(int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const cli::CommandLine command_line = cli::parse_command_line(argc, argv);
+  cli::CommandLine command_line = cli::parse_command_line(argc, argv);
   if (!command_line.error.empty()) return fail(cli::EXIT_USAGE, command_line.error);
+  const std::optional<std::string> given_directory =
+      command_line.data_directory_given ? std::optional(command_line.data_directory) : std::nullopt;
+  // One gradebook wherever korva starts: without --dir the directory is
+  // chosen (and made), except by a command that may name its own.
+  const bool chooses_here = command_line.action == cli::CommandLine::Action::run ||
+                            command_line.action == cli::CommandLine::Action::list_backups;
+  if (!given_directory && chooses_here) {
+    std::string problem;
+    const std::optional<std::string> chosen = platform::data_directory_to_use({}, problem);
+    if (!chosen) return fail(cli::EXIT_USAGE, problem);
+    command_line.data_directory = *chosen;
+  }
   switch (command_line.action) {
+    case cli::CommandLine::Action::where: {
+      std::string problem;
+      const std::string where =
+          platform::where_text(given_directory, platform::environment_of_process(), problem);
+      if (!problem.empty()) return fail(cli::EXIT_USAGE, problem);
+      std::fputs(where.c_str(), stdout);
+      return finish_output(0);
+    }
     case cli::CommandLine::Action::help:
       std::fputs(cli::help_text().c_str(), stdout);
       return finish_output(0);
@@ -66,7 +87,7 @@ int main(int argc, char** argv) {
       platform::SystemClock clock;
       return finish_output(
           cli::run_subcommand(command_line.subcommand, command_line.subcommand_arguments,
-                              {command_line.data_directory, command_line.printer,
+                              {given_directory.value_or(""), command_line.printer,
                                command_line.back_up, command_line.printer_style},
                               clock, platform::standard_output(), platform::standard_error()));
     }

@@ -37,6 +37,8 @@ TEST(CommandLine, OptionsAndTheirValues) {
       {{"--dir", "x", "--version"}, CommandLine::Action::version, "x", ""},
       {{"-V"}, CommandLine::Action::version, ".", ""},
       {{"--dir", "x", "--"}, CommandLine::Action::run, "x", ""},
+      {{"--where"}, CommandLine::Action::where, ".", ""},
+      {{"--where", "--dir", "x"}, CommandLine::Action::where, "x", ""},
   };
   for (const auto& c : cases) {
     const CommandLine parsed = parse(c.arguments);
@@ -45,6 +47,8 @@ TEST(CommandLine, OptionsAndTheirValues) {
     EXPECT_EQ(parsed.action, c.action) << shown;
     EXPECT_EQ(parsed.data_directory, c.data_directory) << shown;
     EXPECT_EQ(parsed.printer, c.printer) << shown;
+    // Without --dir the program chooses the directory itself.
+    EXPECT_EQ(parsed.data_directory_given, c.data_directory != ".") << shown;
   }
 }
 

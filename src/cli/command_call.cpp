@@ -2,6 +2,7 @@
 
 #include "cli/exit_codes.h"
 #include "platform/command_line.h"
+#include "platform/data_directory_choice.h"
 
 namespace cli {
 
@@ -14,6 +15,12 @@ std::optional<int> CommandCall::arguments_refused() {
   if (const auto dir = args.value("--dir")) context.data_directory = *dir;
   if (const auto printer = args.value("--printer")) context.printer = *printer;
   if (args.has("--no-backup")) context.back_up = false;
+  if (context.data_directory.empty()) {
+    std::string unchosen;
+    const std::optional<std::string> chosen = platform::data_directory_to_use({}, unchosen);
+    if (!chosen) return usage(unchosen);
+    context.data_directory = *chosen;
+  }
   const std::string problem =
       platform::data_directory_problem(context.data_directory, platform::DirectoryUse::read);
   if (!problem.empty()) return usage(problem);

@@ -11,6 +11,7 @@ namespace cli {
 
 // What the options before the command word set.
 struct SubcommandContext {
+  // Empty: none named; the command chooses it as the program does.
   std::string data_directory = ".";
   std::string printer;
   bool back_up = true;  // false after --no-backup
@@ -28,8 +29,9 @@ struct CommandCall {
 
   // The end of every command's reading of its arguments: a mistake is a
   // usage error said on err, the options given after the word (--dir,
-  // --printer, --no-backup) win over those before it, and the data directory
-  // must be there to be read. Nothing when the command can go on; else its
+  // --printer, --no-backup) win over those before it, the data directory is
+  // chosen when none is named (data_directory_choice.h), and it must be there
+  // to be read. Nothing when the command can go on; else its
   // exit code.
   std::optional<int> arguments_refused();
 };

@@ -8,9 +8,11 @@ namespace cli {
 
 // What the command line asks the program to do.
 struct CommandLine {
-  enum class Action { run, help, version, list_backups, subcommand };
+  enum class Action { run, help, version, list_backups, subcommand, where };
   Action action = Action::run;
   std::string data_directory = ".";
+  // --dir was given; otherwise the directory is chosen (data_directory_choice.h).
+  bool data_directory_given = false;
   // A file or device path, or "|command"; empty for the default printer.
   std::string printer;
   // --printer-charset and --paper.

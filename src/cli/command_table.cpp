@@ -19,6 +19,7 @@ using Action = CommandLine::Action;
 // What the options before the command word set.
 std::string set_directory(CommandLine& c, std::string_view value) {
   c.data_directory = value;
+  c.data_directory_given = true;
   return {};
 }
 
@@ -50,8 +51,7 @@ std::string set_action(CommandLine& c, std::string_view) {
 }
 
 // The options before the command word that commands take too.
-constexpr OptionSpec DIR = {
-    "--dir", "DIR", "keep the class files in DIR (default: the current directory)", set_directory};
+constexpr OptionSpec DIR = {"--dir", "DIR", "keep the files in DIR", set_directory};
 constexpr OptionSpec PRINTER = {"--printer", "DEST",
                                 "send reports to a file or device, FILE.pdf or '|COMMAND'\n"
                                 "(default: printout.txt in the data directory)",
@@ -66,6 +66,10 @@ constexpr OptionSpec NO_BACKUP = {"--no-backup", "", "no backup before writing",
 
 constexpr OptionSpec PROGRAM_OPTIONS[] = {
     DIR,
+    {.name = "--where",
+     .help = "the folder used, and why",
+     .apply = set_action<Action::where>,
+     .beside_previous = true},
     PRINTER,
     PAPER,
     PRINTER_CHARSET,

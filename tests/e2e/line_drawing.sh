@@ -25,6 +25,7 @@ def run(env_changes, keys=(), rows=25, columns=80, name="session"):
     directory = os.path.join(work, name)
     os.makedirs(directory, exist_ok=True)
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANG"}
+    env["KORVA_DIR"] = "."  # the session's own directory, never the user's data folder
     for key, value in env_changes.items():
         if value is None:
             env.pop(key, None)

@@ -10,6 +10,9 @@
 # The program as a user of a UTF-8 terminal runs it, whatever the locale of
 # the test run: frames are Unicode box characters.
 export LC_ALL=C.UTF-8
+# Each session keeps its files in the directory it starts in, as in one
+# that holds a gradebook already, and never in the user's own data folder.
+export KORVA_DIR=.
 
 work="$(mktemp -d)"
 socket="${socket_prefix:?set by the sourcing script}-$$"
