@@ -67,7 +67,6 @@ TEST(Subcommands, ArgumentsThatCannotBeUsedAreUsageErrors) {
       {"import-roster",
        {"--class", "1", "--replace=yes", "f"},
        "option '--replace' takes no value"},
-      {"import-grades", {"--class", "1", "f"}, "option '--assignment' is needed"},
       {"import-grades",
        {"--class", "1", "--assignment", "65", "f"},
        "option '--assignment' must be 1 to 64, not '65'"},
@@ -166,7 +165,7 @@ TEST(Subcommands, TheCommandLineHandsTheWordAndWhatFollowsOver) {
   EXPECT_EQ(parse({"stats", "--class", "1"}).subcommand, "stats");
   const std::string help = cli::help_text();
   for (const char* item : {"export --class", "--values", "import-roster --class",
-                           "import-grades --class N --assignment A", "report ENTRY",
+                           "import-grades --class N [--assignment A]", "report ENTRY",
                            "options --class", "history [--class", "stats --class", "--backups",
                            "--no-backup", "grade-sheet", "man korva"}) {
     EXPECT_NE(help.find(item), std::string::npos) << item;

@@ -101,7 +101,11 @@ constexpr OptionSpec EXPORT_OPTIONS[] = {
 constexpr OptionSpec IMPORT_ROSTER_OPTIONS[] = {
     DIR, NO_BACKUP, CLASS, {"--replace", "", "replace the students the class has"}};
 constexpr OptionSpec IMPORT_GRADES_OPTIONS[] = {
-    DIR, NO_BACKUP, CLASS, ASSIGNMENT, {"--replace", "", "replace grades the cells hold"}};
+    DIR,
+    NO_BACKUP,
+    CLASS,
+    {"--assignment", "A", "the assignment; without it FILE is an export of the class"},
+    {"--replace", "", "replace grades the cells hold"}};
 constexpr OptionSpec REPORT_OPTIONS[] = {
     DIR,
     PRINTER,
@@ -142,8 +146,9 @@ constexpr CommandSpec COMMANDS[] = {
      "write a class as CSV", EXPORT_OPTIONS, export_command},
     {"import-roster", "--class N [--replace] FILE", "make a file the roster of a class",
      IMPORT_ROSTER_OPTIONS, import_roster_command},
-    {"import-grades", "--class N --assignment A [--replace] FILE",
-     "write grades from a file into an assignment", IMPORT_GRADES_OPTIONS, import_grades_command},
+    {"import-grades", "--class N [--assignment A] [--replace] FILE (no A: an export)",
+     "write grades from a file into an assignment, or from an export into a class",
+     IMPORT_GRADES_OPTIONS, import_grades_command},
     {"report", "ENTRY [--class N] [--term T] [--student S] [--from A] [--low PCT]",
      "print a report", REPORT_OPTIONS, report_command},
     {"options",

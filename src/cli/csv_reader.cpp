@@ -75,9 +75,13 @@ bool is_blank_record(const CsvRecord& record) {
                      [](const std::string& f) { return trimmed(f).empty(); });
 }
 
+bool field_is(const std::string& field, const char* name) {
+  return lower(trimmed(field)) == name;
+}
+
 std::optional<std::size_t> column_named(const CsvRecord& header, const char* name) {
   for (std::size_t i = 0; i < header.fields.size(); ++i) {
-    if (lower(trimmed(header.fields[i])) == name) return i;
+    if (field_is(header.fields[i], name)) return i;
   }
   return std::nullopt;
 }

@@ -24,6 +24,10 @@ std::string without_bom(const std::string& text);
 // True when every field is empty or blanks.
 bool is_blank_record(const CsvRecord& record);
 
+// Whether the field is the name (lower case), in any case and with blanks
+// around it.
+bool field_is(const std::string& field, const char* name);
+
 // The column whose header field is the name, in any case and with blanks
 // around it.
 std::optional<std::size_t> column_named(const CsvRecord& header, const char* name);

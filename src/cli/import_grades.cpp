@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "cli/counted.h"
 #include "cli/csv_reader.h"
 #include "cli/exit_codes.h"
+#include "cli/exported_grades.h"
 #include "cli/field_text.h"
+#include "cli/grade_rows.h"
 #include "cli/input_file.h"
 #include "cli/writing_command.h"
 #include "history/history_file.h"
@@ -32,32 +35,22 @@ constexpr std::size_t GRADE_LENGTH = sizeof(storage::GradeCell) - 1;
 // Every message of the command quotes what the file holds the one safe way.
 using platform::quoted;
 
-// One row of the file that names a student.
-struct GradeRow {
-  int line = 0;
-  std::string name;    // as the file has it, UTF-8
-  std::string number;  // as the file has it
-  std::string grade;   // as the file has it; "" leaves the cell alone
-};
-
-struct GradeList {
-  std::vector<GradeRow> rows;
-  std::vector<std::string> problems;
-};
-
 // The rows under the first line, which names the columns. Fields are
 // separated by commas, or by semicolons when that is what the first line
 // uses.
-GradeList read_grade_list(const std::string& file_text) {
+GradeList read_grade_list(const std::string& file_text, int assignment) {
   const std::string text = without_bom(file_text);
   GradeList list;
   std::vector<CsvRecord> records;
   std::vector<CsvRecord>::iterator header;
+  bool exported = false;  // korva's own export starts with its Class line
   for (const char separator : {',', ';'}) {
     records = read_csv(text, separator);
     header = std::find_if(records.begin(), records.end(),
                           [](const CsvRecord& r) { return !is_blank_record(r); });
-    if (header != records.end() && column_named(*header, "grade")) break;
+    if (header == records.end()) continue;
+    exported = exported || field_is(header->fields.front(), "class");
+    if (column_named(*header, "grade")) break;
   }
   if (header == records.end()) {
     list.problems.push_back("the file is empty");
@@ -66,14 +59,19 @@ GradeList read_grade_list(const std::string& file_text) {
   const std::optional<std::size_t> name = column_named(*header, "name");
   const std::optional<std::size_t> number = column_named(*header, "number");
   const std::optional<std::size_t> grade = column_named(*header, "grade");
-  if (!grade) list.problems.push_back("the first line names no 'grade' column");
+  if (!grade) {
+    list.problems.push_back(std::string("the first line names no 'grade' column") +
+                            (exported ? " (korva's own export imports without --assignment)" : ""));
+  }
   if (!name && !number)
     list.problems.push_back("the first line names no 'name' or 'number' column");
   if (!list.problems.empty()) return list;
   for (auto it = header + 1; it != records.end(); ++it) {
     if (is_blank_record(*it)) continue;
-    list.rows.push_back(
-        {it->line, field_at(*it, name), field_at(*it, number), field_at(*it, grade)});
+    list.rows.push_back({it->line,
+                         field_at(*it, name),
+                         field_at(*it, number),
+                         {{assignment, field_at(*it, grade)}}});
   }
   return list;
 }
@@ -96,19 +94,38 @@ std::string match_key(const char* name) {
   return key;
 }
 
+// Whether a student number as the grid shows it is the number a file
+// gives; leading zeros aside, since a spreadsheet drops them (07 is 7).
+bool same_number(const std::string& shown, const std::string& given) {
+  const auto digits = [](const std::string& t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!digits(shown) || !digits(given)) return shown == given;
+  const auto significant = [](const std::string& t) {
+    const std::size_t first = t.find_first_not_of('0');
+    return first == std::string::npos ? std::string("0") : t.substr(first);
+  };
+  return significant(shown) == significant(given);
+}
+
 // The students of the class the row names: by its number when it gives
-// one, else by the match key of its name.
+// one (its name choosing among students who share the number), else by the
+// match key of its name.
 std::vector<int> students_named(const storage::ClassRecord& record, const GradeRow& row) {
-  std::vector<int> found;
+  std::vector<int> by_number;
+  std::vector<int> by_name;
   const int students = storage::number_of_students(record);
   const std::optional<std::string> name = platform::utf8_to_cp437(row.name);
   const std::string key = name ? match_key(name->c_str()) : "";
   for (int s = 1; s <= students; ++s) {
-    const bool named = !row.number.empty() ? trimmed_slot(record.student_numbers[s]) == row.number
-                                           : name && match_key(record.names[s]) == key;
-    if (named) found.push_back(s);
+    const bool numbered =
+        !row.number.empty() && same_number(trimmed_slot(record.student_numbers[s]), row.number);
+    const bool named = name && !row.name.empty() && match_key(record.names[s]) == key;
+    if (numbered) by_number.push_back(s);
+    if (named && (row.number.empty() || numbered)) by_name.push_back(s);
   }
-  return found;
+  if (row.number.empty() || (by_number.size() > 1 && by_name.size() == 1)) return by_name;
+  return by_number;
 }
 
 // Why the grade cannot go into a cell as the grid takes typed grades, or "".
@@ -123,18 +140,25 @@ std::string grade_problem(const std::string& grade) {
   return "";
 }
 
+std::string unused_assignment(int assignment, int class_number) {
+  return "assignment " + std::to_string(assignment) + " of class " + std::to_string(class_number) +
+         " is not in use (it has no date and no title)";
+}
+
 // One cell the import changes.
 struct GradeChange {
   int student = 0;
+  int assignment = 0;
   std::string old_grade;
   std::string new_grade;
 };
 
-// Works out the changes the rows make to the assignment, or the problems of
-// every offending row.
+// Works out the changes the rows make to the class, or the problems of
+// every offending row. A whole-class file names the assignment of each
+// problem of a cell.
 std::vector<GradeChange> changes_of(const storage::ClassRecord& record, int class_number,
-                                    int assignment, const std::vector<GradeRow>& rows, bool replace,
-                                    std::vector<std::string>& problems) {
+                                    const std::vector<GradeRow>& rows, bool whole_class,
+                                    bool replace, std::vector<std::string>& problems) {
   std::vector<GradeChange> changes;
   std::map<int, int> line_of_student;
   const std::string in_class = " of class " + std::to_string(class_number);
@@ -156,21 +180,44 @@ std::vector<GradeChange> changes_of(const storage::ClassRecord& record, int clas
       problems.push_back(where + trimmed_slot(record.names[students[0]]) +
                          " is named again (first on line " + std::to_string(first->second) + ")");
     }
-    if (const std::string problem = grade_problem(row.grade); !problem.empty()) {
-      problems.push_back(where + problem);
+    const bool student_found = problems.size() == problems_before;
+    for (const FileGrade& cell : row.grades) {
+      const std::string cell_where = whole_class ? "line " + std::to_string(row.line) + ", #" +
+                                                       std::to_string(cell.assignment) + ": "
+                                                 : where;
+      if (const std::string problem = grade_problem(cell.grade); !problem.empty()) {
+        problems.push_back(cell_where + problem);
+        continue;
+      }
+      if (!student_found || cell.grade.empty()) continue;
+      const int s = students[0];
+      const std::string old_grade = trimmed_slot(record.cells[cell.assignment][s]);
+      if (old_grade == cell.grade) continue;
+      if (!old_grade.empty() && !replace) {
+        problems.push_back(cell_where + trimmed_slot(record.names[s]) + " already has " +
+                           quoted(old_grade) + " (--replace replaces it)");
+        continue;
+      }
+      changes.push_back({s, cell.assignment, old_grade, cell.grade});
     }
-    if (problems.size() != problems_before || row.grade.empty()) continue;
-    const int s = students[0];
-    const std::string old_grade = trimmed_slot(record.cells[assignment][s]);
-    if (old_grade == row.grade) continue;
-    if (!old_grade.empty() && !replace) {
-      problems.push_back(where + trimmed_slot(record.names[s]) + " already has " +
-                         quoted(old_grade) + " (--replace replaces it)");
-      continue;
-    }
-    changes.push_back({s, old_grade, row.grade});
   }
   return changes;
+}
+
+// The assignments the changes fall in that are not in use, one problem
+// each; the whole-class file may have columns for them.
+void refuse_unused_assignments(const storage::ClassRecord& record, int class_number,
+                               const std::vector<GradeRow>& rows,
+                               std::vector<std::string>& problems) {
+  std::set<int> unused;
+  for (const GradeRow& row : rows) {
+    for (const FileGrade& cell : row.grades) {
+      if (!cell.grade.empty() && cell.assignment > storage::number_of_assignments(record)) {
+        unused.insert(cell.assignment);
+      }
+    }
+  }
+  for (const int a : unused) problems.push_back(unused_assignment(a, class_number));
 }
 
 // One history line per changed cell, as the grid writes a typed grade, the
@@ -178,22 +225,41 @@ std::vector<GradeChange> changes_of(const storage::ClassRecord& record, int clas
 std::string history_lines(const App& app, platform::Clock& clock, const GradeImportOptions& options,
                           const std::vector<GradeChange>& changes) {
   const storage::ClassRecord& record = app.storage.record;
-  const std::string title = trimmed_slot(record.headers[options.assignment].title);
   history::Entry entry;
   entry.when = history::time_text(clock.now());
   entry.class_number = options.class_number;
   entry.class_name = trimmed(slot_utf8(app.storage.directory.entry(options.class_number),
                                        sizeof app.storage.directory.entries[0]));
-  entry.what = "#" + std::to_string(options.assignment) + (title.empty() ? "" : " " + title) +
-               " (korva import-grades " + options.file + ")";
   std::string lines;
   for (const GradeChange& change : changes) {
+    const std::string title = trimmed_slot(record.headers[change.assignment].title);
+    entry.what = "#" + std::to_string(change.assignment) + (title.empty() ? "" : " " + title) +
+                 " (korva import-grades " + options.file + ")";
     entry.who = trimmed_slot(record.names[change.student]);
     entry.change =
         (change.old_grade.empty() ? "blank" : change.old_grade) + " -> " + change.new_grade;
     lines += history::format_line(entry);
   }
   return lines;
+}
+
+// "Set 23 grades in class 2, assignment 5 QUIZ 3", or for a whole class
+// "Set 3 grades in class 2 (assignments 4, 7)".
+std::string set_message(const storage::ClassRecord& record, const GradeImportOptions& options,
+                        const std::vector<GradeChange>& changes) {
+  std::string text = "Set " + counted(static_cast<long long>(changes.size()), "grade") +
+                     " in class " + std::to_string(options.class_number);
+  if (options.assignment != 0) {
+    const std::string title = trimmed_slot(record.headers[options.assignment].title);
+    return text + ", assignment " + std::to_string(options.assignment) +
+           (title.empty() ? "" : " " + title);
+  }
+  std::set<int> assignments;
+  for (const GradeChange& change : changes) assignments.insert(change.assignment);
+  if (assignments.empty()) return text;
+  std::string listed;
+  for (const int a : assignments) listed += (listed.empty() ? "" : ", ") + std::to_string(a);
+  return text + " (assignment" + (assignments.size() == 1 ? " " : "s ") + listed + ")";
 }
 
 }  // namespace
@@ -205,12 +271,14 @@ int run_import_grades(const GradeImportOptions& options, platform::Clock& clock,
         if (options.class_number < 1 || options.class_number > storage::MAX_CLASSES) {
           return refusal(err, "the class must be 1 to 20", EXIT_FAILED);
         }
-        if (options.assignment < 1 || options.assignment > storage::MAX_ASSIGNMENTS) {
+        if (options.assignment < 0 || options.assignment > storage::MAX_ASSIGNMENTS) {
           return refusal(err, "the assignment must be 1 to 64", EXIT_FAILED);
         }
+        const bool whole_class = options.assignment == 0;
         std::string text;
         if (!read_input_file(options.file, "a grade list", text, err)) return refusal(EXIT_FAILED);
-        const GradeList list = read_grade_list(text);
+        const GradeList list = whole_class ? read_exported_grades(text, options.class_number)
+                                           : read_grade_list(text, options.assignment);
 
         App& app = w.app();
         if (!w.read_disk_files()) return refusal(EXIT_FAILED);
@@ -224,26 +292,22 @@ int run_import_grades(const GradeImportOptions& options, platform::Clock& clock,
         storage::ClassRecord& record = app.storage.record;
 
         std::vector<std::string> refusals = list.problems;
-        const int a = options.assignment;
-        if (a > storage::number_of_assignments(record)) {
-          refusals.push_back("assignment " + std::to_string(a) + " of class " +
-                             std::to_string(options.class_number) +
-                             " is not in use (it has no date and no title)");
+        if (whole_class) {
+          refuse_unused_assignments(record, options.class_number, list.rows, refusals);
+        } else if (options.assignment > storage::number_of_assignments(record)) {
+          refusals.push_back(unused_assignment(options.assignment, options.class_number));
         }
-        std::vector<GradeChange> changes =
-            changes_of(record, options.class_number, a, list.rows, options.replace, refusals);
+        std::vector<GradeChange> changes = changes_of(record, options.class_number, list.rows,
+                                                      whole_class, options.replace, refusals);
         if (!refusals.empty()) return refusal(not_imported(options.file, refusals, err));
 
-        const std::string title = trimmed_slot(record.headers[a].title);
         WritePlan plan;
-        plan.message = "Set " + counted(static_cast<long long>(changes.size()), "grade") +
-                       " in class " + std::to_string(options.class_number) + ", assignment " +
-                       std::to_string(a) + (title.empty() ? "" : " " + title) + "\n";
+        plan.message = set_message(record, options, changes) + "\n";
         if (changes.empty()) return plan;
         plan.history = history_lines(app, clock, options, changes);
-        plan.write = [&record, a, changes = std::move(changes)] {
+        plan.write = [&record, changes = std::move(changes)] {
           for (const GradeChange& change : changes) {
-            char* cell = record.cells[a][change.student];
+            char* cell = record.cells[change.assignment][change.student];
             std::memset(cell, 0, sizeof(storage::GradeCell));
             std::memcpy(cell, change.new_grade.data(), change.new_grade.size());
           }
@@ -259,7 +323,7 @@ int import_grades_command(CommandCall& call) {
   GradeImportOptions options;
   args.require("--class");
   args.read_number("--class", 1, 20, options.class_number);
-  args.require("--assignment");
+  // Without --assignment, FILE is korva's own export of the class.
   args.read_number("--assignment", 1, storage::MAX_ASSIGNMENTS, options.assignment);
   if (args.ok() && args.positionals().size() != 1) args.fail("import-grades needs one grade FILE");
   if (const std::optional<int> refused = call.arguments_refused()) return *refused;

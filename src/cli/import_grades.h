@@ -11,7 +11,7 @@ struct CommandCall;
 struct GradeImportOptions {
   std::string dir = ".";
   int class_number = 0;  // 1..20
-  int assignment = 0;    // 1..64
+  int assignment = 0;    // 1..64, or 0: every assignment of korva's own export
   bool replace = false;  // replace grades the cells already hold
   std::string file;      // the grade list
   bool back_up = false;  // take the start-up backup before writing
@@ -26,7 +26,9 @@ struct GradeImportOptions {
 // student or one another row names, a grade the cell cannot take, an
 // assignment not in use, or a cell that already holds another grade and
 // replace is not set. Otherwise saves the class and adds a history line
-// for every cell it changed. Exit code 0 or 1.
+// for every cell it changed. Without an assignment the file is what korva
+// export wrote (read_exported_grades), with a grade for every assignment
+// column, under the same rules. Exit code 0 or 1.
 int run_import_grades(const GradeImportOptions& options, platform::Clock& clock, std::ostream& out,
                       std::ostream& err);
 
