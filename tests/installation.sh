@@ -3,7 +3,8 @@
 # the installation holds: nothing missing, nothing more; the program runs;
 # the manual page renders without a warning, is found by man and names every
 # option of --help; the bash completion loads and completes; the README is
-# the project's. Usage: installation.sh BUILD_DIR SOURCE_DIR
+# the project's; the copyright file is machine-readable and the changelog
+# names this version. Usage: installation.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 
 build="$(realpath "$1")"
@@ -18,7 +19,8 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null
 zsh_dir="$(sed -n 's/^KORVA_ZSH_COMPLETION_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")"
 expected="$(printf '%s\n' bin/korva share/bash-completion/completions/korva \
-  share/doc/korva/README.md share/man/man1/korva.1 "$zsh_dir/_korva" | sort)"
+  share/doc/korva/README.md share/doc/korva/copyright share/doc/korva/changelog.gz \
+  share/man/man1/korva.1.gz "$zsh_dir/_korva" | sort)"
 installed="$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)"
 [[ "$installed" == "$expected" ]] ||
   fail "the installation differs from the expected files:
@@ -30,10 +32,11 @@ version="$("$korva" --version)"
 [[ "$("$korva" -V)" == "$version" ]] || fail "-V and --version differ"
 [[ "$version" =~ ^korva\ \(The\ Korva\ Gradebook\)\ ([0-9.]+)$ ]] || fail "odd version: $version"
 
-page="$prefix/share/man/man1/korva.1"
-grep -q "^\.TH KORVA 1 .*\"korva ${BASH_REMATCH[1]}\"" "$page" ||
-  fail "the manual page does not carry version ${BASH_REMATCH[1]}"
-warnings="$(groff -man -Tutf8 -ww -z "$page" 2>&1)"
+version_number="${BASH_REMATCH[1]}"
+page="$prefix/share/man/man1/korva.1.gz"
+zcat "$page" | grep -q "^\.TH KORVA 1 .*\"korva $version_number\"" ||
+  fail "the manual page does not carry version $version_number"
+warnings="$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1)"
 [[ -z "$warnings" ]] || fail "groff warns about the manual page: $warnings"
 [[ "$(MANPATH="$prefix/share/man" man -w korva)" == "$page" ]] ||
   fail "man does not find the page in the prefix"
@@ -61,4 +64,11 @@ fi
 
 cmp -s "$prefix/share/doc/korva/README.md" "$source_dir/README.md" ||
   fail "the installed README is not the project's"
+# The copyright file in Debian's machine-readable form; the changelog's
+# newest entry is this version.
+head -1 "$prefix/share/doc/korva/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not machine-readable"
+zcat "$prefix/share/doc/korva/changelog.gz" | head -1 | grep -q "^korva ($version_number) " ||
+  fail "the changelog does not start with version $version_number"
 echo "installation complete: $(wc -l <<<"$installed") files"
