@@ -45,6 +45,20 @@ std::string as_spreadsheet_saves(const std::vector<cli::CsvRecord>& records) {
   return text;
 }
 
+// A refusal: exit code 1, nothing on standard output, every problem listed
+// under the first line, and every file as it was.
+void expect_refusal(const TempDir& dir, const Outcome& run,
+                    const std::vector<std::string>& problems,
+                    const std::map<std::string, std::string>& before) {
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "");
+  std::string expected =
+      "korva: nothing written; '" + dir.file("grades.csv") + "' cannot be imported:\n";
+  for (const std::string& line : problems) expected += line + "\n";
+  EXPECT_EQ(run.err, expected);
+  EXPECT_EQ(all_files(dir), before);
+}
+
 // Class 2: four students, assignment 1 "Quiz 1" of 20 points with grades,
 // assignment 2 "Quiz 2" still empty.
 storage::ClassRecord quiz_class() {
@@ -254,13 +268,7 @@ TEST(ImportGrades, EveryRefusalLeavesTheFilesByteIdenticalAndNamesEveryBadLine) 
     const auto before = all_files(dir);
 
     const Outcome run = import(dir, c.assignment, c.file);
-    EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, "");
-    std::string expected =
-        "korva: nothing written; '" + dir.file("grades.csv") + "' cannot be imported:\n";
-    for (const std::string& line : c.expected) expected += line + "\n";
-    EXPECT_EQ(run.err, expected);
-    EXPECT_EQ(all_files(dir), before);
+    expect_refusal(dir, run, c.expected, before);
   }
 
   TempDir dir;
@@ -397,12 +405,6 @@ TEST(ImportGradesOfTheWholeClass, EveryRefusalWritesNothingAndNamesEveryProblem)
     dir.write("grades.csv", c.file);
     const auto before = all_files(dir);
     const Outcome run = import(dir, 0, c.file, false, c.class_number);
-    EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, "");
-    std::string expected =
-        "korva: nothing written; '" + dir.file("grades.csv") + "' cannot be imported:\n";
-    for (const std::string& line : c.expected) expected += line + "\n";
-    EXPECT_EQ(run.err, expected);
-    EXPECT_EQ(all_files(dir), before);
+    expect_refusal(dir, run, c.expected, before);
   }
 }
