@@ -14,7 +14,8 @@ namespace {
 // Without --dir, one gradebook wherever korva starts: KORVA_DIR first, then
 // a current directory that holds one, then the user's data folder.
 TEST(DataDirectoryChoice, KorvaDirThenTheCurrentGradebookThenTheUsersDataFolder) {
-  const std::string nowhere = ": no --dir or KORVA_DIR, and no gradebook in the current directory";
+  const std::string nowhere =
+      ",\n  as no --dir or KORVA_DIR names one and the current directory holds none";
   const struct {
     platform::DirectoryEnvironment environment;
     std::string directory;
@@ -73,7 +74,7 @@ TEST(DataDirectoryChoice, TheUsersDataFolderIsMadePrivateWithTheFoldersAboveIt) 
   std::string problem;
   EXPECT_EQ(platform::where_text({}, {{}, {}, dir.path() + "/home", false}, problem),
             dir.path() + "/home/.local/share/korva\n  " + choice.reason +
-                "; made when korva first starts\n");
+                "\n  made when korva first starts\n");
   EXPECT_EQ(platform::make_chosen_directory(choice), "");
   for (const char* folder :
        {"/home", "/home/.local", "/home/.local/share", "/home/.local/share/korva"}) {

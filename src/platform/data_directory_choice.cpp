@@ -72,7 +72,9 @@ DataDirectoryChoice choose_data_directory(const DirectoryEnvironment& environmen
     return {".", "the current directory, which holds a gradebook (clsdir or a class file)", false,
             ""};
   }
-  const std::string because = ": no --dir or KORVA_DIR, and no gradebook in the current directory";
+  // One line each under the folder's, for --where.
+  const std::string because =
+      ",\n  as no --dir or KORVA_DIR names one and the current directory holds none";
   // A relative XDG_DATA_HOME is not to be used, as the XDG base directory
   // rules say.
   if (environment.xdg_data_home && environment.xdg_data_home->starts_with("/")) {
@@ -120,7 +122,7 @@ std::string where_text(const std::optional<std::string>& given,
   std::string text = absolute(choice.directory) + "\n  " + choice.reason;
   struct stat status {};
   if (choice.made_when_missing && ::stat(choice.directory.c_str(), &status) != 0) {
-    text += "; made when korva first starts";
+    text += "\n  made when korva first starts";
   }
   return text + "\n";
 }

@@ -24,7 +24,7 @@ bool holds_gradebook(const std::string& directory);
 // ${XDG_DATA_HOME:-~/.local/share}/korva, which is made when missing.
 struct DataDirectoryChoice {
   std::string directory;
-  std::string reason;  // why this one, for --where
+  std::string reason;  // why this one, for --where (lines after the first begin "  ")
   bool made_when_missing = false;
   std::string problem;  // why none can be chosen, or ""
 };

@@ -29,7 +29,8 @@ expect_where() {
   [[ "$got" == "$2" ]] || fail "korva --where in $1 said \"$got\", not \"$2\""
 }
 
-nowhere=": no --dir or KORVA_DIR, and no gradebook in the current directory"
+nowhere=$',\n  as no --dir or KORVA_DIR names one and the current directory holds none'
+made=$'\n  made when korva first starts'
 
 # 1. KORVA_DIR wins over a gradebook in the current directory.
 expect_where "$work/book" "$work/chosen"$'\n  set by KORVA_DIR' "KORVA_DIR=$work/chosen"
@@ -47,7 +48,7 @@ expect_where "$work/book" "$work/book"$'\n  the current directory, which holds a
 # starts there, and the same one from every other directory.
 data="$home/.local/share/korva"
 expect_where "$work/elsewhere" \
-  "$data"$'\n'"  the user's data folder (~/.local/share/korva)$nowhere; made when korva first starts"
+  "$data"$'\n'"  the user's data folder (~/.local/share/korva)$nowhere$made"
 tmux_ new-session -d -s korva -x 80 -y 25 \
   "cd '$work/elsewhere' && env -u KORVA_DIR -u XDG_DATA_HOME HOME='$home' '$korva' --no-backup; sleep 60"
 wait_for "PRESS ANY KEY"
@@ -67,7 +68,7 @@ as_user "$work" "$korva" import-roster --no-backup --class 3 "$work/roster.txt" 
 [[ -f "$data/class.3" ]] || fail "import-roster elsewhere did not write into $data"
 # XDG_DATA_HOME moves the user's data folder.
 expect_where "$work/elsewhere" \
-  "$work/xdg/korva"$'\n'"  the user's data folder (XDG_DATA_HOME/korva)$nowhere; made when korva first starts" \
+  "$work/xdg/korva"$'\n'"  the user's data folder (XDG_DATA_HOME/korva)$nowhere$made" \
   "XDG_DATA_HOME=$work/xdg"
 [[ ! -e "$work/xdg" ]] || fail "korva --where made a folder"
 
