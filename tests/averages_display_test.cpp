@@ -14,6 +14,7 @@
 using namespace averaging;
 using testing_support::Column;
 using testing_support::make_class;
+using testing_support::picture;
 using testing_support::set_grade;
 using testing_support::TestApp;
 
@@ -138,7 +139,11 @@ TEST(AveragesDisplay, PagingNineAtATime) {
       EXPECT_EQ(t.app.grid.first_visible_student, first) << c.students << " students, key " << i;
       EXPECT_EQ(shown_name(t, 5), testing_support::padded_name(first)) << c.students;
       const int last = std::min(first + 8, c.students);
-      EXPECT_EQ(t.text_at(5 + 2 * (last - first), 29, 5), " " + std::to_string(50 + last) + ".0");
+      const int last_row = 5 + 2 * (last - first);
+      EXPECT_EQ(t.text_at(last_row, 0, 24), (last > 9 ? "" : " ") + std::to_string(last) + ") " +
+                                                testing_support::padded_name(last))
+          << c.students;
+      EXPECT_EQ(t.text_at(last_row, 29, 5), " " + std::to_string(50 + last) + ".0");
       if (last - first < 8) {
         EXPECT_EQ(t.text_at(7 + 2 * (last - first), 29, 5), "     ");
       }
@@ -262,25 +267,107 @@ TEST(AveragesDisplay, AWindowClosedOverItLeavesNothingBehind) {
   }
 }
 
-TEST(AveragesDisplay, PagingMovesTheGridBesideTheBoxWithTheNames) {
-  TestApp t;
-  class_of(t, 20);
-  // Assignment 3's cells stand right of the box: student s has 100 - s.
-  std::vector<std::string> third;
-  for (int s = 1; s <= 20; ++s) third.push_back(std::to_string(100 - s));
-  make_class(t.app, {Column{}, Column{}, Column{"100", 10, third}});
-  t.keys({KEY_F7, KEY_PGDN});
-  for (int i = 0; i < 9; ++i) {
-    const int s = 10 + i;
-    const int row = 5 + 2 * i;
-    if (row != 21) {
-      EXPECT_EQ(shown_name(t, row), testing_support::padded_name(s)) << s;
-    }
-    EXPECT_EQ(t.text_at(row, 67, 3), std::to_string(100 - s) + " ") << s;
+// Paging draws the box and its rows again, and the grid's cells beside it for
+// the students now shown: the hints written on opening give way to the ninth
+// row, which is always named.
+TEST(AveragesDisplay, PagedScreens) {
+  const struct {
+    int students;
+    std::vector<KeyCode> keys;
+    std::string screen;
+  } cases[] = {
+      {30, {KEY_PGDN}, picture(R"(
+                                                             USE ESCAPE TO QUIT
+ CLASS AVERAGE IS  65.5 %                                    3)   /  /
+ AVERAGE GRADE IS   D    ┌────────────────────────┐
+                         │   AVERAGE    GRADE     │         wt  1.0 pts 100
+                         │                        │
+10) Student 10           │    60.0 %     D-       │                90
+                         │                        │
+11) Student 11           │    61.0 %     D-       │                89
+                         │                        │
+12) Student 12           │    62.0 %     D-       │                88
+                         │                        │
+13) Student 13           │    63.0 %     D-       │                87
+                         │                        │
+14) Student 14           │    64.0 %     D        │                86
+                         │                        │
+15) Student 15           │    65.0 %     D        │                85
+                         │                        │
+16) Student 16           │    66.0 %     D        │                84
+                         │                        │
+17) Student 17           │    67.0 %     D+       │                83
+                         │                        │
+18) Student 18           │    68.0 %     D+       │                82
+ ┌─ TO SCROLL AVERAGES   │                        │          ┌────────────────┐
+ │F1: HELP        │      │                        │          │F6:AVERAGING    │
+ └────────────────┘      └────────────────────────┘          └────────────────┘
+)")},
+      {30, {KEY_PGDN, KEY_PGUP}, picture(R"(
+                                                             USE ESCAPE TO QUIT
+ CLASS AVERAGE IS  65.5 %                                    3)   /  /
+ AVERAGE GRADE IS   D    ┌────────────────────────┐
+                         │   AVERAGE    GRADE     │         wt  1.0 pts 100
+                         │                        │
+ 1) Student 1            │    51.0 %     F        │                99
+                         │                        │
+ 2) Student 2            │    52.0 %     F        │                98
+                         │                        │
+ 3) Student 3            │    53.0 %     F        │                97
+                         │                        │
+ 4) Student 4            │    54.0 %     F        │                96
+                         │                        │
+ 5) Student 5            │    55.0 %     F        │                95
+                         │                        │
+ 6) Student 6            │    56.0 %     F        │                94
+                         │                        │
+ 7) Student 7            │    57.0 %     F        │                93
+                         │                        │
+ 8) Student 8            │    58.0 %     F        │                92
+                         │                        │
+ 9) Student 9            │    59.0 %     F        │                91
+ ┌─ TO SCROLL AVERAGES   │                        │          ┌────────────────┐
+ │F1: HELP        │      │                        │          │F6:AVERAGING    │
+ └────────────────┘      └────────────────────────┘          └────────────────┘
+)")},
+      // Nothing to page: the display stays on students 1..5 and its hints.
+      {5, {KEY_PGDN, KEY_PGUP}, picture(R"(
+                                                             USE ESCAPE TO QUIT
+ CLASS AVERAGE IS  53.0 %                                    3)   /  /
+ AVERAGE GRADE IS   F    ┌────────────────────────┐
+                         │   AVERAGE    GRADE     │         wt  1.0 pts 100
+                         │                        │
+ 1) Student 1            │    51.0 %     F        │                99
+                         │                        │
+ 2) Student 2            │    52.0 %     F        │                98
+                         │                        │
+ 3) Student 3            │    53.0 %     F        │                97
+                         │                        │
+ 4) Student 4            │    54.0 %     F        │                96
+                         │                        │
+ 5) Student 5            │    55.0 %     F        │                95
+                         │                        │
+  )                      │                        │
+                         │                        │
+  )                      │                        │
+                         │                        │
+  )                      │                        │
+                         │                        │
+  ) USE PGUP AND PGDN KE │                        │
+ ┌─ TO SCROLL AVERAGES   │                        │          ┌────────────────┐
+ │F1: HELP        │      │                        │          │F6:AVERAGING    │
+ └────────────────┘      └────────────────────────┘          └────────────────┘
+)")},
+  };
+  for (const auto& c : cases) {
+    TestApp t;
+    class_of(t, c.students);
+    // Assignment 3's cells stand right of the box: student s has 100 - s.
+    for (int s = 1; s <= c.students; ++s) set_grade(t.app, 3, s, std::to_string(100 - s));
+    t.key(KEY_F7);
+    for (KeyCode key : c.keys) t.key(key);
+    EXPECT_EQ(t.screen_picture(), c.screen) << c.students << " students";
   }
-  // The hints are written again over the ninth row, as on opening.
-  EXPECT_EQ(t.text_at(21, 3, 24), " USE PGUP AND PGDN KEYS ");
-  EXPECT_EQ(t.text_at(22, 3, 24), " TO SCROLL AVERAGES     ");
 }
 
 TEST(AveragesDisplay, NothingOfTheGridIsCutBesideTheBox) {

@@ -180,17 +180,35 @@ void blank_cut_blocks(App& app, int top, int bottom, int first_left, int width, 
   }
 }
 
+// The right edge of the box: wide for points totals or the grading options.
+int box_right(const App& app) {
+  const bool wide =
+      app.averaging.mode == MODE_POINTS || !options_mark(grading_options(app)).empty();
+  return wide ? RIGHT_POINTS : RIGHT_PERCENTAGE;
+}
+
+void blank_cut_status_line(App& app) {
+  blank_cut_blocks(app, STATUS_ROW, STATUS_ROW, STATUS_LEFT, STATUS_WIDTH, 1, CLEAR_LEFT,
+                   box_right(app));
+}
+
+// Before the box is first drawn over the grid: nothing of a grid part the box
+// cuts stays beside it, nor the "  CODES  " caption over the names.
+void blank_cut_grid_parts(App& app) {
+  const int right = box_right(app);
+  blank_cut_blocks(app, HEADER_TOP, HEADER_BOTTOM, HEADER_LEFT, HEADER_WIDTH, HEADER_BLOCKS,
+                   CLEAR_LEFT, right);
+  blank_cut_status_line(app);
+  blank_cut_blocks(app, CAPTION_TOP, CAPTION_BOTTOM, CAPTION_LEFT, CAPTION_WIDTH, CAPTION_BOXES,
+                   CLEAR_LEFT, right);
+  screen::clear_rect(app, CODES_ROW, CODES_LEFT, CODES_ROW, CODES_RIGHT);
+}
+
 // The box beside the names for the students from the grid's first visible one.
 void draw_averages(App& app) {
   const bool points = app.averaging.mode == MODE_POINTS;
   const std::string mark = options_mark(grading_options(app));
-  const int right = points || !mark.empty() ? RIGHT_POINTS : RIGHT_PERCENTAGE;
-  blank_cut_blocks(app, HEADER_TOP, HEADER_BOTTOM, HEADER_LEFT, HEADER_WIDTH, HEADER_BLOCKS,
-                   CLEAR_LEFT, right);
-  blank_cut_blocks(app, STATUS_ROW, STATUS_ROW, STATUS_LEFT, STATUS_WIDTH, 1, CLEAR_LEFT, right);
-  blank_cut_blocks(app, CAPTION_TOP, CAPTION_BOTTOM, CAPTION_LEFT, CAPTION_WIDTH, CAPTION_BOXES,
-                   CLEAR_LEFT, right);
-  screen::clear_rect(app, CODES_ROW, CODES_LEFT, CODES_ROW, CODES_RIGHT);
+  const int right = box_right(app);
   screen::clear_rect(app, CLEAR_TOP, CLEAR_LEFT, CLEAR_BOTTOM, right);
   screen::draw_box(app, BOX_TOP, BOX_LEFT, BOX_HEIGHT, right - BOX_LEFT);
   screen::set_cursor(app, HEADING_ROW, AVERAGE_COLUMN);
@@ -216,19 +234,13 @@ void draw_averages(App& app) {
   draw_class_lines(app);
 }
 
-// The grid's cells beside the box for the students shown, the status line,
-// the box and the hints.
-void draw_display(App& app) {
-  grid::repaint_covered_cells(app);
-  draw_averages(app);
+// The two hint lines, written once by the opener: the ninth row is drawn
+// over them as soon as the display pages.
+void draw_hints(App& app) {
   screen::set_cursor(app, HINT_ROW, HINT_COLUMN);
   screen::put_text_attr(app, screen::ATTR_REVERSE, USE_PGUP_AND_PGDN);
   screen::set_cursor(app, HINT_ROW + 1, HINT_COLUMN);
   screen::put_text_attr(app, screen::ATTR_REVERSE, TO_SCROLL_AVERAGES);
-}
-
-bool display_open(const App& app) {
-  return shell::is_open(app, averages_display_handler);
 }
 
 }  // namespace
@@ -254,9 +266,9 @@ void averages_display_opener(App& app, KeyCode) {
     case AveragesOutcome::refused:
       return;
   }
-  // Reopened after a window above it closed, the part of that window beside
-  // the box belongs to the grid again. After F7 this repaints the same cells.
-  draw_display(app);
+  blank_cut_grid_parts(app);
+  draw_averages(app);
+  draw_hints(app);
   shell::finish_opening(app);
 }
 
@@ -271,17 +283,11 @@ void averages_display_handler(App& app, KeyCode key) {
     first = first > STUDENTS_SHOWN ? first - STUDENTS_SHOWN : 1;
   }
   app.grid.first_visible_student = static_cast<std::int16_t>(std::max(first, 1));
-  // The grid under the display follows: its rows show the students now shown.
-  grid::draw_student_column(app);
-  draw_display(app);
-}
-
-void repaint_under_windows(App& app) {
-  if (display_open(app)) {
-    draw_display(app);
-  } else {
-    grid::repaint_covered_cells(app);
-  }
+  // The grid's cells beside the box follow the names, so that every row is
+  // one student; then the box and its rows are drawn again, over the hints.
+  grid::repaint_covered_cells(app);
+  blank_cut_status_line(app);
+  draw_averages(app);
 }
 
 }  // namespace averaging

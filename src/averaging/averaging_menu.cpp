@@ -1,5 +1,4 @@
 #include "app.h"
-#include "averaging/averages_display.h"
 #include "averaging/averaging_settings.h"
 #include "averaging/equivalents_choice.h"
 #include "averaging/term_prompt.h"
@@ -39,7 +38,7 @@ void set_averaging_mode(App& app, std::int16_t mode) {
 
 void averaging_menu_opener(App& app, KeyCode key) {
   // Redrawn after the term prompt or the help closed: nothing of them stays.
-  repaint_under_windows(app);
+  shell::repaint_screens_below(app);
   shell::open_window(app, key, 5, 27, 18, 78, screen::TITLE_AVERAGING);
 }
 

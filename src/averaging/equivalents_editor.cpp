@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "app.h"
-#include "averaging/averages_display.h"
 #include "averaging/averaging_settings.h"
 #include "averaging/equivalents_tables.h"
 #include "averaging/grade_values.h"
@@ -168,9 +167,9 @@ void undo_unsaved_edits(App& app) {
 void equivalents_editor_opener(App& app, KeyCode) {
   const bool percent_to_letter = editing_percent_to_letter(app);
   const int right = percent_to_letter ? RIGHT_PERCENT_TO_LETTER : RIGHT_LETTER_TO_PERCENT;
-  // Drawn in place of the table choice, which would show around it and under
-  // the hints.
-  repaint_under_windows(app);
+  // Over the table choice, which shows around it; redrawn after a window
+  // above it closed, nothing of that window stays.
+  shell::repaint_screens_below(app);
   // A window whose title line carries the column heading.
   screen::clear_rect(app, TOP, LEFT - 1, BOTTOM - 1, right + 1);
   screen::draw_box(app, TOP, LEFT, BOTTOM - TOP, right - LEFT);

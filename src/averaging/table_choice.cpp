@@ -1,7 +1,6 @@
 #include "averaging/table_choice.h"
 
 #include "app.h"
-#include "averaging/averages_display.h"
 #include "averaging/equivalents_editor.h"
 #include "screen/menu_list.h"
 #include "screen/window.h"
@@ -25,7 +24,7 @@ void open_table_choice(App& app) {
 void table_choice_opener(App& app, KeyCode key) {
   undo_unsaved_edits(app);
   // Redrawn after the taller editor or the help closed: nothing of them stays.
-  repaint_under_windows(app);
+  shell::repaint_screens_below(app);
   shell::open_window(app, key, 5, 27, 18, 78, screen::TITLE_SELECT_ENTRY_TABLE);
 }
 

@@ -1,7 +1,6 @@
 #include "print/print_menu.h"
 
 #include "app.h"
-#include "averaging/averages_display.h"
 #include "print/class_averages_report.h"
 #include "print/print_entries.h"
 #include "print/print_request.h"
@@ -61,7 +60,7 @@ bool start_entry(App& app) {
 void print_menu_opener(App& app, KeyCode key) {
   // Redrawn after a prompt, the student selection, the wait box or the help
   // closed: none of them may stay beside the narrower menu.
-  averaging::repaint_under_windows(app);
+  shell::repaint_screens_below(app);
   shell::open_window(app, key, WINDOW_TOP, WINDOW_LEFT, WINDOW_BOTTOM, WINDOW_RIGHT,
                      screen::TITLE_PRINT_REPORTS);
   screen::draw_menu_list(app, PRINT_ENTRY_TEXTS, PRINT_ENTRY_COUNT, app.print.selected_report);

@@ -62,11 +62,13 @@ std::optional<KeyCode> escape(App& app, KeyCode) {
     grid::redraw_grid_screen(app);
     return KEY_ESC;
   }
-  if (is_active(app, help_handler)) restore_under_help(app);
   close_top(app);
   if (is_active(app, grid::grid_handler)) {
     grid::draw_quit_note(app);
     grid::repaint_covered_cells(app);
+  } else {
+    // The screen below redraws itself over what lies below it.
+    repaint_screens_below(app);
   }
   return KEY_REFRESH;
 }
@@ -101,8 +103,12 @@ void open_print_menu(App& app) {
 void toggle_class_selection(App& app) {
   if (is_active(app, storage::class_selection_handler)) {
     close_top(app);
-    // Back at the grid the list's area is repainted at once, as after Esc.
-    if (is_active(app, grid::grid_handler)) grid::repaint_covered_cells(app);
+    // The list's area is repainted at once, as after Esc.
+    if (is_active(app, grid::grid_handler)) {
+      grid::repaint_covered_cells(app);
+    } else {
+      repaint_screens_below(app);
+    }
     return;
   }
   app.grid.current_assignment = 1;

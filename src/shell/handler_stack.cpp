@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app.h"
+#include "grid/grid_drawing.h"
 #include "screen/window.h"
 
 namespace shell {
@@ -56,9 +57,35 @@ void push_handler_pair(App& app, Handler handler, Handler opener) {
     s.handler_level = 0;
     return;
   }
-  if (s.handler_level > 0) ++s.handler_level;
+  const std::int16_t from = s.handler_level;
+  if (from > 0) {
+    for (int r = 0; r < WINDOW_AREA_ROWS; ++r) {
+      for (int c = 0; c < WINDOW_AREA_COLUMNS; ++c) {
+        s.area_below[from][r][c] =
+            app.screen.buffer.cells[WINDOW_AREA_TOP + r][WINDOW_AREA_LEFT + c];
+      }
+    }
+    ++s.handler_level;
+  }
   s.slots[++s.handler_level] = handler;
+  s.opened_from[s.handler_level] = from;
   s.slots[++s.handler_level] = opener;
+  s.opened_from[s.handler_level] = from;
+}
+
+void repaint_screens_below(App& app) {
+  const HandlerStack& s = app.shell.handlers;
+  const int level = s.handler_level;
+  const int from = level > 0 && level < HANDLER_SLOTS ? s.opened_from[level] : 0;
+  if (from == 0) {
+    grid::repaint_covered_cells(app);
+    return;
+  }
+  for (int r = 0; r < WINDOW_AREA_ROWS; ++r) {
+    for (int c = 0; c < WINDOW_AREA_COLUMNS; ++c) {
+      app.screen.buffer.cells[WINDOW_AREA_TOP + r][WINDOW_AREA_LEFT + c] = s.area_below[from][r][c];
+    }
+  }
 }
 
 void open_window(App& app, KeyCode, int top, int left, int bottom, int right, int title) {
@@ -81,6 +108,7 @@ void drop_to_grid(App& app) {
 
 void return_to_previous(App& app) {
   if (app.shell.handlers.handler_level > 0) --app.shell.handlers.handler_level;
+  if (app.shell.handlers.handler_level > 0) repaint_screens_below(app);
   dispatch(app, KEY_REFRESH);
 }
 

@@ -19,6 +19,13 @@ void open_window(App& app, KeyCode key, int top, int left, int bottom, int right
 // stack and the screen's handler takes the next key.
 void finish_opening(App& app);
 
+// Repaint the window area as the screens below the active one show it: the
+// grid's covered cells when the active screen was opened from the grid, else
+// the area as it showed when the active screen opened over the one below.
+// Called before a screen draws itself, so that nothing of a window closed
+// above it, or of one it replaces, stays beside it.
+void repaint_screens_below(App& app);
+
 // Take the top screen off without drawing; the caller redraws what is below.
 void close_top(App& app);
 // Close every screen above the grid without drawing; the caller draws.

@@ -57,8 +57,6 @@ constexpr int TOP = 9;
 constexpr int LEFT = 25;
 constexpr int BOTTOM = 22;
 constexpr int RIGHT = 78;
-// The window clears from the column left of its frame.
-constexpr int COVERED_LEFT = LEFT - 1;
 
 using Page = std::array<std::string, LINES_PER_PAGE>;
 
@@ -95,20 +93,9 @@ Page page_at(int offset) {
 
 void help_opener(App& app, KeyCode key) {
   app.shell.help_page_offset = 0;
-  for (int r = 0; r < HELP_ROWS; ++r) {
-    for (int c = 0; c < HELP_COLUMNS; ++c) {
-      app.shell.under_help[r][c] = app.screen.buffer.cells[TOP + r][COVERED_LEFT + c];
-    }
-  }
+  // Reopened after a window above it closed: nothing of that window stays.
+  repaint_screens_below(app);
   open_window(app, key, TOP, LEFT, BOTTOM, RIGHT, screen::TITLE_HELP);
-}
-
-void restore_under_help(App& app) {
-  for (int r = 0; r < HELP_ROWS; ++r) {
-    for (int c = 0; c < HELP_COLUMNS; ++c) {
-      app.screen.buffer.cells[TOP + r][COVERED_LEFT + c] = app.shell.under_help[r][c];
-    }
-  }
 }
 
 void help_handler(App& app, KeyCode key) {

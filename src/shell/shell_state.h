@@ -14,9 +14,11 @@ using Handler = void (*)(App&, KeyCode);
 namespace shell {
 
 inline constexpr int HANDLER_SLOTS = 19;
-// The help window's cells: rows 9..21, columns 24..79.
-inline constexpr int HELP_ROWS = 13;
-inline constexpr int HELP_COLUMNS = 56;
+// The window area, where every window is drawn: rows 5..21, columns 24..79.
+inline constexpr int WINDOW_AREA_TOP = 5;
+inline constexpr int WINDOW_AREA_LEFT = 24;
+inline constexpr int WINDOW_AREA_ROWS = 17;
+inline constexpr int WINDOW_AREA_COLUMNS = 56;
 
 // The open screens, the grid at the bottom: each screen's handler, with its
 // opener in the slot above until the opener has drawn the screen. Only the
@@ -24,6 +26,11 @@ inline constexpr int HELP_COLUMNS = 56;
 class HandlerStack {
   Handler slots[HANDLER_SLOTS] = {};
   std::int16_t handler_level = 0;
+  // Per slot of a screen's handler and opener: the level it was opened
+  // from (0: from the grid), and the window area as it showed then, with
+  // the screen of that level on top.
+  std::int16_t opened_from[HANDLER_SLOTS] = {};
+  screen::Cell area_below[HANDLER_SLOTS][WINDOW_AREA_ROWS][WINDOW_AREA_COLUMNS] = {};
 
   friend void start_stack(App& app, Handler bottom);
   friend void push_handler_pair(App& app, Handler handler, Handler opener);
@@ -37,6 +44,7 @@ class HandlerStack {
   friend Handler active_handler(const App& app);
   friend bool is_open(const App& app, Handler handler);
   friend bool is_opening(const App& app, Handler handler);
+  friend void repaint_screens_below(App& app);
   // The stack's own tests set and read raw states.
   friend struct HandlerStackProbe;
 };
@@ -45,8 +53,6 @@ struct ShellState {
   HandlerStack handlers;
   std::int16_t help_page_offset = 0;
   LinePromptState line_prompt;
-  // What the help window covers, as it was when the help opened.
-  screen::Cell under_help[HELP_ROWS][HELP_COLUMNS] = {};
   bool data_started = false;    // the files are read and class 1 is loaded
   bool quit_confirmed = false;  // the main loop ends after this key
   // The journal holds every change of the keys handled so far: set after

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app.h"
-#include "averaging/averages_display.h"
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
 #include "screen/window.h"
@@ -72,8 +71,8 @@ void class_selection_opener(App& app, KeyCode key) {
   StorageState& st = app.storage;
   // Opened by F3 itself rather than by a utility sitting below the list.
   if (shell::is_opening(app, class_selection_handler)) {
-    // Over the grid (or the averages display); redrawn after the help closed.
-    averaging::repaint_under_windows(app);
+    // Over whatever screen was active; nothing of a window closed above stays.
+    shell::repaint_screens_below(app);
     st.list_cursor = static_cast<std::int16_t>(st.current_class);
     st.list_window_start = static_cast<std::int16_t>(page_start_of(st.list_cursor));
   }

@@ -1,7 +1,6 @@
 #include "utilities/utilities_menu.h"
 
 #include "app.h"
-#include "averaging/averages_display.h"
 #include "averaging/current_class_averages.h"
 #include "grid/grid_drawing.h"
 #include "screen/menu_list.h"
@@ -99,7 +98,7 @@ bool start_command(App& app) {
 
 void utilities_menu_opener(App& app, KeyCode key) {
   // Redrawn after a command's screen or the help closed: nothing of it stays.
-  averaging::repaint_under_windows(app);
+  shell::repaint_screens_below(app);
   shell::open_window(app, key, WINDOW_TOP, WINDOW_LEFT, WINDOW_BOTTOM, WINDOW_RIGHT,
                      screen::TITLE_UTILITIES);
   screen::draw_menu_list(app, MENU_TEXTS, MENU_ENTRIES, app.utilities.menu_selection);

@@ -89,7 +89,8 @@ press Down Down Down Enter
 wait_for "ENTER LETTER TO PERCENT EQUIVALENTS"
 press Enter
 wait_for "RETURN: SAVE CHANGES"
-no_frame_in 27 5 17
+# The table choice stays in sight around the editor opened over it.
+[[ "$(column_of 78 6 16)" == "│││││││││││" ]] || fail "the table choice is gone under the editor"
 press Escape
 wait_for_absence "RETURN: SAVE CHANGES"
 no_frame_in 40 18 21

@@ -398,6 +398,16 @@ std::string TestApp::screen_text() const {
   return out;
 }
 
+std::string TestApp::screen_picture() const {
+  std::string out;
+  for (int r = 0; r < screen::ROWS; ++r) {
+    std::string row = row_text(r);
+    row.erase(row.find_last_not_of(' ') + 1);
+    out += platform::cp437_to_utf8(row) + "\n";
+  }
+  return out;
+}
+
 std::string TestApp::history() {
   return history::read_history(data);
 }

@@ -225,6 +225,10 @@ class TestApp {
   int cursor_row() const { return app.screen.buffer.cursor_row; }
   int cursor_col() const { return app.screen.buffer.cursor_col; }
   std::string screen_text() const;  // all 25 rows, '\n' after each
+  // The screen as a person reads it, for comparing whole screens: all 25 rows
+  // in UTF-8 (frames as box characters), trailing blanks dropped, '\n' after
+  // each.
+  std::string screen_picture() const;
 
   const std::string& dir() const { return directory; }
   std::string file(const std::string& name) const;
@@ -249,6 +253,12 @@ class TestApp {
   App app;
   std::unique_ptr<storage::EditJournal> journal;
 };
+
+// An expected screen_picture() written as a raw string literal that starts
+// on the line after its opening quote.
+inline std::string picture(const char* text) {
+  return text[0] == '\n' ? text + 1 : text;
+}
 
 // A key code as it arrives from the keyboard: extended keys as scan codes.
 RawKey raw_key_of(KeyCode key);
