@@ -114,17 +114,59 @@ TEST(WindowLeftovers, StatusLineStaysWhole) {
   }
 }
 
-// In the compressed layout row 20 is a student row: a class load shows the
-// status line there, and redrawing the cells shows that student's grades again
-// instead of putting the line back over them.
-TEST(WindowLeftovers, CompressedGridRedrawsItsRowTwentyAsAStudentRow) {
+// In the compressed layout row 20 is a student row: nothing is drawn over it,
+// whatever draws the averaging status line in the normal layout, and no part
+// of that line shows beside a grade after the grid scrolls.
+TEST(WindowLeftovers, CompressedGridKeepsRowTwentyAStudentRow) {
+  const struct {
+    const char* what;
+    std::vector<KeyCode> keys;
+  } cases[] = {
+      {"class loaded", {KEY_F5, KEY_F3, KEY_ENTER}},
+      {"points averaging chosen", {KEY_F5, KEY_F6, KEY_UP, KEY_ENTER}},
+      {"percent averaging chosen", {KEY_F5, KEY_F6, KEY_UP, KEY_UP, KEY_ENTER}},
+      {"the term chosen", {KEY_F5, KEY_F6, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER, KEY_ENTER}},
+      {"standard equivalents chosen", {KEY_F5, KEY_F6, KEY_ENTER}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestApp t;
+    class_with_grades(t);
+    for (KeyCode key : c.keys) t.key(key);
+    EXPECT_EQ(t.row_text(20), "  )    88    88    88" + std::string(59, ' '));
+    for (int i = 0; i < 12; ++i) t.key(KEY_RIGHT);  // assignments 2..13 on screen
+    EXPECT_EQ(t.row_text(20), "  )    88    88" + std::string(65, ' '));
+  }
   TestApp t;
   class_with_grades(t);
-  t.keys({KEY_F5, KEY_F3, KEY_ENTER});  // the class loaded again, compressed
-  EXPECT_NE(t.row_text(20).find("Averaging"), std::string::npos);
-  grid::draw_cells(t.app);
-  EXPECT_EQ(t.row_text(20).find("Averaging"), std::string::npos);
-  EXPECT_EQ(t.text_at(20, 7, 2), "88");  // student 18's first grade
+  t.keys({KEY_F5, KEY_F3, KEY_ENTER});
+  EXPECT_EQ(t.screen_picture(), picture(R"(
+                                                             USE ESCAPE TO QUIT
+CLASS:
+       1)    2)    3)    4)    5)    6)    7)    8)    9)   10)   11)   12)
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+  )    88    88    88
+ ┌────────────────┐  ┌────────────────┐  ┌────────────────┐  ┌────────────────┐
+ │F1: HELP        │  │F3:SELECT CLASS │  │F4:PRINTING     │  │F6:AVERAGING    │
+ └────────────────┘  └────────────────┘  └────────────────┘  └────────────────┘
+)"));
 }
 
 // A window opened over another leaves the one below in sight around it; when

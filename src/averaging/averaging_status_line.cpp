@@ -2,6 +2,7 @@
 #include "averaging/averaging_settings.h"
 #include "averaging/equivalents_tables.h"
 #include "grid/grid_drawing.h"
+#include "grid/grid_layout.h"
 #include "screen/screen_services.h"
 #include "shell/handler_stack.h"
 
@@ -24,6 +25,9 @@ constexpr const char* EQUIVALENTS_LABELS[] = {
 }  // namespace
 
 void show_averaging_status(App& app) {
+  // The line belongs to the normal layout, between two student rows; in the
+  // compressed layout row 20 is a student's row and keeps its grades.
+  if (grid::is_compressed(app)) return;
   screen::set_cursor(app, STATUS_ROW, MODE_COLUMN);
   screen::put_text_attr(
       app, screen::ATTR_REVERSE,

@@ -68,13 +68,6 @@ void draw_cells_from(App& app, int student_offset, int assignment_offset) {
   }
 }
 
-// The status line runs through the cell area of the normal layout: what was
-// blanked of it comes back. In the compressed layout row 20 is a student row,
-// and the student's grades drawn there stay in view.
-void restore_status_line(App& app) {
-  if (!is_compressed(app)) averaging::show_averaging_status(app);
-}
-
 }  // namespace
 
 void draw_quit_note(App& app) {
@@ -179,14 +172,16 @@ void draw_cells(App& app) {
   const GridLayout& layout = active_layout(app);
   screen::clear_rect(app, layout.first_row, layout.first_column, LAST_GRID_ROW, LAST_CELL_COLUMN);
   draw_cells_from(app, 0, 0);
-  restore_status_line(app);
+  // The status line runs through the cell area: what was blanked of it
+  // comes back.
+  averaging::show_averaging_status(app);
 }
 
 void repaint_covered_cells(App& app) {
   const GridLayout& layout = active_layout(app);
   screen::clear_rect(app, WINDOW_AREA_TOP, WINDOW_AREA_LEFT, LAST_GRID_ROW, LAST_CELL_COLUMN);
   draw_cells_from(app, layout.covered_student_offset, layout.covered_assignment_offset);
-  restore_status_line(app);
+  averaging::show_averaging_status(app);
 }
 
 void redraw_grid_screen(App& app) {
