@@ -169,4 +169,18 @@ TEST(HistoryWindow, ShowsTheCellsOrTheStudentsChangesNewestFirstByPage) {
   EXPECT_EQ(t.text_at(11, 27, 29), "2026-12-22 00:00  #1 Quiz 20 ");
 }
 
+// Lines longer than the window shorten their texts, each cut marked with
+// "...", and keep the time and the arrow whole.
+TEST(HistoryWindow, LongLinesShortenTheirTextsWithAMark) {
+  TestApp t;
+  t.start();
+  utilities_fixture::set_student(t.app, 1, " 1", "Smith, Ann", "");
+  utilities_fixture::set_assignment(t.app, 1, "09/01/26", "Projects and essays");
+  undo::start_tracking(t.app);
+  t.keys({KEY_LEFT, "ABCDEFGHIJKLMNOPQRST", KEY_DOWN, KEY_UP, KEY_RIGHT, "77", KEY_LEFT});
+  t.key(KEY_CTRL_R);
+  EXPECT_EQ(t.text_at(10, 27, 51), "2026-12-22 00:00  #1 Projects and e... blank -> 77 ");
+  EXPECT_EQ(t.text_at(11, 27, 51), "2026-12-22 00:00  name Smith, Ann -> ABCDEFGHIJ... ");
+}
+
 }  // namespace

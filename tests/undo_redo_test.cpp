@@ -393,3 +393,39 @@ TEST(UndoRedo, TenThousandStepsAreKeptInBoundedMemory) {
 }
 
 }  // namespace
+
+// A message that does not fit its 44 characters shortens the names and
+// titles in it, each cut marked with "...", and keeps the label, the arrow
+// and the count whole.
+TEST(UndoRedo, LongMessagesShortenTheirTextsWithAMark) {
+  const struct {
+    const char* kind;
+    const char* title;
+    std::vector<Keys> step;
+    const char* brief;
+  } cases[] = {
+      {"a name typed in full",
+       "Quiz",
+       {KEY_LEFT, "ABCDEFGHIJKLMNOPQRST", KEY_DOWN},
+       "NAME Dover, Ben -> ABCDEFGHIJKLMN..."},
+      // "*" first in a title marks the grades of the column excused too,
+      // once the question is answered.
+      {"a term marker over a long title",
+       "Projects and essays",
+       {KEY_UP, KEY_ENTER, "*y", KEY_DOWN},
+       "#1 TITLE Pro... -> *ro... AND 4 MORE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TestApp t;
+    t.start();
+    utilities_fixture::four_students(t.app);
+    utilities_fixture::set_assignment(t.app, 1, "09/01/26", c.title);
+    undo::start_tracking(t.app);
+    for (const Keys& k : c.step) t.keys({k});
+    t.key(KEY_CTRL_Z);
+    EXPECT_EQ(message(t), std::string("UNDONE: ") + c.brief);
+    t.key(KEY_CTRL_Y);
+    EXPECT_EQ(message(t), std::string("REDONE: ") + c.brief);
+  }
+}

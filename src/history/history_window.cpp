@@ -10,6 +10,7 @@
 #include "history/history_filter.h"
 #include "history/history_text.h"
 #include "screen/screen_services.h"
+#include "screen/shortened_text.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
 #include "undo/field_text.h"
@@ -35,6 +36,7 @@ constexpr int TEXT_COLUMN = 27;
 constexpr std::size_t TEXT_WIDTH = 50;
 constexpr std::size_t MINUTES = 16;  // "2026-12-22 14:05" of the line's time
 constexpr const char* FOOTER = "PGUP/PGDN: MORE   ESC: CLOSE";
+constexpr std::string_view ARROW = " -> ";
 
 std::string name_of(const App& app, int student) {
   const std::string name =
@@ -42,22 +44,31 @@ std::string name_of(const App& app, int student) {
   return name == "blank" ? "" : name;
 }
 
-// One window line: the time, then (for a student) what, then the change.
+// One window line: the time, then (for a student) what, then the change,
+// the texts in it shortened to the window's width.
 std::string window_line(const EntryView& entry, bool with_what) {
-  std::string line(entry.when.substr(0, MINUTES));
+  std::vector<screen::TextPart> parts{screen::whole(std::string(entry.when.substr(0, MINUTES))),
+                                      screen::whole("  ")};
   std::string_view what = entry.what;
-  line += "  ";
-  if (!with_what) {
-    // A cell's lines all name its assignment; only undo and redo are told.
-    if (what.starts_with(UNDO_PREFIX) || what.starts_with(REDO_PREFIX)) {
-      line += what.substr(0, UNDO_PREFIX.size());
-    }
-  } else {
-    line += what;
-    line += ' ';
+  const bool undo_or_redo = what.starts_with(UNDO_PREFIX) || what.starts_with(REDO_PREFIX);
+  if (undo_or_redo) {
+    parts.push_back(screen::whole(std::string(what.substr(0, UNDO_PREFIX.size()))));
+    what.remove_prefix(UNDO_PREFIX.size());
   }
-  line += entry.change;
-  return cp437_of_utf8(line).substr(0, TEXT_WIDTH);
+  // A cell's lines all name its assignment; only undo and redo are told.
+  if (with_what) {
+    parts.push_back(screen::shortenable(cp437_of_utf8(what)));
+    parts.push_back(screen::whole(" "));
+  }
+  const std::size_t arrow = entry.change.find(ARROW);
+  if (arrow == std::string_view::npos) {
+    parts.push_back(screen::shortenable(cp437_of_utf8(entry.change)));
+  } else {
+    parts.push_back(screen::shortenable(cp437_of_utf8(entry.change.substr(0, arrow))));
+    parts.push_back(screen::whole(std::string(ARROW)));
+    parts.push_back(screen::shortenable(cp437_of_utf8(entry.change.substr(arrow + ARROW.size()))));
+  }
+  return screen::fit_parts(parts, TEXT_WIDTH);
 }
 
 void fill_window(App& app, const Filter& filter, bool with_what, std::string subject) {

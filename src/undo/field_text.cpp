@@ -28,15 +28,32 @@ std::string upper(std::string text) {
   return text;
 }
 
+std::vector<screen::TextPart> change_brief(const std::string& label, const std::string& old_value,
+                                           const std::string& new_value) {
+  return {screen::whole(label + " "), screen::shortenable(old_value), screen::whole(" -> "),
+          screen::shortenable(new_value)};
+}
+
 Change make_change(std::string who, std::string what, std::string old_value, std::string new_value,
                    const std::string& label, std::optional<Place> place) {
   Change change;
-  change.brief = label + " " + old_value + " -> " + new_value;
+  change.brief = change_brief(label, old_value, new_value);
   change.who = std::move(who);
   change.what = std::move(what);
   change.old_value = std::move(old_value);
   change.new_value = std::move(new_value);
   change.place = place;
+  return change;
+}
+
+Change make_student_change(std::string who, std::string what, std::string old_value,
+                           std::string new_value, const std::string& label, Place place) {
+  const std::string name = who;
+  Change change = make_change(std::move(who), std::move(what), std::move(old_value),
+                              std::move(new_value), label, place);
+  if (!name.empty()) {
+    change.brief.insert(change.brief.begin(), {screen::shortenable(name), screen::whole(" ")});
+  }
   return change;
 }
 

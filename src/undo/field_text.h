@@ -16,5 +16,12 @@ std::string upper(std::string text);
 // A change whose message line reads "<label> <old> -> <new>".
 Change make_change(std::string who, std::string what, std::string old_value, std::string new_value,
                    const std::string& label, std::optional<Place> place = std::nullopt);
+// The same for a field of a student: "<who> <label> <old> -> <new>", the
+// student's name first when there is one.
+Change make_student_change(std::string who, std::string what, std::string old_value,
+                           std::string new_value, const std::string& label, Place place);
+// The parts of "<old> -> <new>" after a label.
+std::vector<screen::TextPart> change_brief(const std::string& label, const std::string& old_value,
+                                           const std::string& new_value);
 
 }  // namespace undo

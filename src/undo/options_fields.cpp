@@ -91,7 +91,7 @@ void describe_options(const PartImages& images, std::span<const ByteRange>,
   const auto mark = [](const GradingOptions& options) {
     return options.active() ? averaging::options_mark(options) : std::string("NONE");
   };
-  change.brief = "OPTIONS " + mark(before) + " -> " + mark(after);
+  change.brief = change_brief("OPTIONS", mark(before), mark(after));
   out.push_back(std::move(change));
 }
 

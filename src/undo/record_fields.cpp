@@ -36,11 +36,6 @@ std::string name_of(const Images& images, int student) {
   return "";
 }
 
-// "SMITH, ANN #5": the student, if named, before the field's label.
-std::string labelled(const std::string& who, const std::string& label) {
-  return who.empty() ? label : who + " " + label;
-}
-
 std::string number_label(int assignment) {
   return "#" + std::to_string(assignment);
 }
@@ -120,9 +115,10 @@ Change field_change(const Images& images, std::size_t offset, std::size_t& end, 
     const int s = used(
         span_of(offsetof(ClassRecord, student_numbers), sizeof images.after.student_numbers[0]));
     const std::string who = name_of(images, s);
-    return slot_change(images, &ClassRecord::student_numbers, s, who, "number",
-                       labelled(who, "NUMBER"),
-                       Place{static_cast<std::uint8_t>(s), 0, Region::number});
+    constexpr std::size_t size = sizeof images.after.student_numbers[0];
+    return make_student_change(who, "number", slot_text(images.before.student_numbers[s], size),
+                               slot_text(images.after.student_numbers[s], size), "NUMBER",
+                               Place{static_cast<std::uint8_t>(s), 0, Region::number});
   }
   if (offset < offsetof(ClassRecord, headers)) {
     const int s = span_of(offsetof(ClassRecord, names), sizeof images.after.names[0]);
@@ -155,11 +151,10 @@ Change field_change(const Images& images, std::size_t offset, std::size_t& end, 
     const int s = cell % (storage::MAX_STUDENTS + 1);
     in_use = a != 0 && s != 0;
     const std::string who = name_of(images, s);
-    return make_change(
+    return make_student_change(
         who, assignment_label(images, a),
         slot_text(images.before.cells[a][s], sizeof(storage::GradeCell)),
-        slot_text(images.after.cells[a][s], sizeof(storage::GradeCell)),
-        labelled(who, number_label(a)),
+        slot_text(images.after.cells[a][s], sizeof(storage::GradeCell)), number_label(a),
         Place{static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(a), Region::grade});
   }
   if (offset < offsetof(ClassRecord, reserved_after_percent_to_letter)) {
@@ -185,8 +180,8 @@ Change field_change(const Images& images, std::size_t offset, std::size_t& end, 
     const std::string who = name_of(images, s);
     // Codes stand for the students on posted grades: the history keeps
     // that one changed, never the code itself.
-    return make_change(who, "code", "hidden", "hidden", labelled(who, "CODE"),
-                       Place{static_cast<std::uint8_t>(s), 0, Region::name});
+    return make_student_change(who, "code", "hidden", "hidden", "CODE",
+                               Place{static_cast<std::uint8_t>(s), 0, Region::name});
   }
   end = offset + 1;
   return make_change("", "reserved bytes", "", "", "RESERVED BYTES");

@@ -37,14 +37,25 @@ std::vector<std::string_view> split(std::string_view line, char at) {
   }
 }
 
+// The first line of a step's text: the description for the message line.
+std::string_view brief_of(std::string_view step_text) {
+  return step_text.substr(0, step_text.find('\n'));
+}
+
 }  // namespace
+
+std::vector<screen::TextPart> brief_of_changes(const std::vector<Change>& changes) {
+  if (changes.empty()) return {};
+  std::vector<screen::TextPart> brief = changes.front().brief;
+  if (changes.size() > 1) {
+    brief.push_back(screen::whole(" AND " + std::to_string(changes.size() - 1) + " MORE"));
+  }
+  return brief;
+}
 
 std::string text_of_changes(const std::vector<Change>& changes) {
   std::string text;
-  if (!changes.empty()) {
-    text = changes.front().brief;
-    if (changes.size() > 1) text += " AND " + std::to_string(changes.size() - 1) + " MORE";
-  }
+  for (const screen::TextPart& part : brief_of_changes(changes)) text += part.text;
   text += '\n';
   for (const Change& change : changes) {
     append_line(text, change.who, change.what, change.old_value, change.new_value, true);
@@ -59,20 +70,20 @@ std::string text_of_named_step(const std::string& what, const std::string& who,
   return text;
 }
 
-std::string text_of_step(const App& app, const Step& step, bool redo) {
-  if (step.named) return std::string(step.text());
+StepText describe_step(const App& app, const Step& step, bool redo) {
+  if (step.named) {
+    const std::string text(step.text());
+    return {{screen::whole(std::string(brief_of(text)))}, text};
+  }
   std::vector<std::uint8_t> now;
   read_tracked(app, now);
   std::vector<std::uint8_t> other = now;
   apply_ranges(step.ranges(), other, redo);
   const std::vector<std::uint8_t>& before = redo ? now : other;
   const std::vector<std::uint8_t>& after = redo ? other : now;
-  return text_of_changes(describe_changes(before, view_of_image(after), ranges_of(step.ranges()),
-                                          app.storage.current_class));
-}
-
-std::string_view brief_of(std::string_view step_text) {
-  return step_text.substr(0, step_text.find('\n'));
+  const std::vector<Change> changes = describe_changes(
+      before, view_of_image(after), ranges_of(step.ranges()), app.storage.current_class);
+  return {brief_of_changes(changes), text_of_changes(changes)};
 }
 
 std::string history_lines(const App& app, std::string_view step_text, std::string_view prefix,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/shortened_text.h"
 #include "undo/undo_state.h"
 
 struct App;
@@ -18,7 +19,9 @@ struct Change {
   std::string what;  // for the history: "#5 QUIZ", "name", "averaging mode"
   std::string old_value;
   std::string new_value;
-  std::string brief;           // for the message line: "SMITH, ANN #5 85 -> 90"
+  // For the message line, "SMITH, ANN #5 85 -> 90": the names and values may
+  // be shortened to fit, the label and the arrow stay whole.
+  std::vector<screen::TextPart> brief;
   std::optional<Place> place;  // the field on the grid, when it has one
   bool operator==(const Change& other) const {
     return who == other.who && what == other.what && old_value == other.old_value &&

@@ -10,6 +10,7 @@
 #include "grid/grid_regions.h"
 #include "history/history_file.h"
 #include "screen/message_line.h"
+#include "screen/shortened_text.h"
 #include "shell/handler_stack.h"
 #include "undo/step_ranges.h"
 #include "undo/step_recorder.h"
@@ -32,7 +33,8 @@ void put_step(App& app, const Step& step, bool to_new) {
 }
 
 // The grid as it is now, the cursor on the step's field.
-void show_result(App& app, const Step& step, std::string_view text, const char* lead) {
+void show_result(App& app, const Step& step, const std::vector<screen::TextPart>& brief,
+                 const char* lead) {
   Place place = step.place;
   if (grid::is_compressed(app) && (place.student == 0 || place.assignment == 0)) {
     // That layout has neither header lines nor a names column.
@@ -44,7 +46,9 @@ void show_result(App& app, const Step& step, std::string_view text, const char* 
   app.screen.edit_position = 0;
   grid::redraw_grid_screen(app);
   averaging::show_averaging_status(app);
-  const std::string message = (lead + std::string(brief_of(text))).substr(0, MESSAGE_WIDTH);
+  std::vector<screen::TextPart> parts{screen::whole(lead)};
+  parts.insert(parts.end(), brief.begin(), brief.end());
+  const std::string message = screen::fit_parts(parts, MESSAGE_WIDTH);
   screen::show_message(app, message.c_str());
   grid::region_handler(place.region)(app, KEY_REFRESH);
   app.grid.handled_student = app.grid.current_student;
@@ -73,11 +77,12 @@ void replay(App& app, bool redo) {
   }
   Step step = std::move(from.back());
   from.pop_back();
-  const std::string text = text_of_step(app, step, redo);
+  const StepText described = describe_step(app, step, redo);
   put_step(app, step, redo);
-  show_result(app, step, text, redo ? REDONE : UNDONE);
+  show_result(app, step, described.brief, redo ? REDONE : UNDONE);
   history::write_history(
-      app, history_lines(app, text, redo ? history::REDO_PREFIX : history::UNDO_PREFIX, !redo));
+      app, history_lines(app, described.text, redo ? history::REDO_PREFIX : history::UNDO_PREFIX,
+                         !redo));
   to.push_back(std::move(step));
 }
 
