@@ -91,8 +91,9 @@ TEST(ClassOptions, ReportsAndTheExportMarkTheOptionsAndTheDroppedGrades) {
   EXPECT_NE(posting.find("Bob           45      # 70 "), std::string::npos) << posting;
 
   const std::string page = report(dir, "student-grades", 1);
-  EXPECT_NE(page.find("    DROP 1"), std::string::npos);
-  EXPECT_NE(page.find("50  (DROPPED)"), std::string::npos) << page;
+  EXPECT_NE(page.find("    DROP 1  # DROPPED"), std::string::npos);
+  EXPECT_NE(page.find("          40                  50 #                95 "), std::string::npos)
+      << page;
 
   const Outcome csv = command(dir, "export", {"--class", "1"});
   EXPECT_NE(csv.out.find("Averaging,percentage,all grades,DROP 1,"), std::string::npos);
@@ -206,4 +207,29 @@ TEST(ClassOptions, SnapshotsKeepTheOptionsFiles) {
   const std::vector<storage::Snapshot> snapshots = storage::list_backups(data);
   ASSERT_EQ(snapshots.size(), 1u);
   EXPECT_EQ(dir.read("backups/" + snapshots[0].name + "/class.1.options"), DROP_ONE);
+}
+
+// The mark of a dropped grade fits the 80 columns of a printed line in every
+// column of the student page, the fourth included; the line of the options
+// says what it means.
+TEST(ClassOptions, TheStudentPageMarksADroppedGradeWithinTheLine) {
+  TempDir dir;
+  write_class_directory(dir, {{1, "Algebra"}});
+  write_averaging_mode(dir, 0);
+  storage::ClassRecord r = new_class_record();
+  put(r.names[1], "Ann");
+  const char* grades[] = {"90", "85", "95", "20"};
+  for (int a = 1; a <= 4; ++a) {
+    put(r.headers[a].date, "09/0" + std::to_string(a) + "/26");
+    put(r.headers[a].title, "Quiz " + std::to_string(a));
+    put(r.cells[a][1], grades[a - 1]);
+  }
+  write_class_file(dir, 1, r);
+  dir.write("class.1.options", DROP_ONE);
+  const std::string page = report(dir, "student-grades", 1);
+  const std::string grade_line = std::string(10, ' ') + "90" + std::string(18, ' ') + "85" +
+                                 std::string(18, ' ') + "95" + std::string(18, ' ') + "20 #" +
+                                 std::string(6, ' ') + "\r\n";
+  EXPECT_NE(page.find(grade_line), std::string::npos) << page;
+  EXPECT_NE(page.find("    DROP 1  # DROPPED"), std::string::npos);
 }

@@ -28,9 +28,10 @@ constexpr int GRADE_COL = 10;
 // The page breaks after the group that begins with this assignment.
 constexpr int PAGE_BREAK_AFTER = 29;
 constexpr int GROUP_RULE = 78;
-constexpr int DROPPED_COL = 14;
+// A dropped grade is marked right after its three characters, as on the
+// grade sheet; the mark fits the line in every column.
+constexpr int DROPPED_MARK_OFFSET = static_cast<int>(CELL_LENGTH);
 constexpr int OPTIONS_MARK_COL = 4;
-constexpr const char* DROPPED = "(DROPPED)";
 
 void print_assignment_groups(App& app, int s) {
   const int first = app.averaging.averaging_range[0];
@@ -43,7 +44,9 @@ void print_assignment_groups(App& app, int s) {
     for (int i = 0; i < count; ++i) {
       grades.place_field(GRADE_COL + GROUP_STEP * i, app.storage.record.cells[k + i][s],
                          CELL_LENGTH);
-      if (grade_dropped(app, k + i, s)) grades.place(DROPPED_COL + GROUP_STEP * i, DROPPED);
+      if (grade_dropped(app, k + i, s)) {
+        grades.place(GRADE_COL + DROPPED_MARK_OFFSET + GROUP_STEP * i, DROPPED_GRADE_MARK);
+      }
     }
     send_line(app, grades, 1);
     if (k == PAGE_BREAK_AFTER) {
@@ -111,9 +114,10 @@ bool print_student_grades_page(App& app, bool compute_first) {
   send_line(app, line, 1);
 
   line.fill(4, 67, '-');
-  // A class with grading options shows them on the blank line below.
+  // A class with grading options shows them, and what marks a dropped
+  // grade, on the blank line below.
   PrintLine mark;
-  if (place_options_mark(app, mark, OPTIONS_MARK_COL)) {
+  if (place_options_mark(app, mark, OPTIONS_MARK_COL, true)) {
     send_line(app, line, 1);
     send_line(app, mark, 1);
   } else {
