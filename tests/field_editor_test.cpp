@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "class_files_fixture.h"
 #include "screen/screen_services.h"
 #include "support/test_app.h"
 
@@ -111,6 +112,22 @@ TEST_F(FieldEditor, TypingPastAShortTextLengthensItUpToTheLastIndex) {
   EXPECT_EQ(std::string(slot + 21, 2), "##");
 }
 
+// Old bytes behind a text's terminator (from another program, an older
+// version, a shorter text copied over a longer one) never join the text:
+// typing over the terminator ends the text after the typed character.
+TEST_F(FieldEditor, TypingOverTheTerminatorClearsTheOldBytesBehindIt) {
+  std::memcpy(slot, "7\0002", 3);  // a cell showing "7"
+  EXPECT_EQ(type({'7', '7'}, 2, screen::accepts_grade_char), (std::vector<int>{0, 0}));
+  EXPECT_EQ(std::string(slot, 4), std::string("77\0\0", 4));
+
+  SetUp();
+  std::memcpy(slot, "Ann\0ette", 8);  // a title showing "Ann"
+  app.screen.edit_position = 3;
+  EXPECT_EQ(type({'a'}, 18), std::vector<int>{0});
+  EXPECT_EQ(std::string(slot, 21), std::string("Anna") + std::string(17, '\0'));
+  EXPECT_EQ(std::string(slot + 21, 2), "##");
+}
+
 TEST_F(FieldEditor, AStaleEditPositionNeverWritesPastTheField) {
   app.screen.edit_position = 15;  // left over from a longer field
   EXPECT_EQ(type({'7'}, 2, screen::accepts_grade_char), std::vector<int>{1});
@@ -148,3 +165,26 @@ TEST(CharFilters, AcceptTheirCharactersOnly) {
 }
 
 }  // namespace
+
+// The same through a class file: what the grid shows after the keys is what
+// the file holds after quitting. A cell with no terminator in its four bytes
+// shows its three characters, and the history tells the same three.
+TEST(FieldEditorOverAFile, OldBytesBehindATerminatorStayOutOfTheText) {
+  testing_support::TempDir dir;
+  storage::ClassRecord record = testing_support::new_class_record();
+  std::memcpy(record.names[1], "Ann\0ette", 8);
+  std::memcpy(record.headers[1].title, "Quiz", 4);
+  std::memcpy(record.cells[1][1], "7\0002", 3);
+  std::memcpy(record.cells[2][1], "1234", 4);
+  testing_support::write_class_file(dir, 1, record);
+  TestApp t(dir.path());
+  t.start();
+  EXPECT_EQ(t.text_at(5, 0, 51), "  ) Ann                    7                   123 ");
+  t.keys({"77", KEY_RIGHT, "9", KEY_LEFT, KEY_LEFT, "Anna", KEY_DOWN});
+  EXPECT_EQ(t.text_at(5, 0, 51), "  ) Anna                   77                  923 ");
+  EXPECT_NE(t.history().find("\t#2\t123 -> 923\n"), std::string::npos) << t.history();
+  t.keys({KEY_ESC, "y"});
+  const storage::ClassRecord saved = testing_support::read_class_file(dir, 1);
+  EXPECT_EQ(std::string(saved.cells[1][1], 4), std::string("77\0\0", 4));
+  EXPECT_EQ(std::string(saved.names[1], 8), std::string("Anna\0\0\0\0", 8));
+}

@@ -35,11 +35,11 @@ Region date_region(App& app, KeyCode key) {
   if (screen::accepts_digit_or_blank(key)) {
     char* date = app.storage.record.headers[app.grid.current_assignment].date;
     screen::put_char_attr(app, screen::ATTR_NORMAL, key);
-    date[position] = static_cast<char>(key);
+    screen::store_typed_char(date, position, LAST_DATE_INDEX, static_cast<char>(key));
     ++position;
     if (is_separator_position(position)) {
       screen::put_char_attr(app, screen::ATTR_NORMAL, DATE_SEPARATOR);
-      date[position] = DATE_SEPARATOR;
+      screen::store_typed_char(date, position, LAST_DATE_INDEX, DATE_SEPARATOR);
       ++position;
     }
     if (position > LAST_DATE_INDEX) position = LAST_DATE_INDEX;

@@ -19,6 +19,13 @@ bool accepts_grade_char(KeyCode key) {
          key == ' ' || key == '-' || key == '+' || key == '*' || key == 'x' || key == 'X';
 }
 
+void store_typed_char(char* field, int position, int last_index, char c) {
+  if (field[position] == '\0') {
+    for (int i = position + 1; i <= last_index + 1; ++i) field[i] = '\0';
+  }
+  field[position] = c;
+}
+
 int edit_field_key(App& app, std::uint8_t attr, char* field, int last_index, CharFilter filter,
                    CursorPlacer placer, KeyCode key) {
   std::int16_t& position = app.screen.edit_position;
@@ -29,7 +36,7 @@ int edit_field_key(App& app, std::uint8_t attr, char* field, int last_index, Cha
   placer(app);
   if (filter(key)) {
     put_char_attr(app, attr, key);
-    field[position] = static_cast<char>(key);
+    store_typed_char(field, position, last_index, static_cast<char>(key));
     if (position < last_index) {
       ++position;
       placer(app);

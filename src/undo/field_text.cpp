@@ -5,8 +5,10 @@
 namespace undo {
 
 std::string slot_text(const char* slot, std::size_t size) {
+  // As the screen shows it: never past the slot's last character, whose
+  // place is the terminator's even where a file left something there.
   std::size_t end = 0;
-  while (end < size && slot[end] != '\0') ++end;
+  while (end + 1 < size && slot[end] != '\0') ++end;
   std::size_t first = 0;
   while (first < end && slot[first] == ' ') ++first;
   while (end > first && slot[end - 1] == ' ') --end;

@@ -7,8 +7,9 @@
 
 namespace undo {
 
-// A text slot up to its terminator without the blanks around it; "blank"
-// when nothing is left.
+// A text slot up to its terminator (at most size - 1 characters, as the
+// screen shows it) without the blanks around it; "blank" when nothing is
+// left.
 std::string slot_text(const char* slot, std::size_t size);
 // Tenths as "93.0".
 std::string tenths_text(int tenths);
