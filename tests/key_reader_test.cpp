@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
+#include "grid/grid_drawing.h"
 #include "shell/handler_stack.h"
 #include "shell/help.h"
 #include "shell/main_loop.h"
 #include "support/test_app.h"
+#include "undo/step_recorder.h"
 
 using testing_support::TestApp;
 
@@ -162,6 +167,37 @@ TEST(ReadKey, KeysTypedAheadAreHandledInFullAndPresentedOnce) {
             one_by_one.app.screen.buffer.cursor_shape.hidden());
   EXPECT_STREQ(ahead.app.storage.record.cells[1][2], "7");
   EXPECT_STREQ(ahead.app.storage.record.cells[1][1], one_by_one.app.storage.record.cells[1][1]);
+}
+
+// Keys typed while the terminal was too small were dropped: a field being
+// typed at the grid goes back to what it held before its first key, so that
+// no half of an edit stays; the message says so.
+TEST(ReadKey, AnEditCutShortByDroppedKeysIsPutBack) {
+  TestApp t;
+  t.start();
+  std::memcpy(t.app.storage.record.names[1], "Ann", 3);
+  std::memcpy(t.app.storage.record.headers[1].title, "Quiz", 4);
+  std::memcpy(t.app.storage.record.cells[1][1], "70", 2);
+  grid::redraw_grid_screen(t.app);
+  undo::start_tracking(t.app);
+  t.key('8');  // the first key of 85; the 5 comes while the notice is up
+  EXPECT_EQ(t.text_at(5, 27, 3), "80 ");
+  t.terminal.push({0, scan::SCREEN_BACK});
+  t.keys({});
+  EXPECT_EQ(std::string(t.app.storage.record.cells[1][1]), "70");
+  EXPECT_EQ(t.text_at(5, 27, 3), "70 ");
+  EXPECT_EQ(t.text_at(0, 4, 44), "KEYS WERE IGNORED: THE FIELD IS AS IT WAS   ");
+  EXPECT_EQ(t.cursor_col(), 27);
+  EXPECT_EQ(t.history(), "");  // nothing of the half edit is kept
+
+  // Typed again in full, the grade is taken as usual.
+  t.keys({"85", KEY_DOWN});
+  EXPECT_EQ(std::string(t.app.storage.record.cells[1][1]), "85");
+  // Without an edit under way there is nothing to put back.
+  t.terminal.push({0, scan::SCREEN_BACK});
+  t.keys({});
+  EXPECT_EQ(t.text_at(0, 4, 44), std::string(44, ' '));
+  EXPECT_EQ(std::string(t.app.storage.record.cells[1][1]), "85");
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/cp437.h"
+#include "platform/fd_writes.h"
 #include "platform/key_sequences.h"
 #include "platform/ncurses_display.h"
 #include "platform/size_notice.h"
@@ -45,6 +47,13 @@ int key_wait_ms() {
 }
 
 constexpr const char* WORKING_TERMINALS = "xterm-256color, tmux-256color, screen, linux or vt100";
+
+// A terminal one row short of the screen shows all of it but its last row,
+// the lower border of the function-key boxes.
+constexpr int FEWEST_ROWS = screen::ROWS - 1;
+// The xterm window-size request for 25 rows, the width kept; most terminal
+// programs honour it.
+constexpr char ASK_FOR_ALL_ROWS[] = "\x1b[8;25t";
 
 // Signal handlers reach only static storage: these flags are all they share
 // with the key read, which looks at them between waits.
@@ -178,6 +187,7 @@ NcursesTerminal::NcursesTerminal() {
   }
   choose_glyphs(utf8);
   read_function_keys(decoding_);
+  ask_for_all_rows();
   active_ = true;
   alternate_screen_ = display::capability("rmcup") != nullptr;
   append_capability("rmcup");
@@ -197,7 +207,7 @@ void NcursesTerminal::present(const screen::ScreenBuffer& buffer) {
 
 void NcursesTerminal::show() {
   if (!active_) return;
-  too_small_ = display::rows() < screen::ROWS || display::columns() < screen::COLS;
+  too_small_ = display::rows() < FEWEST_ROWS || display::columns() < screen::COLS;
   if (too_small_) {
     draw_size_notice();
     return;
@@ -224,7 +234,8 @@ void NcursesTerminal::choose_glyphs(bool utf8) {
 
 void NcursesTerminal::draw_changed_cells() {
   if (!shown_valid_) display::clear_all();
-  for (int r = 0; r < screen::ROWS; ++r) {
+  const int rows = std::min(display::rows(), screen::ROWS);
+  for (int r = 0; r < rows; ++r) {
     if (shown_valid_ &&
         std::memcmp(wanted_.cells[r], shown_.cells[r], sizeof wanted_.cells[r]) == 0) {
       continue;
@@ -248,7 +259,8 @@ void NcursesTerminal::place_cursor() {
   const bool visible = !wanted_.cursor_shape.hidden();
   // Hidden before drawing, shown after, so it never flickers across the screen.
   if (!visible) set_cursor_visible(false);
-  display::refresh_with_cursor_at(std::clamp(wanted_.cursor_row, 0, screen::ROWS - 1),
+  const int rows = std::min(display::rows(), screen::ROWS);
+  display::refresh_with_cursor_at(std::clamp(wanted_.cursor_row, 0, rows - 1),
                                   std::clamp(wanted_.cursor_col, 0, screen::COLS - 1));
   if (visible) set_cursor_visible(true);
 }
@@ -269,6 +281,13 @@ void NcursesTerminal::draw_size_notice() {
   set_cursor_visible(false);
   display::refresh_with_cursor_at(0, 0);
   shown_valid_ = false;
+}
+
+void NcursesTerminal::ask_for_all_rows() {
+  if (display::rows() != FEWEST_ROWS || display::columns() < screen::COLS) return;
+  // Nothing is lost if the request goes unanswered: the screen then shows
+  // without its last row.
+  write_all(STDOUT_FILENO, ASK_FOR_ALL_ROWS, sizeof ASK_FOR_ALL_ROWS - 1);
 }
 
 void NcursesTerminal::follow_signals() {
@@ -303,7 +322,9 @@ void NcursesTerminal::follow_resize() {
   resize_requested = 0;
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    const bool changed = size.ws_row != display::rows() || size.ws_col != display::columns();
     display::resize(size.ws_row, size.ws_col);
+    if (changed) ask_for_all_rows();
   }
   shown_valid_ = false;
   show();
@@ -351,14 +372,21 @@ std::optional<RawKey> NcursesTerminal::take_key(int timeout_ms) {
 }
 
 RawKey NcursesTerminal::read_raw_key() {
+  if (held_key_) return *std::exchange(held_key_, std::nullopt);
   for (;;) {
     if (stop_requested || input_closed_) throw screen::InputClosed(true);
     follow_signals();
+    if (keys_dropped_ && !too_small_) return screen_back(std::nullopt);
     const std::optional<RawKey> key = take_key(-1);
     // A key typed right after the terminal grew back may arrive before the
     // size change has been followed: follow it first, then judge the key.
     follow_signals();
-    if (key && !too_small_) return *key;
+    if (too_small_) {
+      drop(key);
+      continue;
+    }
+    if (keys_dropped_) return screen_back(key);
+    if (key) return *key;
   }
 }
 
@@ -367,17 +395,33 @@ RawKey NcursesTerminal::read_raw_key() {
 // on its way), and a key the size notice would swallow must not leave the
 // screen unshown.
 bool NcursesTerminal::key_waiting() {
+  if (held_key_) return true;
   if (stop_requested || input_closed_ || too_small_ || pending_.empty()) return false;
   return decode_key(pending_, false, decoding_).has_value();
 }
 
 std::optional<RawKey> NcursesTerminal::poll_raw_key() {
+  if (held_key_) return std::exchange(held_key_, std::nullopt);
   follow_signals();
   if (stop_requested || input_closed_) return std::nullopt;
   const std::optional<RawKey> key = take_key(0);
   follow_signals();
-  if (too_small_) return std::nullopt;
+  if (too_small_) {
+    drop(key);
+    return std::nullopt;
+  }
   return key;
+}
+
+void NcursesTerminal::drop(const std::optional<RawKey>& key) {
+  // The notice says that keys are ignored until the terminal is larger.
+  if (key) keys_dropped_ = true;
+}
+
+RawKey NcursesTerminal::screen_back(const std::optional<RawKey>& next) {
+  keys_dropped_ = false;
+  held_key_ = next;
+  return {0, scan::SCREEN_BACK};
 }
 
 bool NcursesTerminal::closed() {

@@ -18,8 +18,10 @@ namespace platform {
 // Typed characters are read in the locale's character set; one of several bytes per character
 // other than UTF-8 is refused at construction. The terminal's own function key strings (terminfo)
 // are F1..F10 whatever else their bytes could mean.
-// Only present() sends anything to the terminal, and only the cells that changed. A terminal
-// smaller than 80x25 shows a notice, and its keys are ignored, until it is made large enough.
+// Only present() sends anything to the terminal, and only the cells that changed, besides the
+// request for 25 rows that a terminal of 24 gets at the start and after every resize; where the
+// request goes unanswered, the screen shows without its last row. A terminal smaller than 80x24
+// shows a notice, and its keys are ignored, until it is made large enough.
 //
 // Hang-up and termination (SIGHUP, SIGTERM, SIGINT) make the key read throw
 // InputClosed(true) so the program saves as at quit; a crash restores the
@@ -62,6 +64,13 @@ class NcursesTerminal : public screen::Terminal {
   void follow_suspend();
   // Redraw everything after the terminal changed size.
   void follow_resize();
+  // A terminal of 24 rows is asked for 25.
+  void ask_for_all_rows();
+  // A key typed while the notice is up.
+  void drop(const std::optional<RawKey>& key);
+  // The answer that tells the program of the keys dropped; `next` (the key
+  // that came right after, if any) is the answer of the next read.
+  RawKey screen_back(const std::optional<RawKey>& next);
   // Bring the terminal in line with wanted_.
   void show();
   void draw_changed_cells();
@@ -86,7 +95,11 @@ class NcursesTerminal : public screen::Terminal {
   std::string pending_;            // bytes read but not yet decoded
   KeyDecoding decoding_;           // the terminal's function keys, the locale's characters
   int key_wait_ms_ = 0;            // for the rest of a sequence after Esc
-  bool utf8_ = true;               // the locale's character set is UTF-8
+  bool keys_dropped_ = false;      // keys came while the notice was up
+  // The first key after the notice, read before the program was told of
+  // the keys dropped; answered by the next read.
+  std::optional<RawKey> held_key_;
+  bool utf8_ = true;  // the locale's character set is UTF-8
   std::array<Glyph, 256> glyphs_{};
 };
 

@@ -6,9 +6,9 @@
 namespace platform {
 
 std::vector<std::string> size_notice_lines(int columns, int rows) {
-  const std::string text = "The Korva Gradebook needs a terminal of at least 80x25. This one is " +
+  const std::string text = "The Korva Gradebook needs at least 80x24 (this one is " +
                            std::to_string(columns) + "x" + std::to_string(rows) +
-                           ": please make it larger.";
+                           "). Keys are ignored until it is larger.";
   const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
   std::vector<std::string> lines;
   std::string line;

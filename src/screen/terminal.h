@@ -28,7 +28,9 @@ class Terminal {
   virtual VideoState read_video_state() { return {}; }
   // Make the real display show the buffer (cells, cursor position and shape).
   virtual void present(const ScreenBuffer& buffer) = 0;
-  // Wait for one key press; throws InputClosed when none can come.
+  // Wait for one key press; throws InputClosed when none can come. Answers
+  // {0, scan::SCREEN_BACK} once the screen shows again after keys typed
+  // while it could not be shown were dropped.
   virtual RawKey read_raw_key() = 0;
   // A key already waiting, if any, without blocking.
   virtual std::optional<RawKey> poll_raw_key() = 0;

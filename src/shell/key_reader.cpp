@@ -3,8 +3,14 @@
 #include <cstdint>
 
 #include "app.h"
+#include "averaging/averaging_settings.h"
+#include "grid/grid_drawing.h"
+#include "grid/grid_navigation.h"
+#include "screen/message_line.h"
 #include "screen/screen_services.h"
+#include "shell/handler_stack.h"
 #include "storage/edit_journal.h"
+#include "undo/step_recorder.h"
 
 namespace shell {
 
@@ -44,6 +50,25 @@ constexpr ExtendedKey EXTENDED_KEY_MAP[] = {
     {scan::UNLISTED, KEY_UNKNOWN},
 };
 
+constexpr const char* FIELD_PUT_BACK = "KEYS WERE IGNORED: THE FIELD IS AS IT WAS";
+
+bool is_screen_back(RawKey raw) {
+  return raw.ascii == 0 && raw.scan == scan::SCREEN_BACK;
+}
+
+// Keys typed into a field of the grid were dropped while the terminal was too
+// small: what the field holds is part of an edit. It goes back to what it was
+// before the edit's first key, and the message says so.
+void put_back_cut_edit(App& app) {
+  if (!is_active(app, grid::grid_handler) || !undo::drop_open_step(app)) return;
+  app.screen.edit_position = 0;
+  grid::redraw_grid_screen(app);
+  averaging::show_averaging_status(app);
+  screen::show_message(app, FIELD_PUT_BACK);
+  dispatch(app, KEY_REFRESH);
+  app.shell.keys_journaled = false;
+}
+
 }  // namespace
 
 KeyCode key_code_of(RawKey raw) {
@@ -55,20 +80,27 @@ KeyCode key_code_of(RawKey raw) {
 }
 
 KeyCode read_key(App& app) {
-  if (!app.terminal.key_waiting()) {
-    // Before the program waits, every change of the keys already read is in
-    // the journal, and what the screen then shows is never lost. Right
-    // after the main loop's key that is already so.
-    if (app.journal != nullptr && !app.shell.keys_journaled) {
-      app.journal->record_changes(app.storage);
+  for (;;) {
+    if (!app.terminal.key_waiting()) {
+      // Before the program waits, every change of the keys already read is
+      // in the journal, and what the screen then shows is never lost. Right
+      // after the main loop's key that is already so.
+      if (app.journal != nullptr && !app.shell.keys_journaled) {
+        app.journal->record_changes(app.storage);
+      }
+      screen::present(app);
     }
-    screen::present(app);
+    const RawKey raw = app.terminal.read_raw_key();
+    if (!is_screen_back(raw)) return key_code_of(raw);
+    put_back_cut_edit(app);
   }
-  return read_key_as_shown(app);
 }
 
 KeyCode read_key_as_shown(App& app) {
-  return key_code_of(app.terminal.read_raw_key());
+  for (;;) {
+    const RawKey raw = app.terminal.read_raw_key();
+    if (!is_screen_back(raw)) return key_code_of(raw);
+  }
 }
 
 std::optional<KeyCode> poll_key(App& app) {

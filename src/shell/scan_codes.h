@@ -33,6 +33,9 @@ inline constexpr std::uint8_t F10 = 0x44;
 // Any scan code not listed (Alt combinations, unknown sequences) reads as the
 // unlisted extended key.
 inline constexpr std::uint8_t UNLISTED = 0x00;
+// Not a key: the terminal shows the screen again after it dropped keys that
+// were typed while it was too small to show it.
+inline constexpr std::uint8_t SCREEN_BACK = 0xFE;
 }  // namespace scan
 
 struct RawKey {

@@ -139,6 +139,17 @@ void close_step(App& app) {
   t.step_brief.clear();
 }
 
+bool drop_open_step(App& app) {
+  Tracker& t = app.undo.tracker;
+  if (!t.started || !t.step_open) return false;
+  write_tracked(app, t.snapshot);
+  t.step_open = false;
+  t.step_name.clear();
+  t.step_who.clear();
+  t.step_brief.clear();
+  return true;
+}
+
 void name_step(App& app, std::string what, std::string who, std::string brief) {
   app.undo.tracker.step_name = std::move(what);
   app.undo.tracker.step_who = std::move(who);

@@ -21,6 +21,10 @@ void after_key(App& app);
 // Closes the open step now (before undo, redo, or the history window reads
 // the file).
 void close_step(App& app);
+// Puts the tracked state back as it was when the open step began, and drops
+// the step: nothing of it is kept or written to the history. False when no
+// step is open.
+bool drop_open_step(App& app);
 
 // A command names the step it makes ("sorted by name"), and the step is
 // then one history line; who is the student it concerns, if one; brief is

@@ -2,7 +2,8 @@
 # The real program on a pseudo-terminal, its bytes read raw: in the C locale
 # frames come in the terminal's line-drawing set and nothing beyond ASCII is
 # sent, the farewell included; in a UTF-8 locale frames are Unicode box
-# characters. A terminal too small shows the whole notice, wrapped; TERM
+# characters. A terminal of 24 rows is asked for 25 and runs at 24 where it
+# stays so. A terminal too small shows the whole notice, wrapped; TERM
 # unset, unknown or unable to place the cursor is refused with the reason.
 # Usage: line_drawing.sh path/to/korva
 set -euo pipefail
@@ -31,11 +32,13 @@ def run(env_changes, keys=(), rows=25, columns=80, name="session"):
             env.pop(key, None)
         else:
             env[key] = value
+    size = struct.pack("HHHH", rows, columns, 0, 0)
     pid, fd = pty.fork()
     if pid == 0:
+        # The size is set before the program starts, as a terminal window does.
+        fcntl.ioctl(0, termios.TIOCSWINSZ, size)
         os.chdir(directory)
         os.execve(korva, [korva, "--no-backup"], env)
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
     seen = b""
 
     def read_for(seconds, until=None):
@@ -95,9 +98,17 @@ expect("UTF-8: the program ended at quit (%d)" % code, code == 0)
 expect("UTF-8: frames are not Unicode box characters", "┌────".encode() in unicode)
 expect("UTF-8: the line-drawing set was used", b"\x1b(0" not in unicode)
 
+# A terminal of 24 rows is asked for 25 (the xterm window-size request) and
+# runs all the same when it stays at 24; one of 25 is never asked.
+short, code = run({"LANG": "C.UTF-8", "TERM": "xterm"}, session, rows=24, name="short")
+expect("80x24: the program ended at quit (%d)" % code, code == 0)
+expect("80x24: the terminal was not asked for 25 rows", b"\x1b[8;25t" in short)
+expect("80x24: the class window did not show", b"SELECT CLASS" in short)
+expect("80x25: the terminal was asked to change its size", b"\x1b[8;25t" not in unicode)
+
 small, _ = run({"LANG": "C.UTF-8", "TERM": "xterm"}, rows=5, columns=20, name="small")
-for line in [b"The Korva Gradebook", b"needs a terminal of", b"at least 80x25. This",
-             b"one is 20x5: please", b"make it larger."]:
+for line in [b"The Korva Gradebook", b"needs at least 80x24", b"(this one is 20x5).",
+             b"Keys are ignored", b"until it is larger."]:
     expect("20x5: the notice lacks %r" % line, line in small)
 
 for term, message in [

@@ -1,10 +1,11 @@
 #!/bin/bash
 # The real program in tmux when the terminal misbehaves: resized again and
-# again while keys arrive, shrunk below 80x25 and back, closed under it,
-# the program stopped by signals, started with standard error closed. It
-# must never crash, must redraw exactly what an undisturbed twin shows, must
-# save on a hang-up as quit does, and must give the terminal back as it
-# found it. Usage: terminal_faults.sh path/to/korva
+# again while keys arrive, shrunk below 80x24 and back, closed under it,
+# the program stopped by signals, started with standard error closed, keys
+# typed while it is too small, a terminal of 80x24. It must never crash,
+# must redraw exactly what an undisturbed twin shows, must save on a hang-up
+# as quit does, must never keep half of an edit, and must give the terminal
+# back as it found it. Usage: terminal_faults.sh path/to/korva
 set -euo pipefail
 
 korva="$(realpath "$1")"
@@ -91,14 +92,14 @@ for i in "${!keys[@]}"; do
   # Keys that come while the terminal is too small are not taken; these
   # wait until the program has seen the terminal grow back.
   sleep 0.05
-  wait_for_absence -t storm "needs a terminal of at least 80x25"
+  wait_for_absence -t storm "The Korva Gradebook needs at least 80x24"
   # shellcheck disable=SC2086
   press -t storm ${keys[$i]}
   tmux_ resize-window -t storm -x 120 -y 40
   tmux_ resize-window -t storm -x 80 -y 25
 done
 tmux_ resize-window -t storm -x 70 -y 20
-wait_for -t storm "needs a terminal of at least 80x25"
+wait_for -t storm "The Korva Gradebook needs at least 80x24"
 tmux_ resize-window -t storm -x 80 -y 25
 sleep 0.5
 # Text and attributes (as escape sequences), blanks at the ends of rows
@@ -175,4 +176,31 @@ press -t no-stderr y
 terminal_restored no-stderr
 [[ "$(cat "$work/no-stderr.exit")" == 0 ]] || fail "no-stderr: exit code $(cat "$work/no-stderr.exit")"
 expect_saved no-stderr 55
+
+# 6. Keys typed while the terminal is too small are ignored, as the notice
+# says, and a grade typed in part before it is put back when the grid shows
+# again: the file keeps the grade as it was.
+start small
+press -t small Up 0 9 0 1 2 6 Down 7 0 Down Up 8
+tmux_ resize-window -t small -x 70 -y 20
+wait_for -t small "Keys are"
+press -t small 5 Down
+tmux_ resize-window -t small -x 80 -y 25
+wait_for -t small "KEYS WERE IGNORED: THE FIELD IS AS IT WAS"
+[[ "$(screen_of -t small | sed -n 6p | cut -c28-30)" == "70" ]] ||
+  fail "small: the half-typed grade stayed"
+# A terminal of 80x24 that keeps its size (tmux does not grow on request)
+# shows everything but the last row, the function-key boxes' lower border.
+tmux_ resize-window -t small -x 80 -y 24
+wait_for_absence -t small "Keys are"
+wait_for -t small "F1: HELP"
+[[ "$(tmux_ display -p -t small '#{pane_height}')" == 24 ]] || fail "80x24: the pane is not 24 rows"
+[[ "$(screen_of -t small | sed -n 24p)" == *"│F1: HELP        │"*"│F6:AVERAGING    │"* ]] ||
+  fail "80x24: the function-key captions are not on the last row"
+[[ "$(screen_of -t small | sed -n 1p)" == *" USE ESCAPE TO QUIT "* ]] ||
+  fail "80x24: the first row moved"
+press -t small Escape
+press -t small y
+terminal_restored small
+expect_saved small 70
 echo "PASS"
