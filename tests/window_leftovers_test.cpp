@@ -352,7 +352,7 @@ CLASS:               1)   /  /           2)   /  /           3)   /  /
   ) Student 7              └─────────── │        D+    69.0 %         │ ──────┘
                                         │        D     66.0 %         │
   ) Student 8              73           │        D-    63.0 %         │
-      Averaging Percentage     STANDARD │        F     59.0 %         │
+      Averaging Percentage     USING CU │        F     59.0 %         │ ASS
   ) Student 9              77           └─────────────────────────────┘
  ┌────────────────┐  ┌────────────────┐  ┌────────────────┐  ┌────────────────┐
  │F1: HELP        │  │F3:SELECT CLASS │  │F4:PRINTING     │  │F6:AVERAGING    │

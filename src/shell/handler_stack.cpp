@@ -61,36 +61,58 @@ void push_handler_pair(App& app, Handler handler, Handler opener) {
   if (from > 0) {
     for (int r = 0; r < WINDOW_AREA_ROWS; ++r) {
       for (int c = 0; c < WINDOW_AREA_COLUMNS; ++c) {
-        s.area_below[from][r][c] =
-            app.screen.buffer.cells[WINDOW_AREA_TOP + r][WINDOW_AREA_LEFT + c];
+        s.area_at[from][r][c] = app.screen.buffer.cells[WINDOW_AREA_TOP + r][WINDOW_AREA_LEFT + c];
       }
     }
     ++s.handler_level;
   }
-  s.slots[++s.handler_level] = handler;
-  s.opened_from[s.handler_level] = from;
-  s.slots[++s.handler_level] = opener;
-  s.opened_from[s.handler_level] = from;
+  for (Handler h : {handler, opener}) {
+    s.slots[++s.handler_level] = h;
+    s.opened_from[s.handler_level] = from;
+    s.covered[s.handler_level] = AreaRect{};
+  }
 }
 
 void repaint_screens_below(App& app) {
   const HandlerStack& s = app.shell.handlers;
+  // The screens below the active one, from the nearest down.
+  int below[HANDLER_SLOTS];
+  int count = 0;
   const int level = s.handler_level;
-  const int from = level > 0 && level < HANDLER_SLOTS ? s.opened_from[level] : 0;
-  if (from == 0) {
-    grid::repaint_covered_cells(app);
-    return;
+  for (int from = level > 0 && level < HANDLER_SLOTS ? s.opened_from[level] : 0;
+       from > 0 && count < HANDLER_SLOTS; from = s.opened_from[from]) {
+    below[count++] = from;
   }
-  for (int r = 0; r < WINDOW_AREA_ROWS; ++r) {
-    for (int c = 0; c < WINDOW_AREA_COLUMNS; ++c) {
-      app.screen.buffer.cells[WINDOW_AREA_TOP + r][WINDOW_AREA_LEFT + c] = s.area_below[from][r][c];
+  // The grid as it is now, then each screen's part as it showed when the
+  // one above it opened, from the lowest up.
+  grid::repaint_covered_cells(app);
+  while (count > 0) {
+    const int screen_level = below[--count];
+    const AreaRect& part = s.covered[screen_level];
+    for (int r = part.top; r <= part.bottom; ++r) {
+      for (int c = part.left; c <= part.right; ++c) {
+        app.screen.buffer.cells[WINDOW_AREA_TOP + r][WINDOW_AREA_LEFT + c] =
+            s.area_at[screen_level][r][c];
+      }
     }
   }
 }
 
 void open_window(App& app, KeyCode, int top, int left, int bottom, int right, int title) {
   screen::draw_window(app, top, left, bottom, right, title);
-  if (app.shell.handlers.handler_level > 0) --app.shell.handlers.handler_level;
+  HandlerStack& s = app.shell.handlers;
+  // What the window covers of the window area: the rows and columns that
+  // draw_window clears.
+  const AreaRect part{
+      static_cast<std::int8_t>(std::max(top - WINDOW_AREA_TOP, 0)),
+      static_cast<std::int8_t>(std::max(left - 1 - WINDOW_AREA_LEFT, 0)),
+      static_cast<std::int8_t>(std::min(bottom - 1 - WINDOW_AREA_TOP, WINDOW_AREA_ROWS - 1)),
+      static_cast<std::int8_t>(std::min(right + 1 - WINDOW_AREA_LEFT, WINDOW_AREA_COLUMNS - 1))};
+  if (s.handler_level > 0 && s.handler_level < HANDLER_SLOTS) {
+    s.covered[s.handler_level] = part;
+    s.covered[s.handler_level - 1] = part;
+  }
+  if (s.handler_level > 0) --s.handler_level;
   dispatch(app, KEY_NONE);
 }
 

@@ -20,6 +20,15 @@ inline constexpr int WINDOW_AREA_LEFT = 24;
 inline constexpr int WINDOW_AREA_ROWS = 17;
 inline constexpr int WINDOW_AREA_COLUMNS = 56;
 
+// Rows and columns of the window area that a screen covers, both inclusive
+// and counted within the area.
+struct AreaRect {
+  std::int8_t top = 0;
+  std::int8_t left = 0;
+  std::int8_t bottom = WINDOW_AREA_ROWS - 1;
+  std::int8_t right = WINDOW_AREA_COLUMNS - 1;
+};
+
 // The open screens, the grid at the bottom: each screen's handler, with its
 // opener in the slot above until the opener has drawn the screen. Only the
 // verbs of the handler stack read or change it.
@@ -27,10 +36,13 @@ class HandlerStack {
   Handler slots[HANDLER_SLOTS] = {};
   std::int16_t handler_level = 0;
   // Per slot of a screen's handler and opener: the level it was opened
-  // from (0: from the grid), and the window area as it showed then, with
-  // the screen of that level on top.
+  // from (0: from the grid) and the part of the window area it covers (its
+  // window, or all of the area for a screen drawn otherwise).
   std::int16_t opened_from[HANDLER_SLOTS] = {};
-  screen::Cell area_below[HANDLER_SLOTS][WINDOW_AREA_ROWS][WINDOW_AREA_COLUMNS] = {};
+  AreaRect covered[HANDLER_SLOTS] = {};
+  // Per level a screen was opened from: the window area as it showed then,
+  // with the screen of that level on top.
+  screen::Cell area_at[HANDLER_SLOTS][WINDOW_AREA_ROWS][WINDOW_AREA_COLUMNS] = {};
 
   friend void start_stack(App& app, Handler bottom);
   friend void push_handler_pair(App& app, Handler handler, Handler opener);
