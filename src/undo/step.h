@@ -28,9 +28,9 @@ struct Step {
   // then one line per change: who, what, old and new split by tabs (code
   // page 437).
   StepBytes bytes;
-  std::uint32_t sequence = 0;    // run-wide order, to drop the oldest first
-  Place place;                   // where the cursor goes after undo or redo
-  bool roster_copy : 1 = false;  // changed another class's file: never undone
+  std::uint32_t sequence = 0;     // run-wide order, to drop the oldest first
+  Place place;                    // where the cursor goes after undo or redo
+  bool roster_copy : 1 = false;   // changed another class's file: never undone
   bool named : 1 = false;
 
   // Keeps the ranges and, for a named step, its text.

@@ -42,8 +42,8 @@ std::string_view brief_of(std::string_view step_text) {
   return step_text.substr(0, step_text.find('\n'));
 }
 
-}  // namespace
-
+// The message line's description of changes: the first change's, and how
+// many more there are.
 std::vector<screen::TextPart> brief_of_changes(const std::vector<Change>& changes) {
   if (changes.empty()) return {};
   std::vector<screen::TextPart> brief = changes.front().brief;
@@ -52,6 +52,8 @@ std::vector<screen::TextPart> brief_of_changes(const std::vector<Change>& change
   }
   return brief;
 }
+
+}  // namespace
 
 std::string text_of_changes(const std::vector<Change>& changes) {
   std::string text;

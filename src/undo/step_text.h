@@ -9,9 +9,6 @@ struct App;
 
 namespace undo {
 
-// The message line's description of changes: the first change's, and how
-// many more there are.
-std::vector<screen::TextPart> brief_of_changes(const std::vector<Change>& changes);
 // A step's text from its changes, or from the name a command gave it.
 std::string text_of_changes(const std::vector<Change>& changes);
 std::string text_of_named_step(const std::string& what, const std::string& who,
