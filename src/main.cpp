@@ -27,6 +27,7 @@
 #include "storage/backups.h"
 #include "storage/data_lock.h"
 #include "storage/edit_journal.h"
+#include "storage/journal_recovery.h"
 #include "storage/read_problems.h"
 
 namespace {
@@ -133,13 +134,29 @@ int main(int argc, char** argv) {
   const storage::StorageState& st = app->storage;
   if (app->shell.data_started && journal.has_unsaved_edits()) {
     // A class left after its saves failed, or a quit that could not write
-    // everything: the edits are in the journal, and the teacher is told so.
+    // everything: the teacher is told where the edits are, as the disk
+    // holds them now.
+    const bool kept = journal.unsaved_edits_kept();
     terminal.reset();
-    std::fprintf(stderr,
-                 "korva: some edits could not be written into the files; they are kept in %s "
-                 "and offered again when korva starts there\n",
-                 platform::quoted(command_line.data_directory + "/journal").c_str());
+    if (kept) {
+      std::fprintf(stderr,
+                   "korva: some edits could not be written into the files; they are kept in %s "
+                   "and offered again when korva starts there\n",
+                   platform::quoted(command_line.data_directory + "/journal").c_str());
+    } else {
+      std::fprintf(stderr,
+                   "korva: some edits could not be written into the files nor into the journal "
+                   "in %s (the disk may be full); they are lost\n",
+                   platform::quoted(command_line.data_directory).c_str());
+    }
     return code;
+  }
+  if (!app->shell.data_started && st.unreadable_file.empty() &&
+      storage::check_journal(data).state == storage::JournalState::unsaved) {
+    terminal.reset();
+    return fail(code, "the unsaved edits of an interrupted run were not restored; they stay in " +
+                          platform::quoted(command_line.data_directory + "/journal") +
+                          " and are offered again when korva starts there");
   }
   if (st.unreadable_file.empty() || app->shell.data_started) return code;
   terminal.reset();  // the terminal is itself again before the message

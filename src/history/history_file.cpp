@@ -49,17 +49,9 @@ void close_history(App& app) {
 void show_history_failure(App& app) {
   undo::UndoState& u = app.undo;
   if (!u.history_failed || u.history_failure_shown || app.shell.quit_confirmed) return;
-  constexpr int MESSAGE_COLUMN = 4;
-  constexpr int MESSAGE_END = 48;
-  for (int c = MESSAGE_COLUMN; c < MESSAGE_END; ++c) {
-    if (app.screen.buffer.cells[0][c].ch != ' ') return;
-  }
+  if (!screen::shown_message(app).empty()) return;
   u.history_failure_shown = true;
-  // The cursor stays on the field the keys are in.
-  const int row = app.screen.buffer.cursor_row;
-  const int col = app.screen.buffer.cursor_col;
-  screen::show_message(app, HISTORY_NOT_WRITTEN);
-  screen::set_cursor(app, row, col);
+  screen::show_note(app, HISTORY_NOT_WRITTEN);
 }
 
 void record_recovery(App& app, bool recovered, std::string_view journal_kept_as) {

@@ -3,11 +3,13 @@
 // cache at once, as a write would be (a killed program loses nothing), but
 // costs no call to the system; sync() makes it durable as it would a write.
 // The room is reserved with fallocate, so a full disk fails the reservation
-// and never a store. Where the file system can reserve or map nothing, the
-// handle writes instead. Closing gives back the room not filled.
+// and never a store. Where the file system can reserve or map nothing, or
+// its reserved room could still fail a store (maps_appends), the handle
+// writes instead. Closing gives back the room not filled.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,12 +52,30 @@ off_t text_end(int fd, off_t size) {
   return 0;
 }
 
+// The file systems whose reserved room a store can fill without failing
+// (statfs's f_type).
+constexpr long EXT4_MAGIC = 0xEF53;
+constexpr long XFS_MAGIC = 0x58465342;
+constexpr long TMPFS_MAGIC = 0x01021994;
+
 }  // namespace
+
+bool PosixDataDirectory::maps_appends(int fd) {
+  struct statfs st {};
+  if (::fstatfs(fd, &st) != 0) return false;
+  const long type = static_cast<long>(st.f_type);
+  return type == EXT4_MAGIC || type == XFS_MAGIC || type == TMPFS_MAGIC;
+}
 
 class PosixDataDirectory::AppendHandle : public storage::DataDirectory::AppendFile {
  public:
-  AppendHandle(PosixDataDirectory& owner, int fd, bool created, off_t end, off_t size)
-      : owner_(owner), fd_(fd), name_unsynced_(created), end_(end), room_(size) {}
+  AppendHandle(PosixDataDirectory& owner, int fd, bool created, off_t end, off_t size, bool mapping)
+      : owner_(owner),
+        fd_(fd),
+        name_unsynced_(created),
+        mapping_(mapping),
+        end_(end),
+        room_(size) {}
   ~AppendHandle() override {
     unmap();
     if (room_ > end_) static_cast<void>(::ftruncate(fd_, end_));
@@ -135,7 +155,7 @@ class PosixDataDirectory::AppendHandle : public storage::DataDirectory::AppendFi
   PosixDataDirectory& owner_;
   int fd_;
   bool name_unsynced_;
-  bool mapping_ = true;
+  bool mapping_;
   off_t end_;   // where the next append goes
   off_t room_;  // the file's size: end_ and the room after it
   char* map_ = nullptr;
@@ -155,7 +175,7 @@ std::unique_ptr<storage::DataDirectory::AppendFile> PosixDataDirectory::open_app
   }
   const off_t end = kind == LogKind::text_lines ? text_end(fd, st.st_size) : st.st_size;
   ::lseek(fd, end, SEEK_SET);
-  return std::make_unique<AppendHandle>(*this, fd, !existed, end, st.st_size);
+  return std::make_unique<AppendHandle>(*this, fd, !existed, end, st.st_size, maps_appends(fd));
 }
 
 }  // namespace platform

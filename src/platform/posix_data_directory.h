@@ -69,6 +69,12 @@ class PosixDataDirectory : public storage::DataDirectory {
   // How much room an append file reserves at a time (64 KiB); a test
   // directory asks for less so that every append needs new room.
   virtual off_t room_ahead() const;
+  // Whether an append file open as fd may be a shared mapping of reserved
+  // room: only where a store into reserved room can never fail later (ext4,
+  // xfs, tmpfs). On copy-on-write, compressed, network and other file
+  // systems a store could fault when the page is written back, so appends
+  // are writes there.
+  virtual bool maps_appends(int fd);
 
  private:
   class AppendHandle;

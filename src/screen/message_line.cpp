@@ -30,4 +30,19 @@ void clear_message(App& app) {
   for (int i = 0; i < MESSAGE_LINE_WIDTH; ++i) put_char_attr(app, ATTR_NORMAL, ' ');
 }
 
+std::string shown_message(const App& app) {
+  std::string text;
+  for (int c = MESSAGE_COLUMN; c < MESSAGE_LINE_WIDTH; ++c) {
+    text.push_back(static_cast<char>(app.screen.buffer.cells[0][c].ch));
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+void show_note(App& app, const char* text) {
+  const int row = app.screen.buffer.cursor_row;
+  const int col = app.screen.buffer.cursor_col;
+  show_message(app, text);
+  set_cursor(app, row, col);
+}
+
 }  // namespace screen

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 struct App;
 
@@ -10,5 +11,10 @@ void show_message(App& app, const char* text);
 void clear_message(App& app);
 // Whether something stands on the message line (columns 0..47).
 bool message_shown(const App& app);
+// The message shown, without the blanks after it; empty when none is.
+std::string shown_message(const App& app);
+// Show a message about the program itself between keys: the cursor stays
+// on the field the keys are in.
+void show_note(App& app, const char* text);
 
 }  // namespace screen

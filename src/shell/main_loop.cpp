@@ -17,6 +17,7 @@
 #include "storage/class_files.h"
 #include "storage/edit_journal.h"
 #include "storage/journal_recovery.h"
+#include "storage/unprotected_edits.h"
 #include "undo/step_recorder.h"
 
 namespace shell {
@@ -43,13 +44,18 @@ void start(App& app) {
   screen::hide_cursor(app);
   start_stack(app, grid::grid_handler);
   show_title(app);
-  storage::recover_edits(app);
+  if (!storage::recover_edits(app)) return;
   app.grid.layout = grid::LayoutKind::normal;
   // A file that could not be read is never saved over: the program stops.
   if (!storage::start_data(app)) return;
   app.shell.data_started = true;
   undo::start_tracking(app);
-  if (app.shell.start_message != nullptr) screen::show_message(app, app.shell.start_message);
+  if (!app.shell.recovery_message.empty()) {
+    screen::show_message(app, app.shell.recovery_message.c_str());
+  } else if (app.shell.start_message != nullptr) {
+    screen::show_message(app, app.shell.start_message);
+  }
+  storage::show_unprotected_edits(app);
 }
 
 void handle_key(App& app, KeyCode key) {
@@ -74,6 +80,7 @@ void handle_key(App& app, KeyCode key) {
     app.journal->record_changes(app.storage);
     app.shell.keys_journaled = true;
   }
+  storage::show_unprotected_edits(app);
 }
 
 int run(App& app) {

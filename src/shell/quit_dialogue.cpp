@@ -6,6 +6,7 @@
 #include "shell/handler_stack.h"
 #include "shell/key_reader.h"
 #include "storage/class_files.h"
+#include "storage/edit_journal.h"
 
 namespace shell {
 
@@ -15,6 +16,8 @@ constexpr const char* QUIT_QUESTION = "DO YOU REALLY WANT TO QUIT? (Y/N)";
 // Shown when a file could not be written at quit: quitting now would lose
 // the edits that are only in memory.
 constexpr const char* QUIT_ANYWAY_QUESTION = "NOT ALL SAVED! QUIT ANYWAY? (Y/N)";
+// The same, when the edit journal on disk does not hold them either.
+constexpr const char* QUIT_LOSING_QUESTION = "NOT SAVED, EDITS WOULD BE LOST! QUIT? (Y/N)";
 constexpr const char* FAREWELL = "DON'T FORGET TO BACK UP YOUR DISK. See you later!";
 
 }  // namespace
@@ -44,7 +47,10 @@ void quit_dialogue(App& app) {
     dispatch(app, KEY_REFRESH);
     return;
   }
-  if (!storage::save_at_quit(app) && !ask_yes_no(app, QUIT_ANYWAY_QUESTION)) {
+  if (!storage::save_at_quit(app) &&
+      !ask_yes_no(app, app.journal == nullptr || app.journal->unsaved_edits_kept()
+                           ? QUIT_ANYWAY_QUESTION
+                           : QUIT_LOSING_QUESTION)) {
     dispatch(app, KEY_REFRESH);
     return;
   }

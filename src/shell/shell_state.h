@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "screen/screen_buffer.h"
 #include "shell/key_codes.h"
@@ -76,6 +77,9 @@ struct ShellState {
   // Shown on the message line once the first class is on screen (a failed
   // start-up backup); owned by the caller for the whole run.
   const char* start_message = nullptr;
+  // What the recovery of an interrupted run's journal did; shown instead of
+  // start_message when set.
+  std::string recovery_message;
 };
 
 }  // namespace shell

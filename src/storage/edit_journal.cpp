@@ -83,6 +83,11 @@ void EditJournal::record_changes(const StorageState& state) {
   note(entry, JOURNAL_CLASS_DIRECTORY, &state.directory);
   note(entry, JOURNAL_DISK_EQUIVALENTS, &state.equivalents);
   note(entry, journal_file_of_class(state.current_class), &state.record);
+  if (begun_ && !protecting()) {
+    // Written whole again: the new journal holds every unsaved edit.
+    checkpoint();
+    return;
+  }
   if (entry.empty() || broken_) return;
   entry.end();
   ++sequence_;
@@ -106,7 +111,7 @@ void EditJournal::saved(int file, const void* image) {
   copies_[file].assign(static_cast<const char*>(image), size);
   const bool covered = unsaved_[file] || on_disk_[file] != in_header_[file];
   unsaved_[file] = false;
-  if (covered || broken_) checkpoint();
+  if (covered || !protecting()) checkpoint();
 }
 
 void EditJournal::checkpoint() {
@@ -143,12 +148,23 @@ void EditJournal::finish() {
   // A journal of an earlier run that this one did not begin over is kept.
   if (!begun_) return;
   if (has_unsaved_edits()) {
+    if (!protecting()) checkpoint();
     if (!broken_) sync_.sync_now();
     return;
   }
   sync_.attach(nullptr);
   file_.reset();
   remove_journal(data_);
+}
+
+bool EditJournal::unsaved_edits_kept() {
+  if (!protecting() || !sync_.sync_now()) return false;
+  const JournalCheck check = check_journal(data_);
+  if (check.state != JournalState::unsaved || check.damaged_edits > 0) return false;
+  for (int f = 0; f < JOURNAL_FILES; ++f) {
+    if (unsaved_[f] && check.images[f] != copies_[f]) return false;
+  }
+  return true;
 }
 
 }  // namespace storage

@@ -18,7 +18,9 @@ namespace storage {
 // entry in one write: a file's first change since it was loaded or saved as
 // its whole image, later ones as the range of bytes that changed. A save of a file
 // checkpoints: the journal is replaced by one without that file's entries.
-// While the journal cannot be written the run goes on without it.
+// While the journal cannot be written (a failed start, append or flush) the
+// run goes on, protecting() says so, and every key and save tries again to
+// write it whole.
 class EditJournal {
  public:
   // sync_delay as for JournalSync: without one, entries are made durable
@@ -45,6 +47,12 @@ class EditJournal {
   bool has_unsaved_edits() const;
   // Make the appended entries durable now. False when the flush failed.
   bool sync_now() { return sync_.sync_now(); }
+  // The journal this run began is there and every entry went into it
+  // (a flush that failed counts as lost).
+  bool protecting() { return begun_ && !broken_ && !sync_.failed(); }
+  // Every unsaved edit is durably in the journal on disk: read back, it
+  // replays to what the program holds.
+  bool unsaved_edits_kept();
 
  private:
   // Add the file's change since its copy to the key's entry.

@@ -127,6 +127,64 @@ std::optional<JournalEntry> entry_at(std::string_view bytes, std::uint32_t chain
   return entry;
 }
 
+// What the heads of an entry at the start of bytes say, without its CRC:
+// its length, or where its first head that no entry could have starts.
+struct EntryHeads {
+  bool valid = false;
+  std::size_t length = 0;  // when valid; may run past the end of bytes
+  std::size_t bad_at = 0;  // when not valid
+};
+
+EntryHeads heads_at(std::string_view bytes) {
+  if (bytes.size() < ENTRY_HEAD_SIZE) return {true, ENTRY_HEAD_SIZE + CRC_SIZE, 0};
+  const std::size_t count = get16(bytes, 4);
+  if (count == 0 || count > JOURNAL_FILES) return {false, 0, 0};
+  std::size_t at = ENTRY_HEAD_SIZE;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (bytes.size() < at + RANGE_HEAD_SIZE) return {true, at + RANGE_HEAD_SIZE + CRC_SIZE, 0};
+    const std::size_t file = get16(bytes, at);
+    const std::size_t offset = get16(bytes, at + 2);
+    const std::size_t size = get16(bytes, at + 4);
+    if (file >= JOURNAL_FILES || size == 0 ||
+        offset + size > journal_image_size(static_cast<int>(file))) {
+      return {false, 0, at};
+    }
+    at += RANGE_HEAD_SIZE + size;
+  }
+  return {true, at + CRC_SIZE, 0};
+}
+
+// Whether the bad entry at the start of tail is the torn end a crash
+// leaves: cut short, or zeros from somewhere in it to the end.
+bool is_torn_tail(std::string_view tail) {
+  const std::size_t last = tail.find_last_not_of('\0');
+  const std::size_t zeros_from = last == std::string_view::npos ? 0 : last + 1;
+  if (zeros_from == 0) return true;
+  const EntryHeads heads = heads_at(tail);
+  if (heads.valid) return heads.length > tail.size() || zeros_from < heads.length;
+  const std::size_t head_size = heads.bad_at == 0 ? ENTRY_HEAD_SIZE : RANGE_HEAD_SIZE;
+  return zeros_from < heads.bad_at + head_size;
+}
+
+// The entries with a good CRC in bytes, found wherever they start: what a
+// damaged journal still holds after its first bad entry.
+std::size_t entries_in(std::string_view bytes, std::uint32_t chain) {
+  std::size_t found = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::string_view rest = bytes.substr(at);
+    const EntryHeads heads = heads_at(rest);
+    if (heads.valid && heads.length <= rest.size() &&
+        crc32c(rest.data(), heads.length - CRC_SIZE, chain) ==
+            get32(rest, heads.length - CRC_SIZE)) {
+      ++found;
+      at += heads.length;
+    } else {
+      ++at;
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 ReadJournal read_journal(std::string_view bytes) {
@@ -151,6 +209,10 @@ ReadJournal read_journal(std::string_view bytes) {
     journal.entries.push_back(std::move(*entry));
   }
   journal.good_size = at;
+  const std::string_view tail = bytes.substr(at);
+  if (!tail.empty() && !is_torn_tail(tail)) {
+    journal.damaged_entries = 1 + entries_in(tail.substr(1), chain);
+  }
   return journal;
 }
 

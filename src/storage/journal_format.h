@@ -85,6 +85,11 @@ struct ReadJournal {
   // its sequence number, or has a range that does not fit its file.
   std::vector<JournalEntry> entries;
   std::size_t good_size = 0;  // the header and the good entries
+  // What follows the good entries. A torn tail is what a crash leaves: the
+  // last entry cut short, or zeros from somewhere in it to the end; it
+  // counts nothing here. Anything else is damage: the bad entry and every
+  // entry found after it, none of which can be replayed.
+  std::size_t damaged_entries = 0;
 };
 ReadJournal read_journal(std::string_view bytes);
 

@@ -1,6 +1,7 @@
 #include "storage/journal_recovery.h"
 
 #include <ctime>
+#include <initializer_list>
 
 #include "app.h"
 #include "history/history_file.h"
@@ -15,10 +16,79 @@ namespace {
 
 constexpr const char* RESTORE_QUESTION = "UNSAVED EDITS FOUND. RESTORE THEM? (Y/N)";
 constexpr const char* NOT_MATCHING = "EDITS DID NOT MATCH FILES, KEPT IN BACKUPS";
+constexpr const char* NOT_MATCHING_LEFT = "EDITS DID NOT MATCH FILES, LEFT IN PLACE";
+constexpr const char* KEPT_IN_BACKUPS = "EDITS KEPT IN BACKUPS";
+constexpr const char* NOT_RESTORED_LEFT = "EDITS NOT RESTORED, LEFT IN THE JOURNAL";
+constexpr const char* DAMAGED_LEFT = "JOURNAL DAMAGED, NOT COPIED, LEFT IN PLACE";
+constexpr const char* RETRY_RESTORE = "NOT RESTORED, DISK MAY BE FULL. RETRY? (Y/N)";
 constexpr const char* ASIDE_PREFIX = "journal-";
 // More than any run writes between two saves; a larger file is read up to
 // here, as if torn there.
 constexpr std::size_t JOURNAL_READ_LIMIT = std::size_t{64} << 20;
+// The message line's room.
+constexpr std::size_t MESSAGE_ROOM = 44;
+
+// The first of the texts that fits the message line.
+std::string fitting(std::initializer_list<std::string> texts) {
+  for (const std::string& text : texts) {
+    if (text.size() <= MESSAGE_ROOM) return text;
+  }
+  return {};
+}
+
+std::string edits_text(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " EDIT" : " EDITS");
+}
+
+// The entries that change a file with an image to restore.
+std::size_t entries_changing(const ReadJournal& journal, const JournalImages& images) {
+  std::size_t n = 0;
+  for (const JournalEntry& entry : journal.entries) {
+    for (const JournalRange& range : entry.ranges) {
+      if (images[range.file]) {
+        ++n;
+        break;
+      }
+    }
+  }
+  return n;
+}
+
+// Every image is what its file now holds.
+bool files_hold(DataDirectory& data, const JournalImages& images) {
+  std::string now(RECORD_SIZE, '\0');
+  for (int f = 0; f < JOURNAL_FILES; ++f) {
+    if (!images[f]) continue;
+    const DataDirectory::ReadResult read =
+        data.read(journal_file_name(f), now.data(), journal_image_size(f));
+    if (read.status != DataDirectory::ReadStatus::ok ||
+        fingerprint_of(now.data(), read.size) !=
+            fingerprint_of(images[f]->data(), images[f]->size())) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A free name in backups/ for a journal set aside now, the folder made
+// when missing; nothing when there is no folder to put it in.
+std::optional<std::string> aside_name(DataDirectory& data, const BackupTime& now) {
+  const DataDirectory::EntryKind backups = data.kind_of(BACKUPS_FOLDER);
+  if (backups == DataDirectory::EntryKind::none) {
+    if (data.make_folder(BACKUPS_FOLDER) != 0) return std::nullopt;
+    data.sync_folder("");
+  } else if (backups != DataDirectory::EntryKind::folder) {
+    return std::nullopt;
+  }
+  // A name taken by an earlier journal set aside in the same second gets a
+  // number.
+  const std::string base = std::string(BACKUPS_FOLDER) + "/" + ASIDE_PREFIX + backup_stamp(now);
+  std::string target = base;
+  for (int n = 2; data.kind_of(target) != DataDirectory::EntryKind::none; ++n) {
+    target = base + "-" + std::to_string(n);
+  }
+  return target;
+}
 
 }  // namespace
 
@@ -42,6 +112,7 @@ JournalCheck check_journal(DataDirectory& data) {
     return check;
   }
   JournalImages images = replayed_images(journal);
+  if (journal.damaged_entries > 0) check.state = JournalState::unsaved;
   std::string now(RECORD_SIZE, '\0');
   for (int f = 0; f < JOURNAL_FILES; ++f) {
     if (!images[f]) continue;
@@ -64,7 +135,11 @@ JournalCheck check_journal(DataDirectory& data) {
       return check;
     }
   }
-  if (check.state == JournalState::unsaved) check.images = std::move(images);
+  if (check.state == JournalState::unsaved) {
+    check.edits = entries_changing(journal, images);
+    check.damaged_edits = journal.damaged_entries;
+    check.images = std::move(images);
+  }
   return check;
 }
 
@@ -79,23 +154,27 @@ bool restore_journal(DataDirectory& data, const JournalImages& images) {
 }
 
 std::optional<std::string> set_journal_aside(DataDirectory& data, const BackupTime& now) {
-  const DataDirectory::EntryKind backups = data.kind_of(BACKUPS_FOLDER);
-  if (backups == DataDirectory::EntryKind::none) {
-    if (data.make_folder(BACKUPS_FOLDER) != 0) return std::nullopt;
-    data.sync_folder("");
-  } else if (backups != DataDirectory::EntryKind::folder) {
-    return std::nullopt;
-  }
-  // A name taken by an earlier journal set aside in the same second gets a
-  // number.
-  const std::string base = std::string(BACKUPS_FOLDER) + "/" + ASIDE_PREFIX + backup_stamp(now);
-  std::string target = base;
-  for (int n = 2; data.kind_of(target) != DataDirectory::EntryKind::none; ++n) {
-    target = base + "-" + std::to_string(n);
-  }
-  if (data.rename(JOURNAL_FILE, target) != 0) return std::nullopt;
+  const std::optional<std::string> target = aside_name(data, now);
+  if (!target || data.rename(JOURNAL_FILE, *target) != 0) return std::nullopt;
   data.sync_folder(BACKUPS_FOLDER);
   data.sync_folder("");
+  if (data.kind_of(*target) == DataDirectory::EntryKind::none) return std::nullopt;
+  return target;
+}
+
+std::optional<std::string> copy_journal_aside(DataDirectory& data, const BackupTime& now) {
+  std::string bytes;
+  if (data.read_whole(JOURNAL_FILE, bytes, DataDirectory::NO_LIMIT).status !=
+      DataDirectory::ReadStatus::ok) {
+    return std::nullopt;
+  }
+  const std::optional<std::string> target = aside_name(data, now);
+  if (!target) return std::nullopt;
+  if (data.write_new(*target, bytes.data(), bytes.size()) != 0) {
+    data.remove_file(*target);
+    return std::nullopt;
+  }
+  data.sync_folder(BACKUPS_FOLDER);
   return target;
 }
 
@@ -112,38 +191,98 @@ std::string unsaved_edits_warning(const std::string& directory) {
   return directory + " holds edits not yet saved; exported as last saved";
 }
 
-void recover_edits(App& app) {
-  if (app.journal == nullptr) return;
+namespace {
+
+// The journal goes into backups/ (moved, or removed when a copy is there
+// already); what the message line says of where the edits are.
+std::string put_in_backups(App& app, const std::optional<std::string>& copy,
+                           const BackupTime& now) {
+  std::optional<std::string> kept_as = copy;
+  if (copy) {
+    remove_journal(app.data);
+  } else {
+    kept_as = set_journal_aside(app.data, now);
+  }
+  if (!kept_as) return {};
+  history::record_recovery(app, false, *kept_as);
+  return KEPT_IN_BACKUPS;
+}
+
+// Write the replayed images, asking again while they cannot be written.
+// False when the teacher gives up.
+bool write_restored(App& app, const JournalCheck& check) {
+  while (!restore_journal(app.data, check.images) || !files_hold(app.data, check.images)) {
+    if (!shell::ask_yes_no(app, RETRY_RESTORE)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool recover_edits(App& app) {
+  if (app.journal == nullptr) return true;
   const JournalCheck check = check_journal(app.data);
   const BackupTime now = backup_time_of(std::time(nullptr));
+  std::string& note = app.shell.recovery_message;
   switch (check.state) {
     case JournalState::none:
     case JournalState::in_files:
       break;
     case JournalState::mismatched: {
-      app.shell.start_message = NOT_MATCHING;
       // Where it cannot be moved it stays, and this run keeps no journal.
       const std::optional<std::string> kept_as = set_journal_aside(app.data, now);
-      if (!kept_as) return;
+      if (!kept_as) {
+        note = NOT_MATCHING_LEFT;
+        return true;
+      }
+      note = NOT_MATCHING;
       history::record_recovery(app, false, *kept_as);
       break;
     }
-    case JournalState::unsaved:
-      if (!shell::ask_yes_no(app, RESTORE_QUESTION)) {
-        const std::optional<std::string> kept_as = set_journal_aside(app.data, now);
-        if (!kept_as) return;
-        history::record_recovery(app, false, *kept_as);
+    case JournalState::unsaved: {
+      const std::size_t total = check.edits + check.damaged_edits;
+      // A damaged journal is kept whole before anything is replayed or
+      // replaced; where it cannot be copied it stays as it is.
+      std::optional<std::string> copy;
+      if (check.damaged_edits > 0) {
+        copy = copy_journal_aside(app.data, now);
+        if (!copy) {
+          note = DAMAGED_LEFT;
+          return true;
+        }
+      }
+      if (check.edits == 0) {
+        remove_journal(app.data);
+        history::record_recovery(app, false, *copy);
+        note = fitting({"JOURNAL DAMAGED, " + edits_text(total) + " KEPT IN BACKUPS",
+                        "JOURNAL DAMAGED, KEPT IN BACKUPS"});
         break;
       }
-      // Files not written keep the journal for the next start.
-      if (!restore_journal(app.data, check.images)) {
-        app.shell.start_message = FILE_NOT_WRITTEN;
-        return;
+      const std::string question = copy ? fitting({"RESTORE " + std::to_string(check.edits) +
+                                                       " OF " + edits_text(total) + "? (Y/N)",
+                                                   "RESTORE SOME OF THE EDITS? (Y/N)"})
+                                        : RESTORE_QUESTION;
+      if (!shell::ask_yes_no(app, question.c_str())) {
+        note = put_in_backups(app, copy, now);
+        if (note.empty()) {
+          note = NOT_RESTORED_LEFT;
+          return true;
+        }
+        break;
       }
+      // Until every edit is in the files the journal stays for the next
+      // start.
+      if (!write_restored(app, check)) return false;
       history::record_recovery(app, true, "");
+      note = copy ? fitting({"RESTORED " + std::to_string(check.edits) + " OF " +
+                                 edits_text(total) + ", ALL IN BACKUPS",
+                             "RESTORED " + edits_text(check.edits)})
+                  : "RESTORED " + edits_text(check.edits);
       break;
+    }
   }
   app.journal->begin();
+  return true;
 }
 
 }  // namespace storage

@@ -20,6 +20,11 @@ enum class JournalState {
 struct JournalCheck {
   JournalState state = JournalState::none;
   JournalImages images;  // when unsaved: each changed file's replayed image
+  // When unsaved: the entries (one a key) that change those files, and the
+  // entries from the first damaged one on, which cannot be replayed. A
+  // damaged journal is unsaved even when its good entries are in the files.
+  std::size_t edits = 0;
+  std::size_t damaged_edits = 0;
 };
 
 // What the data directory's journal holds, against the files as they are.
@@ -32,6 +37,10 @@ bool restore_journal(DataDirectory& data, const JournalImages& images);
 // Move the journal into backups/ as journal-YYYYMMDD-HHMMSS; where it went
 // ("backups/journal-..."), or nothing when it stays where it was.
 std::optional<std::string> set_journal_aside(DataDirectory& data, const BackupTime& now);
+// Copy the journal, byte for byte and flushed, into backups/ as
+// set_journal_aside names it; where the copy is, or nothing when none was
+// made. The journal stays.
+std::optional<std::string> copy_journal_aside(DataDirectory& data, const BackupTime& now);
 // Remove the journal durably (a missing one is already gone).
 void remove_journal(DataDirectory& data);
 
@@ -43,6 +52,10 @@ std::string unsaved_edits_warning(const std::string& directory);
 // At start-up, after the title screen's key and before the files are read:
 // offer to restore the unsaved edits of an interrupted run, or set aside a
 // journal that does not match the files, then begin this run's journal.
-void recover_edits(App& app);
+// What was done goes to app.shell.recovery_message. False when the edits
+// could not be written and the teacher chose not to try again: the program
+// then stops before reading the files, and the journal stays for the next
+// start.
+bool recover_edits(App& app);
 
 }  // namespace storage

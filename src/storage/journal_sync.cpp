@@ -35,6 +35,7 @@ void JournalSync::attach(DataDirectory::AppendFile* file) {
   wait_idle(held);
   file_ = file;
   waiting_ = false;
+  failed_ = false;
 }
 
 void JournalSync::appended() {
@@ -52,7 +53,13 @@ bool JournalSync::sync_now() {
   std::unique_lock<std::mutex> held(mutex_);
   wait_idle(held);
   waiting_ = false;
-  return file_ == nullptr || file_->sync();
+  if (file_ != nullptr && !file_->sync()) failed_ = true;
+  return !failed_;
+}
+
+bool JournalSync::failed() {
+  std::lock_guard<std::mutex> held(mutex_);
+  return failed_;
 }
 
 void JournalSync::run() {
@@ -69,8 +76,9 @@ void JournalSync::run() {
     DataDirectory::AppendFile* file = file_;
     // Entries appended during the flush mark the journal waiting again.
     held.unlock();
-    if (file != nullptr) file->sync();
+    const bool synced = file == nullptr || file->sync();
     held.lock();
+    if (!synced) failed_ = true;
     flushing_ = false;
     idle_.notify_all();
   }

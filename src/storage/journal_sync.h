@@ -34,6 +34,9 @@ class JournalSync {
   void appended();
   // Flush the attached file now, on this thread. False when it failed.
   bool sync_now();
+  // A flush of the attached file failed, here or on the thread: what was
+  // appended may not be on the disk.
+  bool failed();
 
  private:
   void run();
@@ -47,6 +50,7 @@ class JournalSync {
   DataDirectory::AppendFile* file_ = nullptr;
   bool waiting_ = false;  // an entry not yet flushed
   bool flushing_ = false;
+  bool failed_ = false;
   bool stop_ = false;
   std::chrono::steady_clock::time_point deadline_;
   std::thread thread_;

@@ -108,6 +108,12 @@ class FaultyDataDirectory : public platform::PosixDataDirectory {
   // Room an append file reserves at a time: 1 makes every append reserve
   // its own, so that a fault can hit any of them.
   std::optional<off_t> room_per_reservation;
+  // Whether appends are stores into a mapping (true) or writes (false);
+  // unset: as the file system decides.
+  std::optional<bool> map_appends;
+  bool maps_appends(int fd) override {
+    return map_appends.value_or(PosixDataDirectory::maps_appends(fd));
+  }
   // Every open fails (EACCES), as if the files could not be reached.
   bool fail_open = false;
   // Renaming the temporary file over the target fails (EIO).
