@@ -3,9 +3,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -222,11 +224,22 @@ TEST(PdfPrinter, AReportThatCannotBeWrittenSaysThePrinterFailed) {
   EXPECT_NE(run.err.find("': No such file or directory\n"), std::string::npos) << run.err;
 }
 
-// Each test runs in a process of its own, so here nothing has loaded cairo.
 TEST(PdfPrinter, CairoIsLoadedByTheFirstPdfJobAndNotBefore) {
   const auto cairo_loaded = [] {
     return ::dlopen(platform::CAIRO_LIBRARY_FILE, RTLD_NOW | RTLD_NOLOAD) != nullptr;
   };
+  if (cairo_loaded()) {
+    // An earlier test of this process printed a PDF: the check runs again
+    // in a process of its own, where nothing has loaded cairo.
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string command =
+        std::string("'") + self +
+        "' --gtest_filter=PdfPrinter.CairoIsLoadedByTheFirstPdfJobAndNotBefore"
+        " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return;
+  }
   TempDir dir;
   platform::PdfPrinter printer(dir.file("out.pdf"), platform::Paper::a4);
   EXPECT_FALSE(cairo_loaded());

@@ -6,7 +6,10 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/pdf_printer.h"
 #include "platform/printer_destination.h"
 #include "storage/backups.h"
 #include "storage/data_lock.h"
@@ -35,7 +38,7 @@ class Umask {
 };
 
 TEST(PrivateFiles, EverythingCreatedIsTheOwnersOnlyWhateverTheUmask) {
-  for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0277}}) {
+  for (const mode_t mask : {mode_t{022}, mode_t{000}, mode_t{077}, mode_t{0277}}) {
     SCOPED_TRACE("umask " + std::to_string(mask));
     const Umask umask(mask);
     TempDir dir;
@@ -50,9 +53,17 @@ TEST(PrivateFiles, EverythingCreatedIsTheOwnersOnlyWhateverTheUmask) {
       EXPECT_EQ(mode_of(dir.file("lock")), 0600u);
       const std::unique_ptr<print::Printer> printer = platform::make_printer("", dir.path());
       ASSERT_TRUE(printer->begin_job() && printer->write("x", 1) && printer->end_job());
+#if KORVA_HAS_PDF
+      platform::PdfPrinter pdf(dir.file("report.pdf"), platform::Paper::a4);
+      ASSERT_TRUE(pdf.begin_job() && pdf.write("x\r\n", 3) && pdf.end_job()) << pdf.failure();
+#endif
       t.keys({KEY_ESC, "y"});
     }
-    for (const char* name : {"clsdir", "diskeq", "class.1", "class.2", "printout.txt"}) {
+    std::vector<std::string> created = {"clsdir", "diskeq", "class.1", "class.2", "printout.txt"};
+#if KORVA_HAS_PDF
+    created.push_back("report.pdf");
+#endif
+    for (const std::string& name : created) {
       EXPECT_EQ(mode_of(dir.file(name)), 0600u) << name;
     }
     platform::PosixDataDirectory data(dir.path());

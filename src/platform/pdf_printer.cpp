@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/fd_writes.h"
 #include "platform/printed_pages.h"
+#include "platform/private_files.h"
 
 namespace platform {
 
@@ -176,7 +177,9 @@ bool PdfPrinter::begin_job() {
   // A leftover of an earlier run goes; a file someone else owns there stays
   // and fails the job.
   ::unlink(temporary_.c_str());
-  fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  // Grades are private: the document is its owner's only, whatever the
+  // umask.
+  fd_ = open_private(temporary_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
   if (fd_ < 0) failure_ = "cannot write '" + temporary_ + "': " + std::strerror(errno);
   return fd_ >= 0;
 }
