@@ -63,10 +63,10 @@ _korva() {
     export) options="--dir --class --term --values --raw --help" ;;
     import-roster) options="--dir --no-backup --class --replace --help --" ;;
     import-grades) options="--dir --no-backup --class --assignment --replace --help --" ;;
-    report) options="--dir --printer --printer-charset --paper --no-backup --class --term --student --from --low --help" ;;
+    report) options="--dir --printer --printer-charset --paper --no-backup --class --term --student --from --low --raw --help" ;;
     options) options="--dir --no-backup --class --blank --drop --category --assign --help" ;;
-    history) options="--dir --class --student --since --help" ;;
-    stats) options="--dir --class --assignment --averages --term --help" ;;
+    history) options="--dir --class --student --since --raw --help" ;;
+    stats) options="--dir --class --assignment --averages --term --raw --help" ;;
   esac
   if [[ "$command" == import-* && "$cur" != -* ]]; then
     compopt -o filenames 2>/dev/null

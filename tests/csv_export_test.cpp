@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "class_files_fixture.h"
 #include "cli/class_export.h"
 #include "cli/csv_reader.h"
+#include "cli/csv_writer.h"
 #include "support/command_outcome.h"
 
 using namespace testing_support;
@@ -129,8 +131,8 @@ TEST(CsvExport, AllClassesOneAfterTheOtherAndAMissingClassIsAnError) {
   EXPECT_EQ(err.str(), "korva: could not write the CSV to standard output\n");
 }
 
-// Typed text that a spreadsheet would run as a formula is exported as text
-// (an apostrophe in front); grades and numbers stay as typed. --raw gives
+// Anything a spreadsheet would run as a formula is exported as text (an
+// apostrophe in front), grades too; plain numbers stay numbers. --raw gives
 // every cell exactly as stored.
 TEST(CsvExport, TextCellsNeverRunAsFormulasUnlessRawIsAsked) {
   TempDir dir;
@@ -146,20 +148,89 @@ TEST(CsvExport, TextCellsNeverRunAsFormulasUnlessRawIsAsked) {
   put(r.secret_codes[2], "A-1");
   put(r.cells[1][2], "A-");
   put(r.cells[2][2], "90");
+  put(r.names[3], "Third");
+  put(r.cells[1][3], "=A1");  // as a damaged file may hold it
+  put(r.cells[2][3], "-A1");
+  put(r.names[4], "Fourth");
+  put(r.cells[1][4], "+A1");
+  put(r.cells[2][4], "85");
   write_class_file(dir, 1, r);
 
   const Outcome safe = run_export(dir, 1);
   ASSERT_EQ(safe.code, 0) << safe.err;
-  for (const char* expected :
-       {"Class,1,'=1+1,", "Title,,,'@SUM(A1),'-Bonus,",
-        ",\"'=HYPERLINK(\"\"x\"\")\",'+cmd|calc,-5,+,", ",'-1+1,A-1,A-,90,"}) {
+  for (const char* expected : {"Class,1,'=1+1,", "Title,,,'@SUM(A1),'-Bonus,",
+                               ",\"'=HYPERLINK(\"\"x\"\")\",'+cmd|calc,-5,'+,", ",'-1+1,A-1,A-,90,",
+                               ",Third,,'=A1,'-A1,", ",Fourth,,'+A1,85,"}) {
     EXPECT_NE(safe.out.find(expected), std::string::npos) << expected << "\n" << safe.out;
   }
   const Outcome raw = run_export(dir, 1, 0, true);
   ASSERT_EQ(raw.code, 0) << raw.err;
-  for (const char* expected : {"Class,1,=1+1,", "Title,,,@SUM(A1),-Bonus,",
-                               ",\"=HYPERLINK(\"\"x\"\")\",+cmd|calc,-5,+,", ",-1+1,A-1,A-,90,"}) {
+  for (const char* expected :
+       {"Class,1,=1+1,", "Title,,,@SUM(A1),-Bonus,", ",\"=HYPERLINK(\"\"x\"\")\",+cmd|calc,-5,+,",
+        ",-1+1,A-1,A-,90,", ",Third,,=A1,-A1,"}) {
     EXPECT_NE(raw.out.find(expected), std::string::npos) << expected << "\n" << raw.out;
+  }
+}
+
+// A text cell as the export writes it: a line break or a quote inside
+// quotes, a formula start (a leading tab or carriage return too) behind an
+// apostrophe, plain numbers as they are.
+TEST(CsvExport, CellsWithLineBreaksTabsAndFormulaStartsAreWrittenSafely) {
+  const struct {
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"Line\nTwo", "\"Line\nTwo\""},
+      {"Ends\r", "\"Ends\r\""},
+      {"\tTabbed", "'\tTabbed"},
+      {"\rFirst", "\"'\rFirst\""},
+      {"In\tside", "In\tside"},
+      {"a,b", "\"a,b\""},
+      {"Say \"hi\"", "\"Say \"\"hi\"\"\""},
+      {"=A1", "'=A1"},
+      {"-A1", "'-A1"},
+      {"-5", "-5"},
+      {"8.5", "8.5"},
+      {"-", "'-"},
+      {"-.5", "'-.5"},
+      {"+5", "'+5"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cli::csv_field(cli::spreadsheet_text(c.text)), c.written) << c.text;
+  }
+}
+
+// The export read by a real spreadsheet program (gnumeric's ssconvert) and
+// written back as text: formula-like grades and names come back as the text
+// they are, never computed, and plain numbers as numbers.
+TEST(CsvExport, ASpreadsheetReadsFormulaLikeCellsAsTextAndNumbersAsNumbers) {
+  if (std::system("command -v ssconvert >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "ssconvert is not installed (Debian package gnumeric)";
+  }
+  TempDir dir;
+  write_class_directory(dir, {{1, "Class"}});
+  storage::ClassRecord r = new_class_record();
+  put(r.headers[1].title, "Quiz");
+  put(r.headers[2].title, "Test");
+  const char* grades[][2] = {{"=A1", "85"}, {"-A1", "-5"}, {"+A1", "@A1"}};
+  const char* names[] = {"=1+1", "Two", "Three"};
+  for (int s = 1; s <= 3; ++s) {
+    put(r.names[s], names[s - 1]);
+    put(r.cells[1][s], grades[s - 1][0]);
+    put(r.cells[2][s], grades[s - 1][1]);
+  }
+  write_class_file(dir, 1, r);
+  const Outcome run = run_export(dir, 1);
+  ASSERT_EQ(run.code, 0) << run.err;
+  dir.write("export.csv", run.out);
+  const std::string command = "cd '" + dir.path() +
+                              "' && ssconvert --export-type=Gnumeric_stf:stf_csv export.csv "
+                              "read-back.csv >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string read_back = dir.read("read-back.csv");
+  for (const char* row : {",=1+1,,=A1,85,", ",Two,,-A1,-5,", ",Three,,+A1,@A1,"}) {
+    EXPECT_NE(read_back.find(row), std::string::npos) << row << "\n" << read_back;
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include "class_files_fixture.h"
 #include "cli/command_line.h"
+#include "history/history_file.h"
+#include "history/history_line.h"
 #include "platform/posix_data_directory.h"
 #include "storage/backups.h"
 #include "support/command_outcome.h"
@@ -45,8 +47,6 @@ void write_quiz_class(const TempDir& dir) {
   write_class_directory(dir, {{3, "Biology"}});
   write_class_file(dir, 3, r);
 }
-
-}  // namespace
 
 TEST(Subcommands, ArgumentsThatCannotBeUsedAreUsageErrors) {
   TempDir dir;
@@ -275,3 +275,67 @@ TEST(Subcommands, StatsRefusesWhatItCannotShow) {
     EXPECT_EQ(outcome.out, "");
   }
 }
+
+// Control characters in the files (a title-setting and a report-asking
+// escape sequence) never reach standard output, whichever command copies
+// names, titles or history lines there; --raw, for a file or a pipe, writes
+// them as they are.
+TEST(Subcommands, EscapeSequencesFromTheFilesNeverReachTheTerminal) {
+  const std::string hostile = "\x1b]0;owned\x07\x1b[6n";
+  TempDir dir;
+  write_class_directory(dir, {{1, "Bio" + hostile}});
+  storage::ClassRecord r = new_class_record();
+  put(r.names[1], "Ann" + hostile);
+  put(r.headers[1].title, "Q" + hostile);
+  put(r.cells[1][1], "90");
+  write_class_file(dir, 1, r);
+  history::Entry entry;
+  entry.when = "2026-12-22 09:30:05";
+  entry.class_number = 1;
+  entry.class_name = "Bio" + hostile;
+  entry.who = "Ann" + hostile;
+  entry.what = "#1 Q" + hostile;
+  entry.change = "80 -> 90";
+  platform::PosixDataDirectory data(dir.path());
+  ASSERT_TRUE(history::append_history(data, history::format_line(entry)));
+
+  const auto controls_in = [](const std::string& text) {
+    std::string found;
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if ((byte < 0x20 && std::string_view("\t\n\r\f").find(c) == std::string_view::npos) ||
+          byte == 0x7F) {
+        found += "\\x" + std::to_string(byte) + " ";
+      }
+    }
+    return found;
+  };
+  const std::vector<std::vector<std::string>> commands = {
+      {"report", "class-averages", "--class", "1"},
+      {"report", "grade-sheet", "--class", "1"},
+      {"report", "student-grades", "--class", "1", "--student", "1"},
+      {"report", "roster-and-codes", "--class", "1"},
+      {"history"},
+      {"history", "--class", "1"},
+      {"stats", "--class", "1", "--assignment", "1"},
+      {"export", "--class", "1"},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    std::string line;
+    for (const std::string& word : command) line += word + " ";
+    SCOPED_TRACE(line);
+    const std::vector<std::string> arguments(command.begin() + 1, command.end());
+    const Outcome safe = run(dir, command[0], arguments);
+    ASSERT_EQ(safe.code, 0) << safe.err;
+    EXPECT_EQ(controls_in(safe.out), "");
+    if (command[0] == "report" || command[0] == "history") {
+      std::vector<std::string> raw = arguments;
+      raw.push_back("--raw");
+      const Outcome as_stored = run(dir, command[0], raw);
+      ASSERT_EQ(as_stored.code, 0) << as_stored.err;
+      EXPECT_NE(as_stored.out.find("\x1b"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace

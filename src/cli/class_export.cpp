@@ -118,7 +118,7 @@ void write_class(const App& app, int class_number, const averaging::TermRange& r
     row.resize(width);
     csv.row(row);
   };
-  // What was typed as text: names, codes, titles, dates.
+  // What was typed: names, codes, titles, dates, grades.
   const auto text = [raw](const std::string& typed) {
     return raw ? typed : spreadsheet_text(typed);
   };
@@ -157,7 +157,7 @@ void write_class(const App& app, int class_number, const averaging::TermRange& r
   for (int s = 1; s <= students; ++s) {
     Row row = {trimmed(slot_utf8(record.student_numbers[s])), text(slot_utf8(record.names[s])),
                text(slot_utf8(record.secret_codes[s]))};
-    for (int a = 1; a <= assignments; ++a) row.push_back(slot_utf8(record.cells[a][s]));
+    for (int a = 1; a <= assignments; ++a) row.push_back(text(slot_utf8(record.cells[a][s])));
     const Row averages = average_fields(s);
     row.insert(row.end(), averages.begin(), averages.end());
     for (int a = 1; values && a <= assignments; ++a) {
@@ -216,7 +216,7 @@ int run_export(const ExportOptions& options, std::ostream& out, std::ostream& er
   }
   // A full disk or a closed pipe must not pass for a complete export.
   errno = 0;
-  if (!(out << csv.str() << std::flush)) {
+  if (!(out << (options.raw ? csv.str() : platform::terminal_safe(csv.str())) << std::flush)) {
     const int reason = errno;
     err << LEAD << "could not write the CSV to standard output"
         << (reason != 0 ? ": " + std::string(std::strerror(reason)) : "") << "\n";

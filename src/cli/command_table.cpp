@@ -90,6 +90,8 @@ constexpr OptionSpec PROGRAM_OPTIONS[] = {
 constexpr OptionSpec CLASS = {"--class", "N", "the class"};
 constexpr OptionSpec TERM = {"--term", "T", "the term"};
 constexpr OptionSpec ASSIGNMENT = {"--assignment", "A", "the assignment"};
+// Standard output gets the files' text as stored, control characters too.
+constexpr OptionSpec RAW_TEXT = {"--raw", "", "control characters from the files as they are"};
 
 constexpr OptionSpec EXPORT_OPTIONS[] = {
     DIR,
@@ -117,6 +119,7 @@ constexpr OptionSpec REPORT_OPTIONS[] = {
     {"--student", "S", "the row 1 to 48, or #NUMBER"},
     {"--from", "A", "the first assignment"},
     {"--low", "PCT", "the low-average percentage"},
+    RAW_TEXT,
 };
 constexpr OptionSpec OPTIONS_OPTIONS[] = {
     DIR,
@@ -132,6 +135,7 @@ constexpr OptionSpec HISTORY_OPTIONS[] = {
     CLASS,
     {"--student", "NAME", "the student's name"},
     {"--since", "YYYY-MM-DD", "changes from this day on"},
+    RAW_TEXT,
 };
 constexpr OptionSpec STATS_OPTIONS[] = {
     DIR,
@@ -139,11 +143,12 @@ constexpr OptionSpec STATS_OPTIONS[] = {
     ASSIGNMENT,
     {"--averages", "", "the students' averages"},
     {"--term", "T", "the term of the averages"},
+    RAW_TEXT,
 };
 
 constexpr CommandSpec COMMANDS[] = {
-    {"export", "--class N|all [--term T] [--values] [--raw: no ' before =+-@]",
-     "write a class as CSV", EXPORT_OPTIONS, export_command},
+    {"export", "--class N|all [--term T] [--values] [--raw]", "write a class as CSV",
+     EXPORT_OPTIONS, export_command},
     {"import-roster", "--class N [--replace] FILE", "make a file the roster of a class",
      IMPORT_ROSTER_OPTIONS, import_roster_command},
     {"import-grades", "--class N [--assignment A] [--replace] FILE (no A: an export)",
@@ -155,9 +160,9 @@ constexpr CommandSpec COMMANDS[] = {
      "--class N [--blank zero|skip] [--drop N] [--category NAME=WEIGHT]\n"
      "[--assign A[-B]=NAME]",
      "show or set the grading options of a class", OPTIONS_OPTIONS, options_command},
-    {"history", "[--class N] [--student NAME] [--since YYYY-MM-DD]", "show the history of changes",
-     HISTORY_OPTIONS, history_command},
-    {"stats", "--class N [--assignment A | --averages] [--term T]",
+    {"history", "[--class N] [--student NAME] [--since YYYY-MM-DD] [--raw]",
+     "show the history of changes", HISTORY_OPTIONS, history_command},
+    {"stats", "--class N [--assignment A | --averages] [--term T] [--raw]",
      "show the statistics of an assignment or the averages", STATS_OPTIONS, stats_command},
 };
 

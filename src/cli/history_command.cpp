@@ -3,14 +3,20 @@
 #include "cli/command_call.h"
 #include "history/history_file.h"
 #include "platform/posix_data_directory.h"
+#include "platform/printable_text.h"
 
 namespace cli {
 
-int run_history(const std::string& dir, const history::Filter& filter, std::ostream& out) {
+int run_history(const std::string& dir, const history::Filter& filter, bool raw,
+                std::ostream& out) {
   platform::PosixDataDirectory data(dir);
   const std::string text = history::read_history(data);
   for (const std::string_view line : history::matching_lines(text, filter)) {
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    if (raw) {
+      out << line;
+    } else {
+      out << platform::terminal_safe(line);
+    }
     out.put('\n');
   }
   return 0;
@@ -45,7 +51,7 @@ int history_command(CommandCall& call) {
   read_day(args, "--since", filter.since);
   args.no_positionals();
   if (const std::optional<int> refused = call.arguments_refused()) return *refused;
-  return run_history(call.context.data_directory, filter, call.out);
+  return run_history(call.context.data_directory, filter, args.has("--raw"), call.out);
 }
 
 }  // namespace cli

@@ -45,9 +45,14 @@ class CountingPrinter : public print::Printer {
 
 class StreamPrinter : public print::Printer {
  public:
-  explicit StreamPrinter(std::ostream& out) : out_(out) {}
+  StreamPrinter(std::ostream& out, bool raw) : out_(out), raw_(raw) {}
   bool write(const void* data, std::size_t size) override {
-    out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::string_view bytes(static_cast<const char*>(data), size);
+    if (raw_) {
+      out_ << bytes;
+    } else {
+      out_ << platform::terminal_safe(bytes);
+    }
     return out_.good();
   }
   bool end_job() override { return out_.flush().good(); }
@@ -55,6 +60,7 @@ class StreamPrinter : public print::Printer {
 
  private:
   std::ostream& out_;
+  bool raw_;
 };
 
 // What a report left on the message line (a refusal such as "TOO MANY TERMS
@@ -159,7 +165,7 @@ int run_report(const ReportOptions& options, platform::Clock& clock, std::ostrea
   }
   const std::unique_ptr<print::Printer> destination =
       options.printer.empty()
-          ? platform::in_charset(std::make_unique<StreamPrinter>(out),
+          ? platform::in_charset(std::make_unique<StreamPrinter>(out, options.raw),
                                  options.printer_style.charset)
           : platform::make_printer(options.printer, options.dir, options.printer_style);
   CountingPrinter printer(*destination);
@@ -276,6 +282,7 @@ int report_command(CommandCall& call) {
   options.printer_style = call.context.printer_style;
   options.entry = args.positionals().front();
   options.back_up = call.context.back_up;
+  options.raw = args.has("--raw");
   return run_report(options, call.clock, call.out, call.err);
 }
 

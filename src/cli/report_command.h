@@ -25,6 +25,9 @@ struct ReportOptions {
   bool back_up = false;      // take the start-up backup before printing
   // --printer-charset and --paper.
   platform::PrinterStyle printer_style;
+  // --raw: standard output gets the report's bytes as they are, control
+  // characters from the files included.
+  bool raw = false;
 };
 
 // The short names of the print-menu entries, in menu order.

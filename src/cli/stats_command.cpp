@@ -11,6 +11,7 @@
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
+#include "platform/printable_text.h"
 #include "print/class_sweep.h"
 #include "storage/class_files.h"
 #include "storage/class_record.h"
@@ -82,7 +83,8 @@ int run_stats(const StatsOptions& options, std::ostream& out, std::ostream& err)
   write_histogram(text, report);
   // A full disk or a closed pipe must not pass for a complete listing.
   errno = 0;
-  if (!(out << report.str() << std::flush)) {
+  if (!(out << (options.raw ? report.str() : platform::terminal_safe(report.str()))
+            << std::flush)) {
     const int reason = errno;
     err << LEAD << "could not write the statistics to standard output"
         << (reason != 0 ? ": " + std::string(std::strerror(reason)) : "") << "\n";
@@ -104,6 +106,7 @@ int stats_command(CommandCall& call) {
   args.no_positionals();
   if (const std::optional<int> refused = call.arguments_refused()) return *refused;
   options.dir = call.context.data_directory;
+  options.raw = args.has("--raw");
   return run_stats(options, call.out, call.err);
 }
 

@@ -11,6 +11,7 @@ struct StatsOptions {
   int class_number = 1;  // 1..20
   int assignment = 0;    // 1..64; 0: the students' averages
   int term = 0;          // of the averages: 0 all grades, 1..9
+  bool raw = false;      // names from the file as they are, control characters too
 };
 
 // korva stats: the figures and letter histogram of the statistics window as

@@ -87,4 +87,25 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
+std::string terminal_safe(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(text[i]);
+    const bool layout = byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f';
+    const bool c1_control = byte == 0xC2 && i + 1 < text.size() &&
+                            static_cast<std::uint8_t>(text[i + 1]) >= 0x80 &&
+                            static_cast<std::uint8_t>(text[i + 1]) < 0xA0;
+    if ((byte < 0x20 && !layout) || byte == 0x7F) {
+      append_escaped(out, byte);
+    } else if (c1_control) {
+      append_escaped(out, byte);
+      append_escaped(out, static_cast<std::uint8_t>(text[++i]));
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace platform
