@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -116,6 +117,29 @@ TEST(HistoryFile, PrivateAppendOnlyAndCompleteAtQuit) {
 
   history::record_recovery(t.app, false, "journal.1");
   EXPECT_TRUE(t.history().ends_with("\t\t\trecovery N: journal kept as journal.1\t\n"));
+}
+
+// A history whose last line has no line end (cut by hand or by another
+// program), with or without room reserved after it: the next line starts
+// on a line of its own and Ctrl-R finds it, on either way of appending.
+TEST(HistoryFile, AnAppendAlwaysStartsOnALineOfItsOwn) {
+  const std::string old_line = "2026-12-21 10:00:00\tclass 1\tSmith, Ann\t#1\tblank -> 70";
+  for (const bool mapped : {true, false}) {
+    for (const std::string& tail : {std::string(), std::string(4096, '\0')}) {
+      SCOPED_TRACE(std::string(mapped ? "mapped" : "written") + (tail.empty() ? "" : ", zeros"));
+      TestApp t;
+      t.data.map_appends = mapped;
+      std::ofstream(t.dir() + "/history", std::ios::binary) << old_line << tail;
+      t.start();
+      utilities_fixture::set_student(t.app, 1, " 1", "Smith, Ann", "");
+      undo::start_tracking(t.app);
+      t.keys({"85", KEY_DOWN});
+      EXPECT_EQ(t.history(),
+                old_line + "\n2026-12-22 00:00:00\tclass 1\tSmith, Ann\t#1\tblank -> 85\n");
+      t.keys({KEY_UP, KEY_CTRL_R});
+      EXPECT_NE(t.screen_text().find("blank -> 85"), std::string::npos) << t.screen_text();
+    }
+  }
 }
 
 // A history that cannot be written: the edits go on, the message shows once.

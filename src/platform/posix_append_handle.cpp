@@ -69,11 +69,13 @@ bool PosixDataDirectory::maps_appends(int fd) {
 
 class PosixDataDirectory::AppendHandle : public storage::DataDirectory::AppendFile {
  public:
-  AppendHandle(PosixDataDirectory& owner, int fd, bool created, off_t end, off_t size, bool mapping)
+  AppendHandle(PosixDataDirectory& owner, int fd, bool created, off_t end, off_t size, bool mapping,
+               bool line_open)
       : owner_(owner),
         fd_(fd),
         name_unsynced_(created),
         mapping_(mapping),
+        line_open_(line_open),
         end_(end),
         room_(size) {}
   ~AppendHandle() override {
@@ -86,6 +88,24 @@ class PosixDataDirectory::AppendHandle : public storage::DataDirectory::AppendFi
 
   bool append(const void* data, std::size_t size) override {
     if (size == 0) return true;
+    // A log of text lines whose last line has no line end gets one first,
+    // so that what is appended starts on a line of its own.
+    if (line_open_) {
+      if (!append_bytes("\n", 1)) return false;
+      line_open_ = false;
+    }
+    return append_bytes(data, size);
+  }
+
+  bool sync() override {
+    if (owner_.datasync_file(fd_) != 0) return false;
+    if (name_unsynced_ && owner_.sync_folder("") != 0) return false;
+    name_unsynced_ = false;
+    return true;
+  }
+
+ private:
+  bool append_bytes(const void* data, std::size_t size) {
     if (mapping_ && make_room(static_cast<off_t>(size))) {
       std::memcpy(map_ + (end_ - map_start_), data, size);
       end_ += static_cast<off_t>(size);
@@ -97,14 +117,6 @@ class PosixDataDirectory::AppendHandle : public storage::DataDirectory::AppendFi
     return error == 0;
   }
 
-  bool sync() override {
-    if (owner_.datasync_file(fd_) != 0) return false;
-    if (name_unsynced_ && owner_.sync_folder("") != 0) return false;
-    name_unsynced_ = false;
-    return true;
-  }
-
- private:
   // Room and a mapping for size more bytes at the end. False with mapping_
   // still set when the disk has no room; with it cleared when the file
   // system cannot do this, the file then being written at the end.
@@ -156,8 +168,9 @@ class PosixDataDirectory::AppendHandle : public storage::DataDirectory::AppendFi
   int fd_;
   bool name_unsynced_;
   bool mapping_;
-  off_t end_;   // where the next append goes
-  off_t room_;  // the file's size: end_ and the room after it
+  bool line_open_;  // the text before end_ does not end with a line end
+  off_t end_;       // where the next append goes
+  off_t room_;      // the file's size: end_ and the room after it
   char* map_ = nullptr;
   off_t map_start_ = 0;  // the mapped part of the file
   off_t map_end_ = 0;
@@ -174,8 +187,11 @@ std::unique_ptr<storage::DataDirectory::AppendFile> PosixDataDirectory::open_app
     return nullptr;
   }
   const off_t end = kind == LogKind::text_lines ? text_end(fd, st.st_size) : st.st_size;
+  char last = '\n';
+  if (kind == LogKind::text_lines && end > 0 && ::pread(fd, &last, 1, end - 1) != 1) last = '\n';
   ::lseek(fd, end, SEEK_SET);
-  return std::make_unique<AppendHandle>(*this, fd, !existed, end, st.st_size, maps_appends(fd));
+  return std::make_unique<AppendHandle>(*this, fd, !existed, end, st.st_size, maps_appends(fd),
+                                        last != '\n');
 }
 
 }  // namespace platform
