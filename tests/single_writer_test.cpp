@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -86,6 +87,31 @@ TEST(SingleWriter, ASecondWriterIsRefusedAndReadersStillRead) {
   first.lock.reset();
   EXPECT_TRUE(storage::lock_data_directory(data, dir.path()).lock);
   EXPECT_EQ(run(dir, "import-roster", writers(dir)[0].arguments).code, 0);
+}
+
+// A lock file deleted (or replaced) while its holder runs does not let a
+// second writer in: the folder itself is locked too. The refusal names the
+// folder by its absolute path, however it was given.
+TEST(SingleWriter, ADeletedLockFileStillRefusesASecondWriter) {
+  TempDir dir;
+  testing_support::write_sample_disk(dir.path());
+  platform::PosixDataDirectory data(dir.path());
+  const storage::DataLock first = storage::lock_data_directory(data, dir.path());
+  ASSERT_TRUE(first.lock);
+  for (const char* what : {"deleted", "replaced"}) {
+    SCOPED_TRACE(what);
+    std::filesystem::remove(dir.file("lock"));
+    if (std::string(what) == "replaced") dir.write("lock", "");
+    const std::string relative = std::filesystem::relative(dir.path()).string();
+    const storage::DataLock second = storage::lock_data_directory(data, relative);
+    EXPECT_FALSE(second.lock);
+    EXPECT_EQ(second.refusal.rfind(dir.path() + " is in use by another korva", 0), 0u)
+        << second.refusal;
+    for (const Writer& w : writers(dir)) {
+      SCOPED_TRACE(w.name);
+      EXPECT_EQ(run(dir, w.name, w.arguments).code, 1);
+    }
+  }
 }
 
 // On a file system that cannot lock, nothing writes: the reason is given.

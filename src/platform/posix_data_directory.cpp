@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,13 +70,17 @@ void write_holder(int fd) {
 
 class PosixDataDirectory::LockHandle : public storage::DataDirectory::Lock {
  public:
-  explicit LockHandle(int fd) : fd_(fd) {}
-  ~LockHandle() override { ::close(fd_); }
+  LockHandle(int file_fd, int folder_fd) : file_fd_(file_fd), folder_fd_(folder_fd) {}
+  ~LockHandle() override {
+    ::close(file_fd_);
+    if (folder_fd_ >= 0) ::close(folder_fd_);
+  }
   LockHandle(const LockHandle&) = delete;
   LockHandle& operator=(const LockHandle&) = delete;
 
  private:
-  int fd_;
+  int file_fd_;
+  int folder_fd_;  // -1 where the file system cannot lock a folder
 };
 
 PosixDataDirectory::PosixDataDirectory(std::string directory) : directory_(std::move(directory)) {}
@@ -158,6 +163,10 @@ int PosixDataDirectory::lock_file(int fd) {
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
   return ::fcntl(fd, F_OFD_SETLK, &whole);
+}
+
+int PosixDataDirectory::lock_folder(int fd) {
+  return ::flock(fd, LOCK_EX | LOCK_NB);
 }
 
 // "" is the directory itself; "." keeps O_NOFOLLOW from refusing a data
@@ -406,12 +415,25 @@ storage::DataDirectory::LockAttempt PosixDataDirectory::lock(const std::string& 
     attempt.error = errno;
     return attempt;
   }
-  if (lock_file(fd) == 0) {
+  // The folder is locked as well as the file: a second writer is refused
+  // even when the lock file was deleted (and made anew) under the holder.
+  // Where the file system locks no folder (NFS), the file's lock stands
+  // alone.
+  int folder_fd = open_file(path_of(""), O_RDONLY | O_DIRECTORY);
+  int error = 0;
+  if (folder_fd >= 0 && lock_folder(folder_fd) != 0) {
+    error = errno;
+    ::close(folder_fd);
+    folder_fd = -1;
+    if (error != EWOULDBLOCK) error = 0;
+  }
+  if (error == 0 && lock_file(fd) == 0) {
     write_holder(fd);
-    attempt.lock = std::make_unique<LockHandle>(fd);
+    attempt.lock = std::make_unique<LockHandle>(fd, folder_fd);
     return attempt;
   }
-  const int error = errno;
+  if (error == 0) error = errno;
+  if (folder_fd >= 0) ::close(folder_fd);
   if (error == EAGAIN || error == EACCES) {
     for (int i = 0; i < HOLDER_READ_TRIES && attempt.holder == 0; ++i) {
       if (i > 0) std::this_thread::sleep_for(HOLDER_READ_PAUSE);

@@ -59,6 +59,10 @@ class PosixDataDirectory : public storage::DataDirectory {
   virtual int remove_directory(const std::string& path);
   virtual int read_directory(const std::string& path, std::vector<std::string>& names);
   virtual int lock_file(int fd);
+  // flock(2), exclusive and without waiting, on the data directory itself
+  // (open for reading): a lock that no one can delete from under its holder,
+  // as the lock file can be.
+  virtual int lock_folder(int fd);
   // link(2) and statvfs(3).
   virtual int link_file(const std::string& from, const std::string& to);
   virtual int file_system_space(const std::string& path, struct statvfs& space);

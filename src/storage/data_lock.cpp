@@ -1,10 +1,24 @@
 #include "storage/data_lock.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace storage {
 
-DataLock lock_data_directory(DataDirectory& data, const std::string& directory) {
+namespace {
+
+// The folder as a refusal names it: by its absolute path, so that "." or a
+// relative name says which folder is meant.
+std::string absolute_name(const std::string& directory) {
+  std::error_code failed;
+  const std::filesystem::path path = std::filesystem::weakly_canonical(directory, failed);
+  return failed || path.empty() ? directory : path.string();
+}
+
+}  // namespace
+
+DataLock lock_data_directory(DataDirectory& data, const std::string& given_directory) {
+  const std::string directory = absolute_name(given_directory);
   DataDirectory::LockAttempt attempt = data.lock(LOCK_FILE);
   DataLock result;
   if (attempt.lock) {

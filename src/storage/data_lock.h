@@ -15,8 +15,8 @@ struct DataLock {
   std::string refusal;  // when not taken: why, for standard error
 };
 
-// Take the writer lock of the data directory (shown as directory in a
-// refusal), without waiting.
+// Take the writer lock of the data directory (shown in a refusal by the
+// absolute path of directory), without waiting.
 DataLock lock_data_directory(DataDirectory& data, const std::string& directory);
 
 }  // namespace storage

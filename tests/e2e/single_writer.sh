@@ -1,8 +1,9 @@
 #!/bin/bash
 # One writer at a time, with the real program in tmux: while it runs, a
 # second copy, import-roster, report and options all refuse with exit code 1
-# before touching a file or the terminal, and export still reads. Nothing the first
-# copy typed is lost; a SIGKILL frees the directory at once. Usage:
+# before touching a file or the terminal, and export still reads. Nothing the
+# first copy typed is lost, even with its lock file deleted under it; a
+# SIGKILL frees the directory at once. Usage:
 # single_writer.sh korva
 set -euo pipefail
 
@@ -43,6 +44,21 @@ for command in "import-roster --class 1 --replace $work/roster.txt" "report 0 --
   ((code == 1)) || fail "korva $command: exit code $code, not 1"
   [[ "$(cat "$work/err")" == "$in_use" && ! -s "$work/out" ]] ||
     fail "korva $command said: $(cat "$work/out" "$work/err")"
+done
+[[ ! -e "$data/printout.txt" ]] || fail "report printed beside the program"
+[[ ! -e "$data/class.1.options" ]] || fail "options wrote beside the program"
+
+# Given as ".", the folder is named by its absolute path; and with the lock
+# file deleted under the running program a second writer is still refused.
+rm "$data/lock"
+for command in "import-roster --class 1 --replace $work/roster.txt" "report 0 --class 1" \
+  "options --class 1 --drop 2"; do
+  # shellcheck disable=SC2086  # the command's words
+  if (cd "$data" && "$korva" $command --dir . --no-backup >"$work/out" 2>"$work/err"); then
+    fail "korva $command ran beside the program once the lock file was deleted"
+  fi
+  [[ "$(cat "$work/err")" == "korva: $(realpath "$data") is in use by another korva"* ]] ||
+    fail "korva $command with the lock file deleted said: $(cat "$work/err")"
 done
 [[ ! -e "$data/printout.txt" ]] || fail "report printed beside the program"
 [[ ! -e "$data/class.1.options" ]] || fail "options wrote beside the program"
