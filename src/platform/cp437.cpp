@@ -107,7 +107,9 @@ std::string cp437_to_utf8(std::string_view bytes) {
     if (byte < 0x80) {
       out += c;
     } else {
-      append_utf8(out, cp437_to_unicode(byte));
+      // Only the high table: the lower bytes never get here, and a lookup
+      // the compiler cannot prove in bounds would fail the build.
+      append_utf8(out, HIGH_GLYPHS[byte - 0x80]);
     }
   }
   return out;
