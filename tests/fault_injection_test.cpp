@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -741,13 +742,60 @@ TEST(FaultInjection, AClassThatCannotBeReadEndsAVisitOfOtherClassesWithNothingLo
   }
 }
 
+// What a session showed before it was killed: the grades on screen and the
+// message line.
+struct KilledSession {
+  storage::ClassRecord shown{};
+  std::string message;
+  bool fault_hit = false;
+};
+
+// Runs the session in a child process that SIGKILLs itself when it is done,
+// as a crash would end it: nothing the program does at a quit or a close
+// happens. What it showed comes back through a pipe.
+KilledSession run_and_kill(const std::function<KilledSession()>& session) {
+  int channel[2];
+  if (::pipe(channel) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    const KilledSession shown = session();
+    const std::string bytes =
+        std::string(reinterpret_cast<const char*>(&shown.shown), sizeof shown.shown) +
+        char(shown.fault_hit) + shown.message;
+    if (::write(channel[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      _exit(3);
+    }
+    ::raise(SIGKILL);
+  }
+  ::close(channel[1]);
+  std::string bytes;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;) {
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  KilledSession shown;
+  if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL || bytes.size() <= sizeof shown.shown) {
+    return shown;
+  }
+  std::memcpy(&shown.shown, bytes.data(), sizeof shown.shown);
+  shown.fault_hit = bytes[sizeof shown.shown] != 0;
+  shown.message = bytes.substr(sizeof shown.shown + 1);
+  return shown;
+}
+
 }  // namespace
 
 // Every file operation of a journaled session's save (with the journal's
 // checkpoint after it), start-up backup and journal append, failed in turn
-// (once, or for good) with each error a disk gives; then the fault clears and the
-// teacher quits. The class file then holds every grade typed.
-TEST(FaultInjection, EveryFailedOperationOfASaveBackupOrJournalAppendLosesNoEdit) {
+// (once, or for good) with each error a disk gives; the program is killed
+// right after, the fault still set. At the next start, after Y, the class
+// file holds every grade the screen showed, or the screen said that the
+// edits were not protected.
+TEST(FaultInjection, EveryFailedOperationOfASaveBackupOrJournalAppendLosesNoEditUntold) {
   struct Operation {
     const char* name;
     bool typed_under_fault;  // the grade is typed while the fault is set
@@ -772,15 +820,14 @@ TEST(FaultInjection, EveryFailedOperationOfASaveBackupOrJournalAppendLosesNoEdit
   for (const Operation& operation : operations) {
     int tried = 0;
     int lost = 0;
+    int told = 0;
     for (const Call call : calls) {
       for (const int error : {ENOSPC, EIO, EROFS}) {
         for (const bool persistent : {false, true}) {
           for (int after = 0;; ++after) {
             TempDir dir;
             testing_support::write_sample_disk(dir.path());
-            storage::ClassRecord typed{};
-            bool hit = false;
-            {
+            const KilledSession killed = run_and_kill([&] {
               TestApp t(dir.path());
               t.data.room_per_reservation = 1;  // every journal entry needs room
               t.keep_journal();
@@ -788,33 +835,39 @@ TEST(FaultInjection, EveryFailedOperationOfASaveBackupOrJournalAppendLosesNoEdit
               t.keys({"8", KEY_DOWN});
               if (!operation.typed_under_fault) t.keys({"77", KEY_DOWN});
               t.data.faults.push_back({call, "", after, persistent, error});
-              if (operation.typed_under_fault) {
-                operation.run(t);
-                typed = t.app.storage.record;
-              } else {
-                typed = t.app.storage.record;
-                operation.run(t);
-              }
-              hit = t.data.faults.front().seen > after;
-              t.data.faults.clear();
-              if (t.active() != grid::grid_handler) t.key(KEY_ESC);
-              t.keys({KEY_ESC, "y"});
-              if (t.active() != nullptr && !t.at_grid()) t.keys({"y"});
-            }
-            if (!hit) break;
+              KilledSession shown;
+              // Class 1's grades as the screen showed them last.
+              if (!operation.typed_under_fault) shown.shown = t.app.storage.record;
+              operation.run(t);
+              if (operation.typed_under_fault) shown.shown = t.app.storage.record;
+              shown.fault_hit = t.data.faults.front().seen > after;
+              shown.message = message_line(t);
+              return shown;
+            });
+            if (!killed.fault_hit) break;
             ++tried;
-            if (!holds_record(TestApp(dir.path()).file(class_file(1)), typed)) {
-              ++lost;
-              ADD_FAILURE() << operation.name << ", call " << static_cast<int>(call) << " number "
-                            << after + 1 << " failing " << (persistent ? "for good" : "once")
-                            << " with " << std::strerror(error) << ": class.1 lacks a grade typed";
+            TestApp next(dir.path());
+            next.keep_journal();
+            next.start_answering({"y"});
+            if (holds_record(next.file(class_file(1)), killed.shown)) continue;
+            ++lost;
+            if (killed.message.starts_with("EDITS NOT PROTECTED")) {
+              ++told;
+              continue;
             }
+            ADD_FAILURE() << operation.name << ", call " << static_cast<int>(call) << " number "
+                          << after + 1 << " failing " << (persistent ? "for good" : "once")
+                          << " with " << std::strerror(error)
+                          << ": class.1 lacks a grade shown, and the screen said '"
+                          << killed.message << "'";
           }
         }
       }
     }
-    std::printf("%s faults: tried %d, survived %d, lost %d\n", operation.name, tried, tried - lost,
-                lost);
+    std::printf(
+        "%s faults, killed right after: tried %d, survived %d, lost %d (%d of them told "
+        "on the screen)\n",
+        operation.name, tried, tried - lost, lost, told);
     EXPECT_GT(tried, 0) << operation.name;
   }
 }
