@@ -11,6 +11,7 @@
 
 #include "shell/main_loop.h"
 #include "storage/class_record.h"
+#include "support/child_process.h"
 #include "support/test_app.h"
 
 using testing_support::TempDir;
@@ -344,14 +345,19 @@ TEST_F(ClassFiles, ASuccessfulSaveClearsTheMessageAndKeepsThePermissions) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+// Run as the unprivileged user where the tests run as the superuser.
 TEST_F(ClassFiles, AReadOnlyClassDirectoryIsNotReplacedAtQuit) {
-  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
   dir.write("clsdir", clsdir_with("Chem 101"));
   ::chmod(dir.file("clsdir").c_str(), 0444);
-  start();  // cannot be opened for writing: the directory starts empty
-  t->keys({KEY_ESC, 'y'});
-  EXPECT_FALSE(t->app.shell.quit_confirmed);  // asked whether to quit anyway
-  EXPECT_EQ(dir.read("clsdir"), clsdir_with("Chem 101"));
+  const std::string problems = testing_support::as_unprivileged(dir.path(), [&] {
+    start();  // cannot be opened for writing: the directory starts empty
+    t->keys({KEY_ESC, 'y'});
+    std::string found;
+    if (t->app.shell.quit_confirmed) found += "quit without asking; ";
+    if (dir.read("clsdir") != clsdir_with("Chem 101")) found += "clsdir was replaced; ";
+    return found;
+  });
+  EXPECT_EQ(problems, "");
 }
 
 TEST(ClassRecord, CountsStopAtTheFirstGap) {

@@ -31,6 +31,7 @@
 #include "storage/backups.h"
 #include "storage/class_files.h"
 #include "storage/class_selection.h"
+#include "support/child_process.h"
 #include "support/disk_checks.h"
 #include "support/power_loss_directory.h"
 #include "support/power_loss_session.h"
@@ -437,44 +438,6 @@ TEST(FaultInjection, AClassFileThatIsNotAPlainFileIsReportedAndLeftAlone) {
   }
 }
 
-// The check run as the unprivileged user when the tests run as the
-// superuser, whom file permissions do not bind: the directory is handed to
-// that user first. Returns what the check found wrong.
-std::string as_unprivileged(const std::string& directory,
-                            const std::function<std::string()>& check) {
-  constexpr uid_t NOBODY = 65534;
-  if (::geteuid() != 0) return check();
-  int channel[2];
-  if (::pipe(channel) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
-    std::string problems;
-    for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-      ::lchown(entry.path().c_str(), NOBODY, NOBODY);
-    }
-    if (::chown(directory.c_str(), NOBODY, NOBODY) != 0 || ::setgid(NOBODY) != 0 ||
-        ::setuid(NOBODY) != 0) {
-      problems = "cannot become the unprivileged user";
-    } else {
-      problems = check();
-    }
-    if (::write(channel[1], problems.data(), problems.size()) < 0) _exit(3);
-    _exit(0);
-  }
-  ::close(channel[1]);
-  std::string problems;
-  char chunk[512];
-  for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;) {
-    problems.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) problems += " (the check did not end)";
-  return problems;
-}
-
 std::string bytes_of(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -496,7 +459,7 @@ TEST(FaultInjection, AReadOnlyClassFileOrDirectoryIsNeverOverwritten) {
     ScratchDir dir;
     testing_support::write_sample_disk(dir.path());
     const std::map<std::string, std::string> before = data_files(dir.path());
-    const std::string problems = as_unprivileged(dir.path(), [&] {
+    const std::string problems = testing_support::as_unprivileged(dir.path(), [&] {
       ::chmod((dir.path() + "/" + c.made_read_only).c_str(), 0555);
       const OddFileRun run = visit_class_two_and_quit(dir.path());
       std::string found;
@@ -522,7 +485,7 @@ TEST(FaultInjection, AReadOnlyClassFileLoadsSaysSoAndCanBeLeft) {
   ScratchDir dir;
   testing_support::write_sample_disk(dir.path());
   const std::string class_2 = bytes_of(dir.path() + "/class.2");
-  const std::string problems = as_unprivileged(dir.path(), [&] {
+  const std::string problems = testing_support::as_unprivileged(dir.path(), [&] {
     ::chmod((dir.path() + "/class.2").c_str(), 0444);
     TestApp t(dir.path());
     t.start();
@@ -751,34 +714,19 @@ struct KilledSession {
 };
 
 // Runs the session in a child process that SIGKILLs itself when it is done,
-// as a crash would end it: nothing the program does at a quit or a close
-// happens. What it showed comes back through a pipe.
+// as a crash would end it. What it showed comes back through a pipe.
 KilledSession run_and_kill(const std::function<KilledSession()>& session) {
-  int channel[2];
-  if (::pipe(channel) != 0) return {};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
-    const KilledSession shown = session();
-    const std::string bytes =
-        std::string(reinterpret_cast<const char*>(&shown.shown), sizeof shown.shown) +
-        char(shown.fault_hit) + shown.message;
-    if (::write(channel[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-      _exit(3);
-    }
-    ::raise(SIGKILL);
-  }
-  ::close(channel[1]);
-  std::string bytes;
-  char chunk[4096];
-  for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;) {
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  const testing_support::ChildOutcome child = testing_support::run_in_child(
+      [&] {
+        const KilledSession shown = session();
+        return std::string(reinterpret_cast<const char*>(&shown.shown), sizeof shown.shown) +
+               char(shown.fault_hit) + shown.message;
+      },
+      true);
   KilledSession shown;
-  if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL || bytes.size() <= sizeof shown.shown) {
+  const std::string& bytes = child.output;
+  if (!WIFSIGNALED(child.status) || WTERMSIG(child.status) != SIGKILL ||
+      bytes.size() <= sizeof shown.shown) {
     return shown;
   }
   std::memcpy(&shown.shown, bytes.data(), sizeof shown.shown);

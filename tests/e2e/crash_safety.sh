@@ -10,11 +10,14 @@
 # the empty file the program creates for a missing one), a leftover
 # temporary file must not matter, and the next cycle starts the program on
 # what the kill left. KORVA_CRASH_KILLS sets the number of cycles (48).
+# Its randomness is the point, so the script is never run twice to pass:
+# its waits are long (30 s) instead, for a busy machine.
 set -euo pipefail
 
 korva="$(realpath "$1")"
 kills="${KORVA_CRASH_KILLS:-48}"
 socket_prefix="korva-crash"
+wait_ticks=1500
 source "$(dirname "$0")/tmux_session.bash"
 data="$work/data"
 mkdir -p "$data"
@@ -91,7 +94,7 @@ screen_cycle() {
   local started
   started=$(now_ms)
   play ref
-  for _ in $(seq 200); do [[ -s "$work/ref_exit" ]] && break; sleep 0.025; done
+  for _ in $(seq "$wait_ticks"); do [[ -s "$work/ref_exit" ]] && break; sleep 0.02; done
   [[ "$(cat "$work/ref_exit" 2>/dev/null)" == 0 ]] ||
     fail "cycle $cycle: the reference session did not quit: $(screen_of -t ref)"
   took_ms=$(($(now_ms) - started))

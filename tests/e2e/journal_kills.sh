@@ -17,11 +17,18 @@
 # kill, one start is killed too while it takes its start-up backup; in
 # every fourth, one is killed just after the restore question is answered
 # with y. KORVA_JOURNAL_KILLS sets the number of cycles (200).
+#
+# After each kill of a start-up backup, every snapshot in backups/ must be
+# complete (its clsdir, diskeq and class.1 whole); a kill that left the
+# snapshot's unfinished folder behind landed inside it, and the summary
+# counts those. Its randomness is the point, so the script is never run
+# twice to pass: its waits are long (30 s) instead, for a busy machine.
 set -euo pipefail
 
 korva="$(realpath "$1")"
 kills="${KORVA_JOURNAL_KILLS:-200}"
 socket_prefix="korva-journal"
+wait_ticks=1500
 source "$(dirname "$0")/tmux_session.bash"
 data="$work/data"
 mkdir -p "$data"
@@ -43,7 +50,7 @@ start_korva() {
   wait_for -t k "PRESS ANY KEY"
   tmux_ send-keys -t k x
   asked=0
-  for _ in $(seq 250); do
+  for _ in $(seq "$wait_ticks"); do
     local screen
     screen=$(screen_of -t k)
     if grep -qF "UNSAVED EDITS FOUND. RESTORE THEM? (Y/N)" <<<"$screen"; then
@@ -79,7 +86,14 @@ interrupt_start() {
   tmux_ new-session -d -s k -x 80 -y 25 "cd '$data' && exec '$korva' $backup"
   pid=$(tmux_ display -p -t k '#{pane_pid}')
   if [[ "$mode" == snapshot ]]; then
-    sleep "0.0$((RANDOM % 60))"
+    # The snapshot is taken once the title is up: half the kills come in
+    # the first 60 ms of the start, half within 10 ms of the title showing.
+    if ((RANDOM % 2)); then
+      sleep "0.0$((RANDOM % 60))"
+    else
+      shows -t k "PRESS ANY KEY" || true
+      sleep "0.00$((RANDOM % 10))"
+    fi
   else
     wait_for -t k "PRESS ANY KEY"
     tmux_ send-keys -t k x
@@ -95,6 +109,26 @@ interrupt_start() {
   kill -9 "$pid" 2>/dev/null && start_kills=$((start_kills + 1))
   for _ in $(seq 100); do alive -t k || break; sleep 0.01; done
   tmux_ kill-session -t k 2>/dev/null || true
+  [[ "$mode" == snapshot ]] && check_snapshots
+  return 0
+}
+
+# Every snapshot folder is complete: each file a snapshot takes is there
+# with the size of the file in the data directory. A folder still named
+# .incomplete-* means the kill landed while the snapshot was being written.
+check_snapshots() {
+  local snapshot file
+  snapshot_kills=$((snapshot_kills + 1))
+  if compgen -G "$data/backups/.incomplete-*" >/dev/null; then
+    inside_snapshot=$((inside_snapshot + 1))
+  fi
+  for snapshot in "$data"/backups/[0-9]*; do
+    [[ -d "$snapshot" ]] || continue
+    for file in clsdir diskeq class.1; do
+      [[ -f "$snapshot/$file" && $(stat -c %s "$snapshot/$file") == $(stat -c %s "$data/$file") ]] ||
+        fail "snapshot $(basename "$snapshot") lacks a whole $file"
+    done
+  done
 }
 
 # The longest run of digit from the first student in a row of grades.
@@ -107,6 +141,8 @@ run_of() {
 landed=0
 restored=0
 start_kills=0
+snapshot_kills=0
+inside_snapshot=0
 start_korva
 before=$(grades_on "$(screen_of -t k)")
 for cycle in $(seq 0 $((kills - 1))); do
@@ -163,7 +199,8 @@ for _ in $(seq 500); do alive -t k || break; sleep 0.02; done
 "$korva" history --dir "$data" | grep -q "recovery Y" || fail "korva history lacks the recoveries"
 
 echo "cycles $kills, kills landed $landed, starts killed $start_kills," \
-  "restore questions answered $restored"
+  "restore questions answered $restored, snapshot kills $snapshot_kills" \
+  "($inside_snapshot inside the snapshot)"
 ((landed == kills)) || fail "only $landed of $kills kills found the program"
 ((restored > kills / 2)) || fail "only $restored of $kills kills left edits to restore"
 echo "PASS"

@@ -3,7 +3,8 @@
 # ends, and helpers that read a session's screen and type into it.
 #
 # Set before sourcing: socket_prefix, the start of the private server's name
-# (the script's process id follows it). The helpers address the session
+# (the script's process id follows it); wait_ticks, how many 20 ms looks a
+# wait takes before it gives up (250: five seconds). The helpers address the session
 # default_session (korva unless set), or the one named by a leading
 # "-t NAME", as tmux's own commands do.
 
@@ -17,6 +18,7 @@ export KORVA_DIR=.
 work="$(mktemp -d)"
 socket="${socket_prefix:?set by the sourcing script}-$$"
 default_session="${default_session:-korva}"
+wait_ticks="${wait_ticks:-250}"
 
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
@@ -68,12 +70,12 @@ fail() {
   exit 1
 }
 
-# shows [-t NAME] TEXT: true once TEXT is on the screen; false after five
-# seconds, or as soon as the session has ended.
+# shows [-t NAME] TEXT: true once TEXT is on the screen; false after
+# wait_ticks looks, or as soon as the session has ended.
 shows() {
   local target args
   take_target "$@"
-  for _ in $(seq 250); do
+  for _ in $(seq "$wait_ticks"); do
     screen_of -t "$target" | grep -qF -- "${args[0]}" && return 0
     alive -t "$target" || return 1
     sleep 0.02
@@ -88,11 +90,11 @@ wait_for() {
   shows -t "$target" "${args[0]}" || fail "$target never showed \"${args[0]}\""
 }
 
-# wait_for_absence [-t NAME] TEXT: fails when TEXT stays for five seconds.
+# wait_for_absence [-t NAME] TEXT: fails when TEXT stays for wait_ticks looks.
 wait_for_absence() {
   local target args
   take_target "$@"
-  for _ in $(seq 250); do
+  for _ in $(seq "$wait_ticks"); do
     screen_of -t "$target" | grep -qF -- "${args[0]}" || return 0
     sleep 0.02
   done
