@@ -81,18 +81,17 @@ type_grades() {
 # backup (snapshot), or a moment after the restore question is answered
 # with y (restore).
 interrupt_start() {
-  local mode="$1" backup="--no-backup" pid
+  local mode="$1" backup="--no-backup" pid snapshots_before
   [[ "$mode" == snapshot ]] && backup=""
+  snapshots_before=$(newest_snapshot)
   tmux_ new-session -d -s k -x 80 -y 25 "cd '$data' && exec '$korva' $backup"
   pid=$(tmux_ display -p -t k '#{pane_pid}')
   if [[ "$mode" == snapshot ]]; then
-    # The snapshot is taken once the title is up: half the kills come in
-    # the first 60 ms of the start, half within 10 ms of the title showing.
-    if ((RANDOM % 2)); then
+    # The snapshot is written a few milliseconds into the start and takes
+    # about one: a third of the kills come at once, the others in the first
+    # 60 ms of the start.
+    if ((RANDOM % 3)); then
       sleep "0.0$((RANDOM % 60))"
-    else
-      shows -t k "PRESS ANY KEY" || true
-      sleep "0.00$((RANDOM % 10))"
     fi
   else
     wait_for -t k "PRESS ANY KEY"
@@ -109,18 +108,26 @@ interrupt_start() {
   kill -9 "$pid" 2>/dev/null && start_kills=$((start_kills + 1))
   for _ in $(seq 100); do alive -t k || break; sleep 0.01; done
   tmux_ kill-session -t k 2>/dev/null || true
-  [[ "$mode" == snapshot ]] && check_snapshots
+  [[ "$mode" == snapshot ]] && check_snapshots "$snapshots_before"
   return 0
+}
+
+newest_snapshot() {
+  { find "$data/backups" -maxdepth 1 -name '[0-9]*' -printf '%f\n' 2>/dev/null || true; } |
+    sort | tail -1
 }
 
 # Every snapshot folder is complete: each file a snapshot takes is there
 # with the size of the file in the data directory. A folder still named
-# .incomplete-* means the kill landed while the snapshot was being written.
+# .incomplete-* means the kill landed while the snapshot was being written;
+# a newer snapshot than before, that it came after it.
 check_snapshots() {
   local snapshot file
   snapshot_kills=$((snapshot_kills + 1))
   if compgen -G "$data/backups/.incomplete-*" >/dev/null; then
     inside_snapshot=$((inside_snapshot + 1))
+  elif [[ "$(newest_snapshot)" != "$1" ]]; then
+    after_snapshot=$((after_snapshot + 1))
   fi
   for snapshot in "$data"/backups/[0-9]*; do
     [[ -d "$snapshot" ]] || continue
@@ -143,6 +150,7 @@ restored=0
 start_kills=0
 snapshot_kills=0
 inside_snapshot=0
+after_snapshot=0
 start_korva
 before=$(grades_on "$(screen_of -t k)")
 for cycle in $(seq 0 $((kills - 1))); do
@@ -200,7 +208,7 @@ for _ in $(seq 500); do alive -t k || break; sleep 0.02; done
 
 echo "cycles $kills, kills landed $landed, starts killed $start_kills," \
   "restore questions answered $restored, snapshot kills $snapshot_kills" \
-  "($inside_snapshot inside the snapshot)"
+  "($inside_snapshot inside the snapshot, $after_snapshot after it)"
 ((landed == kills)) || fail "only $landed of $kills kills found the program"
 ((restored > kills / 2)) || fail "only $restored of $kills kills left edits to restore"
 echo "PASS"
