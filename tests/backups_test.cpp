@@ -88,6 +88,32 @@ TEST(Backups, KeepsTheTenNewestAndLeavesOtherFoldersAlone) {
   EXPECT_TRUE(dir.exists("backups/keep-me"));
 }
 
+// The removal of the oldest snapshot stopped part-way (a crash, a failed
+// unlink): no folder under a snapshot's name is left without its files.
+TEST(Backups, AnOldSnapshotHalfRemovedIsNeverLeftUnderItsName) {
+  TempDir dir;
+  for (int i = 0; i < 10; ++i) {
+    dir.write("clsdir", "names " + std::to_string(i));
+    dir.write("class.1", "version " + std::to_string(i));
+    ASSERT_EQ(back_up_data(dir.path(), at(1 + i, 12, 0, 0)), std::nullopt);
+  }
+  dir.write("class.1", "version 10");
+  testing_support::FaultyDataDirectory data(dir.path());
+  data.faults.push_back({testing_support::FaultyDataDirectory::Call::unlink, "", 1, true, EIO});
+  EXPECT_NE(storage::back_up_data(data, at(11, 12, 0, 0)), std::nullopt);
+  for (const std::string& name : snapshot_names(dir.path())) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(dir.exists("backups/" + name + "/clsdir"));
+    EXPECT_TRUE(dir.exists("backups/" + name + "/class.1"));
+  }
+  // The next backup clears what is left of it.
+  data.faults.clear();
+  dir.write("class.1", "version 11");
+  EXPECT_EQ(storage::back_up_data(data, at(12, 12, 0, 0)), std::nullopt);
+  EXPECT_EQ(snapshot_names(dir.path()).size(), 10u);
+  EXPECT_FALSE(dir.exists("backups/.incomplete-20261201-120000"));
+}
+
 TEST(Backups, NamesSortAfterTheNewestEvenWhenTheClockRepeatsOrGoesBack) {
   TempDir dir;
   dir.write("diskeq", "a");

@@ -245,7 +245,16 @@ int remove_old_snapshots(DataDirectory& data) {
   std::vector<SnapshotName> names = snapshot_names(data);
   int error = 0;
   while (names.size() > static_cast<std::size_t>(BACKUPS_KEPT)) {
-    const int removed = remove_tree(data, inside(BACKUPS_FOLDER, names.front().text()));
+    // Renamed out of the snapshots' names first, so that a crash part-way
+    // through the removal never leaves a snapshot that lacks files; what is
+    // left goes with the next backup's incomplete folders.
+    const std::string snapshot = inside(BACKUPS_FOLDER, names.front().text());
+    const std::string going = inside(BACKUPS_FOLDER, INCOMPLETE_PREFIX + names.front().text());
+    int removed = data.rename(snapshot, going);
+    if (removed == 0) {
+      data.sync_folder(BACKUPS_FOLDER);
+      removed = remove_tree(data, going);
+    }
     if (removed != 0 && error == 0) error = removed;
     names.erase(names.begin());
   }

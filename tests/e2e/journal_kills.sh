@@ -19,9 +19,9 @@
 # with y. KORVA_JOURNAL_KILLS sets the number of cycles (200).
 #
 # After each kill of a start-up backup, every snapshot in backups/ must be
-# complete (its clsdir, diskeq and class.1 whole); a kill that left the
-# snapshot's unfinished folder behind landed inside it, and the summary
-# counts those. Its randomness is the point, so the script is never run
+# complete (its clsdir, diskeq and class.1 whole); a kill that left an
+# unfinished folder behind landed inside the backup, and the summary counts
+# those. Its randomness is the point, so the script is never run
 # twice to pass: its waits are long (30 s) instead, for a busy machine.
 set -euo pipefail
 
@@ -119,8 +119,9 @@ newest_snapshot() {
 
 # Every snapshot folder is complete: each file a snapshot takes is there
 # with the size of the file in the data directory. A folder still named
-# .incomplete-* means the kill landed while the snapshot was being written;
-# a newer snapshot than before, that it came after it.
+# .incomplete-* means the kill landed while the snapshot was being written
+# (or the oldest one removed); a newer snapshot than before, that it came
+# after it.
 check_snapshots() {
   local snapshot file
   snapshot_kills=$((snapshot_kills + 1))
@@ -208,7 +209,7 @@ for _ in $(seq 500); do alive -t k || break; sleep 0.02; done
 
 echo "cycles $kills, kills landed $landed, starts killed $start_kills," \
   "restore questions answered $restored, snapshot kills $snapshot_kills" \
-  "($inside_snapshot inside the snapshot, $after_snapshot after it)"
+  "($inside_snapshot inside the backup, $after_snapshot after it)"
 ((landed == kills)) || fail "only $landed of $kills kills found the program"
 ((restored > kills / 2)) || fail "only $restored of $kills kills left edits to restore"
 echo "PASS"
