@@ -54,8 +54,13 @@ TEST(PrivateFiles, EverythingCreatedIsTheOwnersOnlyWhateverTheUmask) {
       const std::unique_ptr<print::Printer> printer = platform::make_printer("", dir.path());
       ASSERT_TRUE(printer->begin_job() && printer->write("x", 1) && printer->end_job());
 #if KORVA_HAS_PDF
-      platform::PdfPrinter pdf(dir.file("report.pdf"), platform::Paper::a4);
-      ASSERT_TRUE(pdf.begin_job() && pdf.write("x\r\n", 3) && pdf.end_job()) << pdf.failure();
+      // In the data directory (through its door) and outside it.
+      const TempDir outside;
+      for (const std::string& path : {dir.file("report.pdf"), outside.file("report.pdf")}) {
+        platform::PdfPrinter pdf(path, platform::Paper::a4, "", dir.path());
+        ASSERT_TRUE(pdf.begin_job() && pdf.write("x\r\n", 3) && pdf.end_job()) << pdf.failure();
+        EXPECT_EQ(mode_of(path), 0600u) << path;
+      }
 #endif
       t.keys({KEY_ESC, "y"});
     }

@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/cairo_library.h"
 #include "platform/cp437.h"
 #include "platform/fd_writes.h"
+#include "platform/posix_data_directory.h"
 #include "platform/printed_pages.h"
 #include "platform/private_files.h"
 
@@ -85,17 +87,10 @@ bool font_loads(const CairoLibrary& c, const std::string& file) {
   return loads;
 }
 
-// Where cairo writes the document. cairo does not always report a failed
-// write from the end of the document, so the failure is kept here too.
-struct Output {
-  int fd;
-  bool failed = false;
-};
-
-cairo_status_t write_to_file(void* output, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<Output*>(output);
-  out->failed = out->failed || !write_all(out->fd, data, length);
-  return out->failed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+// Where cairo writes the document: into memory, written to its file whole.
+cairo_status_t write_to_memory(void* output, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(output)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
 }
 
 // A printed line as the font shows it, without its trailing blanks.
@@ -106,12 +101,11 @@ std::string shown_text(const std::string& line) {
   return text;
 }
 
-// Draws the pages in the font and writes the document to the file.
-bool write_document(const CairoLibrary& c, int fd, const std::vector<PrintedPage>& pages,
-                    PageSize page, cairo_font_face_t* face) {
-  Output output{fd};
+// Draws the pages in the font into the document's bytes.
+bool draw_document(const CairoLibrary& c, std::string& document,
+                   const std::vector<PrintedPage>& pages, PageSize page, cairo_font_face_t* face) {
   cairo_surface_t* surface =
-      c.cairo_pdf_surface_create_for_stream(write_to_file, &output, page.width, page.height);
+      c.cairo_pdf_surface_create_for_stream(write_to_memory, &document, page.width, page.height);
   c.cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, CREATOR);
   cairo_t* cr = c.cairo_create(surface);
   c.cairo_set_font_face(cr, face);
@@ -136,7 +130,7 @@ bool write_document(const CairoLibrary& c, int fd, const std::vector<PrintedPage
   c.cairo_surface_finish(surface);
   ok = ok && c.cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   c.cairo_surface_destroy(surface);
-  return ok && !output.failed;
+  return ok;
 }
 
 // ".NAME.tmp" beside the file.
@@ -147,8 +141,19 @@ std::string temporary_path_of(const std::string& path) {
 
 }  // namespace
 
-PdfPrinter::PdfPrinter(std::string path, Paper paper, std::string font_file)
-    : path_(std::move(path)), paper_(paper), font_file_(std::move(font_file)) {}
+PdfPrinter::PdfPrinter(std::string path, Paper paper, std::string font_file,
+                       const std::string& data_directory)
+    : path_(std::move(path)), paper_(paper), font_file_(std::move(font_file)) {
+  if (data_directory.empty()) return;
+  std::error_code failed;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(path_, failed);
+  if (!failed &&
+      target.parent_path() == std::filesystem::weakly_canonical(data_directory, failed) &&
+      !failed) {
+    data_ = std::make_unique<PosixDataDirectory>(data_directory);
+    name_in_data_ = target.filename().string();
+  }
+}
 
 PdfPrinter::~PdfPrinter() {
   discard_temporary();
@@ -164,6 +169,7 @@ void PdfPrinter::discard_temporary() {
 bool PdfPrinter::begin_job() {
   discard_temporary();
   job_.clear();
+  open_ = false;
   library_ = cairo_library(failure_);
   if (library_ == nullptr) return false;
   const CairoLibrary& c = *library_;
@@ -173,6 +179,8 @@ bool PdfPrinter::begin_job() {
                                  : "cannot load the font '" + job_font_ + "'";
     return false;
   }
+  // In the data directory the document goes through its door at the end.
+  if (data_) return open_ = true;
   temporary_ = temporary_path_of(path_);
   // A leftover of an earlier run goes; a file someone else owns there stays
   // and fails the job.
@@ -181,22 +189,32 @@ bool PdfPrinter::begin_job() {
   // umask.
   fd_ = open_private(temporary_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
   if (fd_ < 0) failure_ = "cannot write '" + temporary_ + "': " + std::strerror(errno);
-  return fd_ >= 0;
+  open_ = fd_ >= 0;
+  return open_;
 }
 
 bool PdfPrinter::write(const void* data, std::size_t size) {
-  if (fd_ < 0) return false;
+  if (!open_) return false;
   job_.append(static_cast<const char*>(data), size);
   return true;
 }
 
 bool PdfPrinter::end_job() {
-  if (fd_ < 0) return false;
+  if (!open_) return false;
+  open_ = false;
   const CairoLibrary& c = *library_;
   cairo_font_face_t* face = font_face_of(c, job_font_);
-  bool ok = write_document(c, fd_, printed_pages(job_), page_size(paper_), face);
+  std::string document;
+  bool ok = draw_document(c, document, printed_pages(job_), page_size(paper_), face);
   c.cairo_font_face_destroy(face);
   job_.clear();
+  if (data_) {
+    ok = ok && data_->write_whole(name_in_data_, document.data(), document.size()) ==
+                   storage::DataDirectory::WriteResult::ok;
+    if (!ok) failure_ = "cannot write '" + path_ + "'";
+    return ok;
+  }
+  ok = ok && write_all(fd_, document.data(), document.size());
   ok = ok && ::fsync(fd_) == 0;
   ok = ::close(fd_) == 0 && ok;
   fd_ = -1;

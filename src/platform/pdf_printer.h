@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/paper_size.h"
 #include "print/printer.h"
+#include "storage/data_directory.h"
 
 namespace platform {
 
@@ -17,11 +19,15 @@ inline constexpr int PDF_LEFT_MARGIN_COLUMNS = 10;
 // page per printed page (66 lines of 80 columns) in DejaVu Sans Mono,
 // embedded. The document is written to a temporary file beside the target
 // and renamed over it only once it is complete, so a failure (no font, an
-// unwritable place, a full disk) leaves the old file as it was.
+// unwritable place, a full disk) leaves the old file as it was. A document
+// in the data directory is written through the data directory's door (its
+// safe write, 0600, a replaced file keeping its mode); elsewhere it is
+// created 0600 whatever the umask.
 class PdfPrinter : public print::Printer {
  public:
   // An empty font file means DejaVu Sans Mono wherever it is installed.
-  PdfPrinter(std::string path, Paper paper, std::string font_file = {});
+  PdfPrinter(std::string path, Paper paper, std::string font_file = {},
+             const std::string& data_directory = {});
   ~PdfPrinter() override;
   PdfPrinter(const PdfPrinter&) = delete;
   PdfPrinter& operator=(const PdfPrinter&) = delete;
@@ -42,6 +48,11 @@ class PdfPrinter : public print::Printer {
   std::string job_font_;
   std::string job_;
   const CairoLibrary* library_ = nullptr;  // loaded by the first job
+  // When the document is in the data directory: that directory, and the
+  // document's name there.
+  std::unique_ptr<storage::DataDirectory> data_;
+  std::string name_in_data_;
+  bool open_ = false;  // a job has begun
   int fd_ = -1;
   std::string failure_;
 };

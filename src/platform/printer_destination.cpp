@@ -264,7 +264,8 @@ std::unique_ptr<print::Printer> make_printer(const std::string& destination,
   }
   if (names_pdf(destination)) {
 #if KORVA_HAS_PDF
-    return std::make_unique<PdfPrinter>(destination, style.paper.value_or(locale_paper()));
+    return std::make_unique<PdfPrinter>(destination, style.paper.value_or(locale_paper()), "",
+                                        data_directory);
 #else
     return std::make_unique<NoPdfPrinter>();
 #endif
