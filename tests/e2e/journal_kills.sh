@@ -205,7 +205,9 @@ for _ in $(seq 500); do alive -t k || break; sleep 0.02; done
 [[ -s "$data/history" ]] || fail "no history was written"
 [[ $(tr -cd '\0' <"$data/history" | wc -c) -eq 0 ]] ||
   fail "the history holds zero bytes"
-"$korva" history --dir "$data" | grep -q "recovery Y" || fail "korva history lacks the recoveries"
+# Read whole first: grep -q would close the pipe on the first match.
+"$korva" history --dir "$data" >"$work/history.txt" || fail "korva history failed"
+grep -q "recovery Y" "$work/history.txt" || fail "korva history lacks the recoveries"
 
 echo "cycles $kills, kills landed $landed, starts killed $start_kills," \
   "restore questions answered $restored, snapshot kills $snapshot_kills" \
