@@ -367,6 +367,13 @@ TEST(EditJournal, ADiskFullIsToldAndEveryEditShownComesBackOnceThereIsRoom) {
          t.keys({"7", KEY_ESC, "y", "n"});
        },
        "NOT SAVED, EDITS WOULD BE LOST! QUIT? (Y/N)", true},
+      {"full while typing, then leaving the class after two failed saves", nullptr,
+       [&](TestApp& t) {
+         t.keys({"8", KEY_DOWN});
+         fill(t);
+         t.keys({"7", KEY_F3, KEY_DOWN, KEY_ENTER, KEY_ENTER, "n"});
+       },
+       "NOT SAVED, EDITS WOULD BE LOST! LEAVE? (Y/N)", true},
   };
   for (const bool mapped : {true, false}) {
     for (const Moment& m : moments) {

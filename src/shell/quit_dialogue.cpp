@@ -6,7 +6,7 @@
 #include "shell/handler_stack.h"
 #include "shell/key_reader.h"
 #include "storage/class_files.h"
-#include "storage/edit_journal.h"
+#include "storage/unprotected_edits.h"
 
 namespace shell {
 
@@ -48,9 +48,8 @@ void quit_dialogue(App& app) {
     return;
   }
   if (!storage::save_at_quit(app) &&
-      !ask_yes_no(app, app.journal == nullptr || app.journal->unsaved_edits_kept()
-                           ? QUIT_ANYWAY_QUESTION
-                           : QUIT_LOSING_QUESTION)) {
+      !ask_yes_no(
+          app, storage::edits_would_be_lost(app) ? QUIT_LOSING_QUESTION : QUIT_ANYWAY_QUESTION)) {
     dispatch(app, KEY_REFRESH);
     return;
   }

@@ -10,6 +10,7 @@
 #include "shell/handler_stack.h"
 #include "shell/quit_dialogue.h"
 #include "storage/class_files.h"
+#include "storage/unprotected_edits.h"
 
 namespace storage {
 
@@ -25,6 +26,8 @@ constexpr int CLASSES_PER_PAGE = 10;
 constexpr int CLEARED_LEFT = 51;
 constexpr int CLEARED_RIGHT = 77;
 constexpr const char* LEAVE_UNSAVED_QUESTION = "CLASS NOT SAVED! LEAVE IT ANYWAY? (Y/N)";
+// The same, when the edit journal on disk does not hold the edits either.
+constexpr const char* LEAVE_LOSING_QUESTION = "NOT SAVED, EDITS WOULD BE LOST! LEAVE? (Y/N)";
 
 int page_start_of(int class_number) {
   return class_number <= CLASSES_PER_PAGE ? 1 : 11;
@@ -93,10 +96,13 @@ void class_selection_handler(App& app, KeyCode key) {
   // A failed save keeps the class current so that the disk can be mended
   // and the save tried again; when it fails again, the teacher may choose
   // to leave without it. The edits of the class left are then not in its
-  // file but stay in the edit journal, offered again at the next start.
+  // file but stay in the edit journal, offered again at the next start;
+  // where the journal does not hold them, the question says they go.
   const bool failed_before = app.storage.save_failed;
   if (save_current_class(app) != 0 &&
-      (!failed_before || !shell::ask_yes_no(app, LEAVE_UNSAVED_QUESTION))) {
+      (!failed_before ||
+       !shell::ask_yes_no(
+           app, edits_would_be_lost(app) ? LEAVE_LOSING_QUESTION : LEAVE_UNSAVED_QUESTION))) {
     return;
   }
   // A class that cannot be read leaves the list open on the current class.

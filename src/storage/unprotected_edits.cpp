@@ -24,4 +24,8 @@ void show_unprotected_edits(App& app) {
   screen::show_note(app, full ? EDITS_NOT_PROTECTED_DISK_FULL : EDITS_NOT_PROTECTED);
 }
 
+bool edits_would_be_lost(App& app) {
+  return app.journal != nullptr && !app.journal->unsaved_edits_kept();
+}
+
 }  // namespace storage

@@ -14,5 +14,8 @@ inline constexpr const char* EDITS_NOT_PROTECTED_DISK_FULL = "EDITS NOT PROTECTE
 // other messages (the history's failure gives way to it), so that it stays
 // in view until the journal works again.
 void show_unprotected_edits(App& app);
+// Edits that the files do not hold would be lost by leaving them now (a
+// quit, another class): the journal on disk does not hold them either.
+bool edits_would_be_lost(App& app);
 
 }  // namespace storage
