@@ -5,6 +5,7 @@
 #include "app.h"
 #include "averaging/grade_values.h"
 #include "screen/message_line.h"
+#include "storage/edit_journal.h"
 
 namespace grid {
 
@@ -29,6 +30,8 @@ void warn_when_typed_cell_left(App& app) {
   const std::int16_t score =
       averaging::value_of_cell(points, record.cells[cell.assignment][cell.student], possible);
   if (possible <= 0 || score <= possible || screen::message_shown(app)) return;
+  // The note that the edits are not protected matters more and keeps the line.
+  if (app.journal != nullptr && !app.journal->protecting()) return;
   const std::string warning =
       std::to_string(score) + " IS MORE THAN THE " + std::to_string(possible) + " POINTS";
   screen::show_message(app, warning.c_str());
