@@ -108,14 +108,16 @@ TEST(ClassOptions, TheWindowSetsTheOptionsAndF7ShowsThem) {
   t.keys({KEY_CTRL_O});
   EXPECT_EQ(t.text_at(6, 27, 13), "CLASS OPTIONS");
   EXPECT_EQ(t.text_at(7, 27, 28), "BLANK CELLS   COUNT AS ZERO ");
+  EXPECT_EQ(t.text_at(9, 27, 23), "ROUND AVERAGE TO 0.1 % ");
+  EXPECT_EQ(t.text_at(10, 27, 20), "MISSING AFTER NEVER ");
   // Blanks skipped, drop 1, then a category with a weight over 100.
-  t.keys({KEY_ENTER, KEY_DOWN, KEY_ENTER, "1", KEY_ENTER, KEY_DOWN, KEY_ENTER, "Quizzes", KEY_ENTER,
-          "120", KEY_ENTER, "1-2", KEY_ENTER});
+  t.keys({KEY_ENTER, KEY_DOWN, KEY_ENTER, "1", KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER,
+          "Quizzes", KEY_ENTER, "120", KEY_ENTER, "1-2", KEY_ENTER});
   EXPECT_EQ(t.text_at(0, 4, 21), "A WEIGHT IS 0 TO 100 ");
   // Nothing was kept: the row is typed again.
   t.keys({KEY_ENTER, "Quizzes", KEY_ENTER, "60 ", KEY_ENTER, "1-2", KEY_ENTER});
-  EXPECT_EQ(t.text_at(10, 27, 35), "1  Quizzes       60%  1-2          ");
-  EXPECT_EQ(t.text_at(18, 30, 35), "OTHERS        40%  IN NO CATEGORY  ");
+  EXPECT_EQ(t.text_at(12, 27, 35), "1  Quizzes       60%  1-2          ");
+  EXPECT_EQ(t.text_at(20, 30, 35), "OTHERS        40%  IN NO CATEGORY  ");
   EXPECT_EQ(dir.read("class.1.options"),
             HEAD + "blanks = skip\ndrop = 1\ncategory = Quizzes\nweight = 60\nassignments = 1-2\n");
 
@@ -127,6 +129,33 @@ TEST(ClassOptions, TheWindowSetsTheOptionsAndF7ShowsThem) {
   EXPECT_EQ(t.text_at(5, 49, 2), "2 ");
   // Bob: the blank quiz is skipped and never dropped; 90 and 70 stay.
   EXPECT_EQ(t.text_at(7, 29, 7), " 82.0 %");
+}
+
+TEST(ClassOptions, AveragesRoundToAWholePercentFromTheWindowOrTheCommand) {
+  TempDir dir;
+  write_fixture(dir);
+  {
+    TestApp t(dir.path());
+    t.start();
+    t.keys({KEY_CTRL_O, KEY_DOWN, KEY_DOWN, KEY_ENTER});
+    EXPECT_EQ(t.text_at(9, 27, 40), "ROUND AVERAGE TO A WHOLE % (89.5 -> 90) ");
+    EXPECT_EQ(dir.read("class.1.options"), HEAD + "blanks = zero\ndrop = 0\nround = whole\n");
+    t.keys({KEY_ESC, KEY_F7});
+    EXPECT_EQ(t.text_at(4, 27, 8), "WHOLE % ");
+    // Ann 66.67 %, Bob 53.33 %; the class 60.0 %.
+    EXPECT_EQ(t.text_at(5, 29, 16), " 67.0 %     D+  ");
+    EXPECT_EQ(t.text_at(7, 29, 7), " 53.0 %");
+    EXPECT_EQ(t.text_at(1, 0, 24), " CLASS AVERAGE IS  60.0 ");
+  }
+  const Outcome tenth = command(dir, "options", {"--class", "1", "--round", "tenth"});
+  EXPECT_EQ(tenth.code, 0) << tenth.err;
+  EXPECT_EQ(dir.read("class.1.options"), HEAD + "blanks = zero\ndrop = 0\n");
+  const Outcome whole = command(dir, "options", {"--class", "1", "--round=whole"});
+  EXPECT_NE(whole.out.find("round: whole (to a whole percent before the letter)\n"),
+            std::string::npos)
+      << whole.out;
+  EXPECT_NE(report(dir, "class-averages").find("  ) Ann                    67.0%"),
+            std::string::npos);
 }
 
 TEST(ClassOptions, ADamagedFileIsNamedRefusedAndKept) {
@@ -179,6 +208,9 @@ TEST(ClassOptions, TheCommandSetsAndPrintsTheOptions) {
       {{}, "option '--class' is needed"},
       {{"--class", "1", "--blank", "maybe"}, "option '--blank' must be zero or skip, not 'maybe'"},
       {{"--class", "1", "--drop", "10"}, "option '--drop' must be 0 to 9, not '10'"},
+      {{"--class", "1", "--round", "half"}, "option '--round' must be whole or tenth, not 'half'"},
+      {{"--class", "1", "--missing-after", "-3"},
+       "option '--missing-after' must be 0 to 999 days or off, not '-3'"},
       {{"--class", "1", "--category", "Labs=80"}, "the weights add up to 110, more than 100"},
       {{"--class", "1", "--category", "Labs=x"},
        "the weight of category 'Labs' must be 0 to 100, not 'x'"},

@@ -292,6 +292,80 @@ TEST(GradingOptions, DroppedGradesAreTheBestOfEveryChoice) {
   }
 }
 
+// A syllabus whose A- starts at 90.0 %: B+ runs up to 89.9 %.
+storage::EquivalentsTable ninety_is_a_minus() {
+  storage::EquivalentsTable table = storage::built_in_disk_equivalents().standard_percent_to_letter;
+  table.values[3].set(899);
+  return table;
+}
+
+// Exact averages just under, at and just over a half percent, each by sums,
+// by points and through weighted categories: a whole percent is rounded once
+// from the exact average, never from its tenths (89.45 is 89, not 89.5 and
+// then 90).
+TEST(GradingOptions, WholePercentsRoundOnceBeforeTheLetter) {
+  GradingOptions whole;
+  whole.round = RoundRule::whole;
+  GradingOptions whole_by_category = options_of(ZERO, 0, {{"Tests", 45, "1"}});
+  whole_by_category.round = RoundRule::whole;
+  const struct {
+    const char* what;
+    std::int16_t mode;
+    std::vector<Column> columns;
+    GradingOptions options;
+    std::int16_t average;
+    const char* letter;
+  } cases[] = {
+      {"89.45, tenths", P, {graded({"90"}, "100", 9), graded({"89"}, "100", 11)}, {}, 895, "  B+"},
+      {"89.45, whole",
+       P,
+       {graded({"90"}, "100", 9), graded({"89"}, "100", 11)},
+       whole,
+       890,
+       "  B+"},
+      {"89.5, tenths", P, {graded({"90"}), graded({"89"})}, {}, 895, "  B+"},
+      {"89.5, whole", P, {graded({"90"}), graded({"89"})}, whole, 900, "  A-"},
+      {"89.55, tenths", P, {graded({"90"}, "100", 11), graded({"89"}, "100", 9)}, {}, 896, "  B+"},
+      {"89.55, whole",
+       P,
+       {graded({"90"}, "100", 11), graded({"89"}, "100", 9)},
+       whole,
+       900,
+       "  A-"},
+      {"89.45 by points, whole",
+       PTS,
+       {graded({"999"}, "999"), graded({"790"}, "999"), graded({"0"}, "2")},
+       whole,
+       890,
+       "  B+"},
+      {"89.45 by categories, tenths",
+       P,
+       {graded({"90"}), graded({"89"})},
+       options_of(ZERO, 0, {{"Tests", 45, "1"}}),
+       895,
+       "  B+"},
+      {"89.45 by categories, whole",
+       P,
+       {graded({"90"}), graded({"89"})},
+       whole_by_category,
+       890,
+       "  B+"},
+  };
+  const storage::EquivalentsTable table = ninety_is_a_minus();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AverageResult result = averages_of(c.columns, c.mode, c.options);
+    EXPECT_EQ(result.averages[1], c.average);
+    EXPECT_STREQ(letter_label(table, result.averages[1]), c.letter);
+  }
+  // The class average of 89 and 90 is 89.5, which rounds to 90 in turn.
+  const std::vector<Column> apart = {graded({"90", "90"}), graded({"88", "89"})};
+  EXPECT_EQ(averages_of(apart, P, whole).averages[1], 890);
+  EXPECT_EQ(averages_of(apart, P, whole).averages[2], 900);
+  EXPECT_EQ(averages_of(apart, P, whole).averages[0], 900);
+  EXPECT_EQ(averages_of(apart, P, {}).averages[0], 893);  // (890 + 895) / 2
+}
+
 TEST(GradingOptions, TextRoundTripsAndDamageNamesTheLine) {
   const GradingOptions options =
       options_of(SKIP, 2, {{"Tests", 50, "1-4, 9"}, {"Quiz = short", 30, "5-8 10"}});
@@ -305,6 +379,18 @@ TEST(GradingOptions, TextRoundTripsAndDamageNamesTheLine) {
   ASSERT_TRUE(back.options.has_value()) << back.error;
   EXPECT_EQ(*back.options, options);
   EXPECT_EQ(read_options_text(options_text({})).options, GradingOptions{});
+  // The later options are written only when set, so older files read as
+  // before and the files of classes without them keep their bytes.
+  EXPECT_EQ(options_text({}), "korva class options 1\nblanks = zero\ndrop = 0\n");
+  GradingOptions later = options;
+  later.round = RoundRule::whole;
+  later.missing_after = 0;
+  for (const int s : {1, 2, 3, 7, 48}) later.set_withdrawn(s, true);
+  const std::string later_text = options_text(later);
+  EXPECT_EQ(later_text.substr(0, 100),
+            "korva class options 1\nblanks = skip\ndrop = 2\nround = whole\nmissing after = 0\n"
+            "withdrawn = 1-3, 7, 48\n");
+  EXPECT_EQ(read_options_text(later_text).options, later);
 
   const std::string head = "korva class options 1\n";
   const struct {
@@ -327,6 +413,11 @@ TEST(GradingOptions, TextRoundTripsAndDamageNamesTheLine) {
        "the weights add up to 110, more than 100"},
       {head + "colour = red\n", 2, "unknown key 'colour'"},
       {head + "blanks skip\n", 2, "no 'key = value'"},
+      {head + "round = half\n", 2, "round must be tenth or whole"},
+      {head + "missing after = 1000\n", 2, "missing after must be 0 to 999 days"},
+      {head + "missing after = -1\n", 2, "missing after must be 0 to 999 days"},
+      {head + "withdrawn = 3, 49\n", 2, "withdrawn must be rows 1 to 48 or ranges"},
+      {head + "withdrawn = 64\n", 2, "withdrawn must be rows 1 to 48 or ranges"},
   };
   for (const auto& c : damaged) {
     const OptionsReading reading = read_options_text(c.text);
@@ -340,6 +431,15 @@ TEST(GradingOptions, MarkNamesTheActiveOptions) {
   EXPECT_EQ(options_mark({}), "");
   EXPECT_EQ(options_mark(options_of(ZERO, 1, {{"T", 10, "1"}})), "DROP 1, CATEGORIES");
   EXPECT_EQ(options_mark(options_of(SKIP, 9)), "SKIP BLANKS, DROP 9");
+  GradingOptions later = options_of(SKIP, 0);
+  later.round = RoundRule::whole;
+  later.missing_after = 14;
+  later.set_withdrawn(3, true);
+  EXPECT_EQ(options_mark(later), "SKIP BLANKS, WHOLE %, MISSING AFTER 14 DAYS");
+  // Missing work needs blanks that are not graded yet; a withdrawal is no
+  // rule of the averages.
+  later.blanks = ZERO;
+  EXPECT_EQ(options_mark(later), "WHOLE %");
 }
 
 }  // namespace

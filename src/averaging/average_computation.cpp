@@ -50,6 +50,7 @@ struct RangeColumns {
   int first = 1;
   int last = 0;
   bool points = false;
+  bool whole = false;  // averages rounded to a whole percent
   // What an assignment adds to the possible sum: its weight, or under
   // points averaging its weighted possible points.
   std::int64_t worth[MAX_ASSIGNMENTS + 1] = {};
@@ -57,9 +58,12 @@ struct RangeColumns {
   std::int64_t common_possible = 0;
 };
 
-// A student's average from the sums of the grades that count.
-std::int16_t average_of_sums(bool points, std::int64_t score, std::int64_t possible) {
-  if (points) score *= 100;
+// A student's average from the sums of the grades that count. A whole
+// percent is rounded once, from the sums: 89.45 % is 89, not 89.5 then 90.
+std::int16_t average_of_sums(const RangeColumns& columns, std::int64_t score,
+                             std::int64_t possible) {
+  if (columns.points) score *= 100;
+  if (columns.whole) return clamp_to_16_bits(rounded_quotient(score, possible) * 10);
   return clamp_to_16_bits(rounded_quotient(score * 10, possible));
 }
 
@@ -102,7 +106,7 @@ void average_without_options(const AverageInputs& inputs, const RangeColumns& co
       result.averages[s] = GRADE_ERROR;
     } else {
       if (columns.points) keep_points_totals(result, s, score_sum[s], possible_sum[s]);
-      result.averages[s] = average_of_sums(columns.points, score_sum[s], possible_sum[s]);
+      result.averages[s] = average_of_sums(columns, score_sum[s], possible_sum[s]);
     }
   }
 }
@@ -200,10 +204,12 @@ Sums group_sums(const Graded* grades, int n, int drop, std::uint64_t& dropped) {
 }
 
 // The weighted mean of the category averages over the categories with
-// graded work, their weights scaled up to 100 %, in tenths of a percent.
-// Halves round up as in the sums; the tolerance absorbs the binary error
-// of the division.
-std::int16_t average_of_categories(bool points, const GradingOptions& options, const Sums* sums) {
+// graded work, their weights scaled up to 100 %, in tenths of a percent
+// (whole percents with the rounding of whole ones). Halves round up as in
+// the sums; the tolerance absorbs the binary error of the division.
+std::int16_t average_of_categories(const RangeColumns& columns, const GradingOptions& options,
+                                   const Sums* sums) {
+  const bool points = columns.points;
   long double weighted = 0;
   long double weights = 0;
   for (int g = 0; g < GROUPS; ++g) {
@@ -214,13 +220,15 @@ std::int16_t average_of_categories(bool points, const GradingOptions& options, c
     weights += weight;
   }
   if (weights == 0) return GRADE_EXCUSED;
-  const long double average = weighted / weights;
+  const long double unit = columns.whole ? 10 : 1;
+  const long double average = weighted / weights / unit;
   constexpr long double TOLERANCE = 1e-6L;
   // Clamped, then cut toward zero by the conversion: halves round up above
   // zero, and below it the fraction is dropped.
   const long double rounded = average >= 0 ? average + 0.5L + TOLERANCE : average;
-  return clamp_to_16_bits(static_cast<std::int64_t>(
-      std::clamp<long double>(rounded, INT16_MIN, INT16_MAX)));
+  return clamp_to_16_bits(
+      static_cast<std::int64_t>(std::clamp<long double>(rounded, INT16_MIN, INT16_MAX)) *
+      static_cast<std::int64_t>(unit));
 }
 
 void average_with_options(const AverageInputs& inputs, const RangeColumns& columns,
@@ -257,8 +265,8 @@ void average_with_options(const AverageInputs& inputs, const RangeColumns& colum
     Sums sums[GROUPS];
     Sums total;
     for (int g = 0; g < GROUPS; ++g) {
-      sums[g] = group_sums(grades.graded[g], grades.count[g], options.drop_lowest,
-                           result.dropped[s]);
+      sums[g] =
+          group_sums(grades.graded[g], grades.count[g], options.drop_lowest, result.dropped[s]);
       total.score += sums[g].score;
       total.possible += sums[g].possible;
     }
@@ -267,8 +275,8 @@ void average_with_options(const AverageInputs& inputs, const RangeColumns& colum
       continue;
     }
     if (columns.points) keep_points_totals(result, s, total.score, total.possible);
-    result.averages[s] = by_category ? average_of_categories(columns.points, options, sums)
-                                     : average_of_sums(columns.points, total.score, total.possible);
+    result.averages[s] = by_category ? average_of_categories(columns, options, sums)
+                                     : average_of_sums(columns, total.score, total.possible);
   }
   // The rows after the last student as a class without options has them.
   for (int s = students + 1; s <= MAX_STUDENTS; ++s) {
@@ -289,6 +297,7 @@ AverageResult compute_averages(const AverageInputs& inputs) {
   const int students = storage::number_of_students(record);
   RangeColumns columns;
   columns.points = inputs.scale.mode == MODE_POINTS;
+  columns.whole = inputs.options.round == RoundRule::whole;
   columns.first = std::max<int>(inputs.first, 1);
   columns.last = std::min<int>(inputs.last, MAX_ASSIGNMENTS);
   for (int a = columns.first; a <= columns.last; ++a) {
@@ -321,6 +330,11 @@ AverageResult compute_averages(const AverageInputs& inputs) {
   int counted = students;
   for (int s = 1; s <= MAX_STUDENTS; ++s) {
     const std::int16_t average = result.averages[s];
+    // A student who has left keeps an average but is no part of the class's.
+    if (s <= students && inputs.options.is_withdrawn(s)) {
+      --counted;
+      continue;
+    }
     if (average != GRADE_ERROR && average != GRADE_EXCUSED) class_sum += average;
     // With blanks not graded yet, a student with nothing graded so far has
     // no average and does not pull the class average down; otherwise every
@@ -329,8 +343,12 @@ AverageResult compute_averages(const AverageInputs& inputs) {
       --counted;
     }
   }
-  if (counted != 0)
-    result.averages[0] = clamp_to_16_bits(rounded_quotient<std::int64_t>(class_sum, counted));
+  if (counted != 0) {
+    result.averages[0] =
+        columns.whole
+            ? clamp_to_16_bits(rounded_quotient<std::int64_t>(class_sum, counted * 10) * 10)
+            : clamp_to_16_bits(rounded_quotient<std::int64_t>(class_sum, counted));
+  }
   return result;
 }
 

@@ -17,6 +17,7 @@ struct OptionsWindowState {
   char weight[4] = {};
   char assignments[33] = {};
   char drop[2] = {};
+  char missing[4] = {};
 };
 
 struct ClassOptionsState {

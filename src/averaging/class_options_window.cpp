@@ -21,15 +21,15 @@ namespace {
 // The window lies in the grid's window area, which Esc repaints.
 constexpr int TOP = 5;
 constexpr int LEFT = 25;
-constexpr int BOTTOM = 20;
+constexpr int BOTTOM = 22;
 constexpr int RIGHT = 77;
 constexpr int TITLE_ROW = 6;
 constexpr int TITLE_COLUMN = 27;
 constexpr int NOTE_COLUMN = 43;
 constexpr int BLANKS_ROW = 7;
-constexpr int HEADING_ROW = 9;
-constexpr int FIRST_CATEGORY_ROW = 10;
-constexpr int OTHERS_ROW = 18;
+constexpr int HEADING_ROW = 11;
+constexpr int FIRST_CATEGORY_ROW = 12;
+constexpr int OTHERS_ROW = 20;
 constexpr int LABEL_COLUMN = 27;
 constexpr int VALUE_COLUMN = 41;
 constexpr int NAME_COLUMN = 30;
@@ -44,17 +44,29 @@ constexpr const char* BLANK_CELLS = "BLANK CELLS";
 constexpr const char* COUNT_AS_ZERO = "COUNT AS ZERO";
 constexpr const char* NOT_GRADED_YET = "NOT GRADED YET";
 constexpr const char* DROP_LOWEST = "DROP LOWEST";
+constexpr const char* ROUND_AVERAGE = "ROUND AVERAGE";
+constexpr const char* TO_A_TENTH = "TO 0.1 %";
+constexpr const char* TO_A_WHOLE = "TO A WHOLE % (89.5 -> 90)";
+constexpr const char* MISSING_AFTER = "MISSING AFTER";
+constexpr const char* NEVER = "NEVER";
+constexpr const char* DAYS_PAST = " DAYS PAST THE DATE";
+constexpr const char* DAYS_WITH_SKIP = " DAYS (WITH NOT GRADED YET)";
 constexpr const char* HEADING = "CATEGORY   WEIGHT  ASSIGNMENTS";
 constexpr const char* OTHERS = "OTHERS";
 constexpr const char* IN_NO_CATEGORY = "IN NO CATEGORY";
 constexpr const char* NOT_READ = "ASSIGNMENTS: NUMBERS 1-64 OR RANGES";
 constexpr const char* WEIGHT_NOT_READ = "A WEIGHT IS 0 TO 100";
 constexpr const char* NAME_TAKEN = "ANOTHER CATEGORY HAS THIS NAME";
+constexpr const char* DAYS_NOT_READ = "MISSING AFTER: 0 TO 999 DAYS, BLANK: NEVER";
 
-// Rows of the window: the blank rule, N, then the categories.
+// Rows of the window: the blank rule, N, the rounding, the days before
+// blanks are missing, then the categories.
 constexpr int ROW_BLANKS = 0;
 constexpr int ROW_DROP = 1;
-constexpr int ROWS = 2 + MAX_CATEGORIES;
+constexpr int ROW_ROUND = 2;
+constexpr int ROW_MISSING = 3;
+constexpr int ROW_FIRST_CATEGORY = 4;
+constexpr int ROWS = ROW_FIRST_CATEGORY + MAX_CATEGORIES;
 
 // The fields of a category row, typed in turn.
 constexpr int FIELD_NAME = 1;
@@ -62,8 +74,19 @@ constexpr int FIELD_WEIGHT = 2;
 constexpr int FIELD_ASSIGNMENTS = 3;
 
 int screen_row(int row) {
-  return row == ROW_BLANKS ? BLANKS_ROW : row == ROW_DROP ? BLANKS_ROW + 1
-                                                          : FIRST_CATEGORY_ROW + row - 2;
+  return row < ROW_FIRST_CATEGORY ? BLANKS_ROW + row
+                                  : FIRST_CATEGORY_ROW + row - ROW_FIRST_CATEGORY;
+}
+
+// The category of a category row, from 1.
+int category_of_row(int row) {
+  return row - ROW_FIRST_CATEGORY + 1;
+}
+
+std::string missing_text(const GradingOptions& options) {
+  if (options.missing_after == MISSING_OFF) return NEVER;
+  return std::to_string(options.missing_after) +
+         (options.blanks == BlankRule::skip ? DAYS_PAST : DAYS_WITH_SKIP);
 }
 
 bool accepts_digit(KeyCode key) {
@@ -112,7 +135,18 @@ void draw_row(App& app, int row) {
     put_at(app, r, VALUE_COLUMN, screen::ATTR_NORMAL, std::to_string(options.drop_lowest));
     return;
   }
-  const int c = row - 1;
+  if (row == ROW_ROUND) {
+    put_at(app, r, LABEL_COLUMN, attr, ROUND_AVERAGE);
+    put_at(app, r, VALUE_COLUMN, screen::ATTR_NORMAL,
+           options.round == RoundRule::whole ? TO_A_WHOLE : TO_A_TENTH);
+    return;
+  }
+  if (row == ROW_MISSING) {
+    put_at(app, r, LABEL_COLUMN, attr, MISSING_AFTER);
+    put_at(app, r, VALUE_COLUMN, screen::ATTR_NORMAL, missing_text(options));
+    return;
+  }
+  const int c = category_of_row(row);
   put_at(app, r, LABEL_COLUMN, attr, std::to_string(c));
   if (c > options.category_count) return;
   const Category& category = options.categories[c - 1];
@@ -157,6 +191,7 @@ struct Field {
 Field field_of(App& app) {
   OptionsWindowState& w = app.class_options.window;
   if (w.row == ROW_DROP) return {w.drop, VALUE_COLUMN, 0, accepts_digit};
+  if (w.row == ROW_MISSING) return {w.missing, VALUE_COLUMN, 2, screen::accepts_digit_or_blank};
   switch (w.field) {
     case FIELD_NAME:
       return {w.name, NAME_COLUMN, CATEGORY_NAME_LENGTH - 1, screen::accepts_printable};
@@ -192,7 +227,13 @@ void start_row(App& app) {
     start_field(app, 1);
     return;
   }
-  const int c = w.row - 1;
+  if (w.row == ROW_MISSING) {
+    const bool off = options.missing_after == MISSING_OFF;
+    fill_field(w.missing, off ? "" : std::to_string(options.missing_after), 3);
+    start_field(app, 1);
+    return;
+  }
+  const int c = category_of_row(w.row);
   const bool exists = c <= options.category_count;
   const Category& category = options.categories[c - 1];
   fill_field(w.name, exists ? std::string(category.name) : "", CATEGORY_NAME_LENGTH);
@@ -205,7 +246,7 @@ void start_row(App& app) {
 std::optional<GradingOptions> typed_category(App& app) {
   const OptionsWindowState& w = app.class_options.window;
   GradingOptions options = app.class_options.options;
-  int c = w.row - 1;
+  int c = category_of_row(w.row);
   if (c > options.category_count) c = 0;  // a new category, at the end
   const std::string name = trimmed(w.name);
   if (name.empty()) {
@@ -252,13 +293,23 @@ std::optional<GradingOptions> typed_category(App& app) {
 // Return after a field: the next field, or the row is kept.
 void finish_field(App& app) {
   OptionsWindowState& w = app.class_options.window;
-  if (w.row != ROW_DROP && w.field < FIELD_ASSIGNMENTS && trimmed(w.name) != "") {
+  const bool category = w.row >= ROW_FIRST_CATEGORY;
+  if (category && w.field < FIELD_ASSIGNMENTS && trimmed(w.name) != "") {
     start_field(app, w.field + 1);
     return;
   }
   std::optional<GradingOptions> options = app.class_options.options;
   if (w.row == ROW_DROP) {
     options->drop_lowest = static_cast<std::int8_t>(w.drop[0] == ' ' ? 0 : w.drop[0] - '0');
+  } else if (w.row == ROW_MISSING) {
+    const std::string days = trimmed(w.missing);
+    if (days.find(' ') != std::string::npos) {
+      screen::show_message(app, DAYS_NOT_READ);
+      options.reset();
+    } else {
+      options->missing_after =
+          static_cast<std::int16_t>(days.empty() ? MISSING_OFF : std::stoi(days));
+    }
   } else {
     options = typed_category(app);
   }
@@ -309,11 +360,17 @@ void class_options_handler(App& app, KeyCode key) {
     return;
   }
   if (key != KEY_ENTER) return;
-  if (w.row == ROW_BLANKS) {
+  if (w.row == ROW_BLANKS || w.row == ROW_ROUND) {
     GradingOptions options = app.class_options.options;
-    options.blanks = options.blanks == BlankRule::skip ? BlankRule::zero : BlankRule::skip;
+    if (w.row == ROW_BLANKS) {
+      options.blanks = options.blanks == BlankRule::skip ? BlankRule::zero : BlankRule::skip;
+    } else {
+      options.round = options.round == RoundRule::whole ? RoundRule::tenth : RoundRule::whole;
+    }
     storage::set_class_options(app, options);
-    draw_row(app, ROW_BLANKS);
+    // The missing row says whether the blank rule lets it count.
+    draw_row(app, w.row);
+    draw_row(app, ROW_MISSING);
     return;
   }
   start_row(app);

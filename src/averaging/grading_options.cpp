@@ -13,16 +13,24 @@ constexpr const char* KEY_DROP = "drop";
 constexpr const char* KEY_CATEGORY = "category";
 constexpr const char* KEY_WEIGHT = "weight";
 constexpr const char* KEY_ASSIGNMENTS = "assignments";
+constexpr const char* KEY_ROUND = "round";
+constexpr const char* KEY_MISSING_AFTER = "missing after";
+constexpr const char* KEY_WITHDRAWN = "withdrawn";
 constexpr const char* BLANKS_ZERO = "zero";
 constexpr const char* BLANKS_SKIP = "skip";
+constexpr const char* ROUND_TENTH = "tenth";
+constexpr const char* ROUND_WHOLE = "whole";
+// Withdrawn students are kept by slot, bit s for slot s; the file lists
+// slots 1..48, which the ranges hold as bit s - 1.
+constexpr std::uint64_t STUDENT_SLOTS = ((std::uint64_t{1} << storage::MAX_STUDENTS) - 1) << 1;
 
 char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -67,6 +75,11 @@ int GradingOptions::add_category(std::string_view name, int weight) {
   return category_count;
 }
 
+void GradingOptions::set_withdrawn(int slot, bool left) {
+  const std::uint64_t bit = std::uint64_t{1} << slot;
+  withdrawn = left ? withdrawn | bit : withdrawn & ~bit;
+}
+
 void GradingOptions::remove_category(int c) {
   if (c < 1 || c > category_count) return;
   std::copy(categories + c, categories + category_count, categories + c - 1);
@@ -98,7 +111,8 @@ std::optional<std::string> options_problem(const GradingOptions& options) {
     const Category& category = options.categories[c];
     const std::string_view name(category.name, strnlen(category.name, sizeof category.name));
     if (!is_category_name(name)) return "a category name is 1 to 12 characters";
-    if (options.find_category(name) != c + 1) return "category " + std::string(name) + " is named twice";
+    if (options.find_category(name) != c + 1)
+      return "category " + std::string(name) + " is named twice";
     if (category.weight < 0 || category.weight > FULL_WEIGHT) return "a weight is 0 to 100";
     total += category.weight;
   }
@@ -110,6 +124,13 @@ std::optional<std::string> options_problem(const GradingOptions& options) {
       return "assignment " + std::to_string(a) + " is in no known category";
     }
   }
+  if (options.round != RoundRule::tenth && options.round != RoundRule::whole) {
+    return "averages round to a tenth or a whole percent";
+  }
+  if (options.missing_after < MISSING_OFF || options.missing_after > MAX_MISSING_AFTER) {
+    return "missing work is 0 to 999 days after the date";
+  }
+  if ((options.withdrawn & ~STUDENT_SLOTS) != 0) return "withdrawn students are rows 1 to 48";
   return std::nullopt;
 }
 
@@ -122,21 +143,35 @@ std::string options_mark(const GradingOptions& options) {
   if (options.blanks == BlankRule::skip) add("SKIP BLANKS");
   if (options.drop_lowest > 0) add("DROP " + std::to_string(options.drop_lowest));
   if (options.category_count > 0) add("CATEGORIES");
+  if (options.round == RoundRule::whole) add("WHOLE %");
+  if (options.marks_missing()) {
+    add("MISSING AFTER " + std::to_string(options.missing_after) +
+        (options.missing_after == 1 ? " DAY" : " DAYS"));
+  }
   return mark;
 }
 
-std::string assignment_ranges(const GradingOptions& options, int c) {
+std::string ranges_text(std::uint64_t set) {
+  const auto in = [set](int n) { return n >= 1 && n <= 64 && (set >> (n - 1) & 1) != 0; };
   std::string text;
-  for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
-    if (options.category_of[a] != c) continue;
-    int last = a;
-    while (last < storage::MAX_ASSIGNMENTS && options.category_of[last + 1] == c) ++last;
+  for (int n = 1; n <= 64; ++n) {
+    if (!in(n)) continue;
+    int last = n;
+    while (in(last + 1)) ++last;
     if (!text.empty()) text += ", ";
-    text += std::to_string(a);
-    if (last > a) text += "-" + std::to_string(last);
-    a = last;
+    text += std::to_string(n);
+    if (last > n) text += "-" + std::to_string(last);
+    n = last;
   }
   return text;
+}
+
+std::string assignment_ranges(const GradingOptions& options, int c) {
+  std::uint64_t set = 0;
+  for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
+    if (options.category_of[a] == c) set |= std::uint64_t{1} << (a - 1);
+  }
+  return ranges_text(set);
 }
 
 std::optional<std::uint64_t> read_assignment_ranges(std::string_view text) {
@@ -171,6 +206,13 @@ std::string options_text(const GradingOptions& options) {
   };
   line(KEY_BLANKS, options.blanks == BlankRule::skip ? BLANKS_SKIP : BLANKS_ZERO);
   line(KEY_DROP, std::to_string(options.drop_lowest));
+  // Written only when set, so that the files of the classes that never use
+  // them stay as they were.
+  if (options.round == RoundRule::whole) line(KEY_ROUND, ROUND_WHOLE);
+  if (options.missing_after != MISSING_OFF) {
+    line(KEY_MISSING_AFTER, std::to_string(options.missing_after));
+  }
+  if (options.withdrawn != 0) line(KEY_WITHDRAWN, ranges_text(options.withdrawn >> 1));
   for (int c = 1; c <= options.category_count; ++c) {
     const Category& category = options.categories[c - 1];
     line(KEY_CATEGORY, std::string(category.name, strnlen(category.name, sizeof category.name)));
@@ -206,12 +248,27 @@ OptionsReading read_options_text(std::string_view text) {
     const std::string_view value = trimmed(line.substr(equals + 1));
     const int current = options.category_count;
     if (key == KEY_BLANKS) {
-      if (value != BLANKS_ZERO && value != BLANKS_SKIP) return refuse("blanks must be zero or skip");
+      if (value != BLANKS_ZERO && value != BLANKS_SKIP)
+        return refuse("blanks must be zero or skip");
       options.blanks = value == BLANKS_SKIP ? BlankRule::skip : BlankRule::zero;
     } else if (key == KEY_DROP) {
       const auto n = number_in(value, 0, MAX_DROPPED);
       if (!n) return refuse("drop must be 0 to 9");
       options.drop_lowest = static_cast<std::int8_t>(*n);
+    } else if (key == KEY_ROUND) {
+      if (value != ROUND_TENTH && value != ROUND_WHOLE)
+        return refuse("round must be tenth or whole");
+      options.round = value == ROUND_WHOLE ? RoundRule::whole : RoundRule::tenth;
+    } else if (key == KEY_MISSING_AFTER) {
+      const auto days = number_in(value, 0, MAX_MISSING_AFTER);
+      if (!days) return refuse("missing after must be 0 to 999 days");
+      options.missing_after = static_cast<std::int16_t>(*days);
+    } else if (key == KEY_WITHDRAWN) {
+      const auto set = read_assignment_ranges(value);
+      if (!set || *set >> storage::MAX_STUDENTS != 0) {
+        return refuse("withdrawn must be rows 1 to 48 or ranges");
+      }
+      options.withdrawn = *set << 1;
     } else if (key == KEY_CATEGORY) {
       if (!is_category_name(value)) return refuse("a category name is 1 to 12 characters");
       if (options.find_category(value) != 0) return refuse("category named twice");

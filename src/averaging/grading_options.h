@@ -7,19 +7,28 @@
 #include "storage/class_record.h"
 
 // How one class grades beyond the weights and possible points of its
-// assignments: what a blank cell means, how many low grades are dropped, and
-// weighted categories of assignments. A plain value: the options file, the
-// command line and the options window read and write it whole.
+// assignments: what a blank cell means, how many low grades are dropped,
+// weighted categories of assignments, how averages are rounded, when blanks
+// become missing work, and which students have left. A plain value: the
+// options file, the command line and the options window read and write it
+// whole.
 namespace averaging {
 
 inline constexpr int MAX_CATEGORIES = 8;
 inline constexpr int CATEGORY_NAME_LENGTH = 12;
 inline constexpr int MAX_DROPPED = 9;
 inline constexpr int FULL_WEIGHT = 100;
+inline constexpr int MAX_MISSING_AFTER = 999;
+inline constexpr std::int16_t MISSING_OFF = -1;
 
 enum class BlankRule : std::uint8_t {
   zero,  // a blank cell counts as a grade of 0
   skip,  // a blank cell is not graded yet and counts like an excused grade
+};
+
+enum class RoundRule : std::uint8_t {
+  tenth,  // averages in tenths of a percent
+  whole,  // averages rounded to a whole percent before their letter
 };
 
 struct Category {
@@ -35,10 +44,23 @@ struct GradingOptions {
   Category categories[MAX_CATEGORIES] = {};
   // By assignment: 0 in no category, c in categories[c - 1]. Slot 0 unused.
   std::uint8_t category_of[storage::MAX_ASSIGNMENTS + 1] = {};
+  RoundRule round = RoundRule::tenth;
+  // With blanks not graded yet, the blanks of an assignment dated more than
+  // this many days ago are missing work and count as zero; MISSING_OFF for
+  // never.
+  std::int16_t missing_after = MISSING_OFF;
+  // By student slot: bit s set for a student who has left the class. Slot 0
+  // is the sorts' scratch slot, which a mark crosses while students move.
+  std::uint64_t withdrawn = 0;
 
   bool operator==(const GradingOptions&) const = default;
-  // Whether any option differs from the rules of a class without options.
+  // Whether a student's grades are gathered other than without options:
+  // blanks skipped, grades dropped or categories weighted.
   bool active() const { return blanks != BlankRule::zero || drop_lowest != 0 || category_count; }
+  // Whether blanks past their assignment's date count as missing zeros.
+  bool marks_missing() const { return blanks == BlankRule::skip && missing_after != MISSING_OFF; }
+  bool is_withdrawn(int slot) const { return (withdrawn >> slot & 1) != 0; }
+  void set_withdrawn(int slot, bool left);
   // The weight of the assignments in no category: what the named ones leave.
   int other_weight() const;
   // The category numbered 1.. with this name (letter case ignored), or 0.
@@ -56,9 +78,12 @@ std::optional<std::string> options_problem(const GradingOptions& options);
 // Whether a category name has the form options_problem accepts.
 bool is_category_name(std::string_view name);
 
-// "SKIP BLANKS, DROP 1, CATEGORIES": the active options; empty when none.
+// "SKIP BLANKS, DROP 1, CATEGORIES, WHOLE %, MISSING AFTER 14 DAYS": the
+// options that change averages; empty when none.
 std::string options_mark(const GradingOptions& options);
 
+// A set of numbers (bit n - 1 for n) as ranges, "1-4, 9".
+std::string ranges_text(std::uint64_t set);
 // The assignments of category c (0: in no category) as ranges, "1-4, 9".
 std::string assignment_ranges(const GradingOptions& options, int c);
 // Assignments written as numbers and ranges ("1-4, 9 12"), 1..64, as a

@@ -127,6 +127,8 @@ constexpr OptionSpec OPTIONS_OPTIONS[] = {
     CLASS,
     {"--blank", "zero|skip", "what a blank cell means"},
     {"--drop", "N", "grades dropped per student"},
+    {"--round", "whole|tenth", "how averages round before the letter"},
+    {"--missing-after", "D|off", "days after which blanks are missing work"},
     {"--category", "NAME=WEIGHT", "a category and its weight"},
     {"--assign", "A[-B]=NAME", "assignments into a category"},
 };
@@ -157,8 +159,8 @@ constexpr CommandSpec COMMANDS[] = {
     {"report", "ENTRY [--class N] [--term T] [--student S] [--from A] [--low PCT]",
      "print a report", REPORT_OPTIONS, report_command},
     {"options",
-     "--class N [--blank zero|skip] [--drop N] [--category NAME=WEIGHT]\n"
-     "[--assign A[-B]=NAME]",
+     "--class N [--blank zero|skip] [--drop N] [--round whole|tenth]\n"
+     "[--missing-after D] [--category NAME=WEIGHT] [--assign A[-B]=NAME]",
      "show or set the grading options of a class", OPTIONS_OPTIONS, options_command},
     {"history", "[--class N] [--student NAME] [--since YYYY-MM-DD] [--raw]",
      "show the history of changes", HISTORY_OPTIONS, history_command},

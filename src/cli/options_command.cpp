@@ -35,6 +35,24 @@ std::optional<std::string> apply_changes(const OptionsCommandOptions& command,
     }
     options.drop_lowest = static_cast<std::int8_t>(n[0] - '0');
   }
+  if (command.round) {
+    if (*command.round != "whole" && *command.round != "tenth") {
+      return "option '--round' must be whole or tenth, not '" + *command.round + "'";
+    }
+    options.round =
+        *command.round == "whole" ? averaging::RoundRule::whole : averaging::RoundRule::tenth;
+  }
+  if (command.missing_after) {
+    const std::string& days = *command.missing_after;
+    if (days == "off") {
+      options.missing_after = averaging::MISSING_OFF;
+    } else if (days.empty() || days.size() > 3 ||
+               days.find_first_not_of("0123456789") != std::string::npos) {
+      return "option '--missing-after' must be 0 to 999 days or off, not '" + days + "'";
+    } else {
+      options.missing_after = static_cast<std::int16_t>(std::stoi(days));
+    }
+  }
   for (const std::string& given : command.categories) {
     const std::size_t equals = given.rfind('=');
     const std::string name = given.substr(0, equals);
@@ -84,6 +102,19 @@ void print_options(int class_number, const GradingOptions& options, std::ostream
       << "\n";
   out << "drop lowest: " << static_cast<int>(options.drop_lowest)
       << (options.category_count > 0 && options.drop_lowest > 0 ? " in each category" : "") << "\n";
+  // The later options are listed once they are set.
+  if (options.round == averaging::RoundRule::whole) {
+    out << "round: whole (to a whole percent before the letter)\n";
+  }
+  if (options.missing_after != averaging::MISSING_OFF) {
+    out << "missing after: " << options.missing_after << " days"
+        << (options.marks_missing() ? " (blanks past the date count as zero)"
+                                    : " (only with --blank skip)")
+        << "\n";
+  }
+  if (options.withdrawn != 0) {
+    out << "withdrawn: rows " << averaging::ranges_text(options.withdrawn >> 1) << "\n";
+  }
   if (options.category_count == 0) {
     out << "categories: none\n";
     return;
@@ -99,8 +130,8 @@ void print_options(int class_number, const GradingOptions& options, std::ostream
 }
 
 bool sets_anything(const OptionsCommandOptions& command) {
-  return command.blank || command.drop || !command.categories.empty() ||
-         !command.assignments.empty();
+  return command.blank || command.drop || command.round || command.missing_after ||
+         !command.categories.empty() || !command.assignments.empty();
 }
 
 // The class's options as read, and with the command's changes; or the exit
@@ -173,6 +204,8 @@ int options_command(CommandCall& call) {
   options.dir = call.context.data_directory;
   options.blank = args.value("--blank");
   options.drop = args.value("--drop");
+  options.round = args.value("--round");
+  options.missing_after = args.value("--missing-after");
   options.categories = args.values("--category");
   options.assignments = args.values("--assign");
   options.back_up = call.context.back_up;

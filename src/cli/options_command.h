@@ -13,6 +13,9 @@ struct OptionsCommandOptions {
   int class_number = 0;              // 1..20
   std::optional<std::string> blank;  // "zero" or "skip"
   std::optional<std::string> drop;   // "0".."9"
+  std::optional<std::string> round;  // "whole" or "tenth"
+  // "0".."999" days after an assignment's date, or "off"
+  std::optional<std::string> missing_after;
   // "NAME=WEIGHT" adds or reweighs a category, "NAME=" removes it; in order.
   std::vector<std::string> categories;
   // "A=NAME" or "A-B=NAME" puts assignments in a category, "A-B=" in none;

@@ -20,6 +20,29 @@ constexpr std::size_t NAME_SIZE = averaging::CATEGORY_NAME_LENGTH + 1;
 constexpr std::size_t CATEGORY_SIZE = NAME_SIZE + sizeof(Le16);
 constexpr std::size_t HEAD_SIZE = 3;  // blank rule, N, number of categories
 constexpr std::size_t ASSIGNMENTS_SIZE = storage::MAX_ASSIGNMENTS + 1;
+// The rounding, the days before blanks are missing, the withdrawn slots.
+constexpr std::size_t TAIL_SIZE = 1 + sizeof(Le16) + sizeof(std::uint64_t);
+
+void pack_tail(const GradingOptions& options, std::uint8_t* out) {
+  out[0] = static_cast<std::uint8_t>(options.round);
+  Le16 days;
+  days.set(options.missing_after);
+  std::memcpy(out + 1, &days, sizeof days);
+  for (std::size_t i = 0; i < sizeof options.withdrawn; ++i) {
+    out[1 + sizeof days + i] = static_cast<std::uint8_t>(options.withdrawn >> (8 * i));
+  }
+}
+
+void unpack_tail(const std::uint8_t* in, GradingOptions& options) {
+  options.round = static_cast<averaging::RoundRule>(in[0]);
+  Le16 days;
+  std::memcpy(&days, in + 1, sizeof days);
+  options.missing_after = days.get();
+  options.withdrawn = 0;
+  for (std::size_t i = 0; i < sizeof options.withdrawn; ++i) {
+    options.withdrawn |= std::uint64_t{in[1 + sizeof days + i]} << (8 * i);
+  }
+}
 
 void pack(const GradingOptions& options, std::uint8_t* out) {
   out[0] = static_cast<std::uint8_t>(options.blanks);
@@ -34,6 +57,7 @@ void pack(const GradingOptions& options, std::uint8_t* out) {
     at += CATEGORY_SIZE;
   }
   std::memcpy(at, options.category_of, ASSIGNMENTS_SIZE);
+  pack_tail(options, at + ASSIGNMENTS_SIZE);
 }
 
 GradingOptions unpack(const std::uint8_t* in) {
@@ -50,6 +74,7 @@ GradingOptions unpack(const std::uint8_t* in) {
     at += CATEGORY_SIZE;
   }
   std::memcpy(options.category_of, at, ASSIGNMENTS_SIZE);
+  unpack_tail(at + ASSIGNMENTS_SIZE, options);
   return options;
 }
 
@@ -70,7 +95,7 @@ std::string one_line(const GradingOptions& options) {
 }  // namespace
 
 const std::size_t OPTIONS_IMAGE_SIZE =
-    HEAD_SIZE + CATEGORY_SIZE * averaging::MAX_CATEGORIES + ASSIGNMENTS_SIZE;
+    HEAD_SIZE + CATEGORY_SIZE * averaging::MAX_CATEGORIES + ASSIGNMENTS_SIZE + TAIL_SIZE;
 
 void read_options(const App& app, std::uint8_t* out) {
   pack(app.class_options.options, out);
@@ -89,7 +114,8 @@ void describe_options(const PartImages& images, std::span<const ByteRange>,
   Change change = make_change("", "grading options", one_line(before), one_line(after), "");
   // The message line has room for the options' marks only.
   const auto mark = [](const GradingOptions& options) {
-    return options.active() ? averaging::options_mark(options) : std::string("NONE");
+    const std::string text = averaging::options_mark(options);
+    return text.empty() ? std::string("NONE") : text;
   };
   change.brief = change_brief("OPTIONS", mark(before), mark(after));
   out.push_back(std::move(change));
