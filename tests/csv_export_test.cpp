@@ -75,6 +75,30 @@ TEST(CsvExport, WritesHeaderBlockStudentsAndAveragesAsTheDisplayShowsThem) {
   EXPECT_EQ(all_files(dir), before);
 }
 
+// The screen shows 0 and nothing to grade alike as blanks; a spreadsheet
+// would take both for "not graded", so the export writes a zero.
+TEST(CsvExport, AZeroAverageIsZeroAndOnlyNothingToGradeIsEmpty) {
+  TempDir dir;
+  storage::ClassRecord r = new_class_record();
+  put(r.headers[1].title, "Quiz");
+  put(r.names[1], "Ann");
+  put(r.cells[1][1], "0");
+  put(r.names[2], "Bob");  // a blank counts as zero
+  put(r.names[3], "Lee");
+  put(r.cells[1][3], "X");
+  write_class_file(dir, 1, r);
+  const std::string zeros = run_export(dir, 1).out;
+  EXPECT_NE(zeros.find(",Ann,,0,0.0,F\r\n,Bob,,,0.0,F\r\n,Lee,,X,,X\r\n,Class average,,,0.0,F\r\n"),
+            std::string::npos)
+      << zeros;
+  // With every student excused the class average stands for no one.
+  put(r.cells[1][1], "X");
+  put(r.cells[1][2], "X");
+  write_class_file(dir, 1, r);
+  const std::string excused = run_export(dir, 1).out;
+  EXPECT_NE(excused.find(",Class average,,,,"), std::string::npos) << excused;
+}
+
 TEST(CsvExport, TermAndPointsModeComeFromTheOptionsAndDiskeq) {
   TempDir dir;
   write_averaging_mode(dir, 1);

@@ -36,13 +36,25 @@ std::string number_text(std::int16_t value, int width, int decimals) {
   return trimmed(text);
 }
 
-// An average as the averages display shows it: "87.6", "ERR", or nothing
-// for 0 and for nothing to grade.
+// An average as the averages display shows it ("87.6", "ERR"), except that
+// a zero is "0.0": in a spreadsheet an empty cell reads as not graded, which
+// only a student with nothing to grade is.
 std::string average_text(std::int16_t average) {
+  if (average == 0) return "0.0";
   const std::string shown = number_text(average, 4, 1);
   if (shown == ".") return "";
   if (shown == "ERR.") return "ERR";
   return shown;
+}
+
+// Whether the class average stands for students' averages: it is 0 also
+// when no student had one.
+bool class_average_counted(const averaging::AverageResult& result, int students) {
+  for (int s = 1; s <= students; ++s) {
+    const std::int16_t average = result.averages[s];
+    if (average != averaging::GRADE_ERROR && average != averaging::GRADE_EXCUSED) return true;
+  }
+  return false;
 }
 
 // The letter of an average; none for an average that could not be computed,
@@ -167,7 +179,8 @@ void write_class(const App& app, int class_number, const averaging::TermRange& r
   }
   Row class_row(3 + static_cast<std::size_t>(assignments));
   class_row[1] = "Class average";
-  const Row averages = average_fields(0);
+  Row averages = average_fields(0);
+  if (result && !class_average_counted(*result, students)) averages[0].clear();
   class_row.insert(class_row.end(), averages.begin(), averages.end());
   write(class_row);
 }
