@@ -52,6 +52,14 @@ _korva() {
       mapfile -t COMPREPLY < <(compgen -W "0 1 2 3 4 5 6 7 8 9" -- "$cur")
       return
       ;;
+    --round)
+      mapfile -t COMPREPLY < <(compgen -W "whole tenth" -- "$cur")
+      return
+      ;;
+    --missing-after)
+      mapfile -t COMPREPLY < <(compgen -W "off" -- "$cur")
+      return
+      ;;
     --student | --from | --low | --assignment | --category | --assign | --since)
       return
       ;;
@@ -64,7 +72,7 @@ _korva() {
     import-roster) options="--dir --no-backup --class --replace --help --" ;;
     import-grades) options="--dir --no-backup --class --assignment --replace --help --" ;;
     report) options="--dir --printer --printer-charset --paper --no-backup --class --term --student --from --low --raw --help" ;;
-    options) options="--dir --no-backup --class --blank --drop --category --assign --help" ;;
+    options) options="--dir --no-backup --class --blank --drop --round --missing-after --category --assign --help" ;;
     history) options="--dir --class --student --since --raw --help" ;;
     stats) options="--dir --class --assignment --averages --term --raw --help" ;;
   esac

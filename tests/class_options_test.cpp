@@ -158,6 +158,52 @@ TEST(ClassOptions, AveragesRoundToAWholePercentFromTheWindowOrTheCommand) {
             std::string::npos);
 }
 
+// The fixture's quizzes are dated in September; the test clock says 22
+// December 2026. Bob's blank quiz 2 is missing work.
+TEST(ClassOptions, BlanksPastTheirDateAreMissingWorkWhereverGradesCount) {
+  TempDir dir;
+  write_fixture(dir);
+  dir.write("class.1.options", HEAD + "blanks = skip\ndrop = 0\n");
+  {
+    TestApp t(dir.path());
+    t.start();
+    t.keys({KEY_CTRL_O, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER, "7", KEY_ENTER});
+    EXPECT_EQ(t.text_at(10, 27, 35), "MISSING AFTER 7 DAYS PAST THE DATE ");
+    EXPECT_EQ(dir.read("class.1.options"), HEAD + "blanks = skip\ndrop = 0\nmissing after = 7\n");
+    // Bob: 90, the missing 0 and 70; the grid shows his cell as it is.
+    t.keys({KEY_ESC});
+    EXPECT_EQ(t.text_at(7, 47, 3), "   ");
+    t.keys({KEY_F7});
+    EXPECT_EQ(t.text_at(4, 27, 35), "SKIP BLANKS, MISSING AFTER 7 DAYS  ");
+    EXPECT_EQ(t.text_at(5, 29, 17), " 66.7 %     D+   ");
+    EXPECT_EQ(t.text_at(7, 29, 17), " 53.3 %     F  M ");
+    t.keys({KEY_ESC, KEY_RIGHT, KEY_CTRL_G});
+    EXPECT_NE(t.screen_text().find("ERRORS   0   MISSING  1"), std::string::npos)
+        << t.screen_text();
+  }
+  const std::string page = report(dir, "student-grades", 2);
+  EXPECT_NE(page.find("          45                    M                 70"), std::string::npos)
+      << page;
+  EXPECT_NE(page.find("\r\n\r\nM: MISSING WORK, COUNTED AS ZERO\r\n\f"), std::string::npos);
+  EXPECT_EQ(report(dir, "student-grades", 1).find("M: MISSING"), std::string::npos);
+  EXPECT_NE(report(dir, "low-students").find("STUDENT:  Bob"), std::string::npos);
+  const std::string posting = report(dir, "grade-posting");
+  EXPECT_NE(posting.find("Bob           45     M  70 "), std::string::npos) << posting;
+  EXPECT_NE(posting.find("M: MISSING WORK, COUNTED AS ZERO"), std::string::npos);
+
+  const Outcome csv = command(dir, "export", {"--class", "1", "--values"});
+  EXPECT_NE(csv.out.find(",Average,Grade,#1 value,#2 value,#3 value,Missing\r\n"),
+            std::string::npos)
+      << csv.out;
+  EXPECT_NE(csv.out.find(",Bob,,45,,70,53.3,F,90.0,0.0,70.0,2\r\n"), std::string::npos) << csv.out;
+  EXPECT_NE(command(dir, "stats", {"--class", "1", "--assignment", "2"}).out.find("MISSING  1"),
+            std::string::npos);
+
+  const Outcome off = command(dir, "options", {"--class", "1", "--missing-after", "off"});
+  EXPECT_EQ(off.code, 0) << off.err;
+  EXPECT_EQ(dir.read("class.1.options"), HEAD + "blanks = skip\ndrop = 0\n");
+}
+
 TEST(ClassOptions, ADamagedFileIsNamedRefusedAndKept) {
   TempDir dir;
   write_fixture(dir);

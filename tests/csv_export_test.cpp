@@ -43,7 +43,8 @@ storage::ClassRecord quiz_class() {
 Outcome run_export(const TempDir& dir, int class_number, int term = 0, bool raw = false,
                    bool values = false) {
   std::ostringstream out, err;
-  const int code = cli::run_export({dir.path(), class_number, term, raw, values}, out, err);
+  FixedClock clock;
+  const int code = cli::run_export({dir.path(), class_number, term, raw, values}, clock, out, err);
   return {code, out.str(), err.str()};
 }
 
@@ -151,7 +152,8 @@ TEST(CsvExport, AllClassesOneAfterTheOtherAndAMissingClassIsAnError) {
   // Output that cannot be written (a full disk, a closed pipe) is a failure.
   std::ostringstream full, err;
   full.setstate(std::ios::badbit);
-  EXPECT_EQ(cli::run_export({dir.path(), 3, 0}, full, err), 1);
+  FixedClock clock;
+  EXPECT_EQ(cli::run_export({dir.path(), 3, 0}, clock, full, err), 1);
   EXPECT_EQ(err.str(), "korva: could not write the CSV to standard output\n");
 }
 

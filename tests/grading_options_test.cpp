@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "averaging/average_computation.h"
 #include "averaging/clamped_arithmetic.h"
+#include "averaging/due_dates.h"
 #include "averaging_test_class.h"
 
 using namespace averaging;
@@ -364,6 +367,78 @@ TEST(GradingOptions, WholePercentsRoundOnceBeforeTheLetter) {
   EXPECT_EQ(averages_of(apart, P, whole).averages[2], 900);
   EXPECT_EQ(averages_of(apart, P, whole).averages[0], 900);
   EXPECT_EQ(averages_of(apart, P, {}).averages[0], 893);  // (890 + 895) / 2
+}
+
+TEST(GradingOptions, AssignmentDatesAreReadAsTheGridTakesThem) {
+  const std::int32_t today = *day_number(2026, 12, 22);
+  const struct {
+    const char* date;
+    std::optional<std::int32_t> days_ago;
+  } cases[] = {
+      {"12/15/26", 7},
+      {"12/ 1/26", 21},
+      {" 1/05/27", -14},           // ahead: next year's, not a century ago
+      {"12/22/99", 27 * 365 + 7},  // the nearest century
+      {"02/29/24", 1027},
+      {"02/29/25", std::nullopt},  // no such day
+      {"13/01/26", std::nullopt},
+      {"9 /05/26", std::nullopt},  // a blank only before a digit
+      {"09-05-26", std::nullopt},
+      {"  /  /  ", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    storage::AssignmentHeader header{};
+    std::memcpy(header.date, c.date, 8);
+    const auto day = assignment_day(header, today);
+    EXPECT_EQ(day.has_value(), c.days_ago.has_value()) << c.date;
+    if (day && c.days_ago) {
+      EXPECT_EQ(today - *day, *c.days_ago) << c.date;
+    }
+  }
+}
+
+// Today 22 December 2026; blanks not graded yet, missing after 7 days.
+TEST(GradingOptions, BlanksPastTheirDateAreMissingWork) {
+  storage::ClassRecord record{};
+  // 1 three weeks ago, 2 exactly a week ago, 3 eight days ago, 4 a date the
+  // program can't read, 5 next week.
+  make_class(record, {graded({"90", "", "70"}), graded({"", "80", "70"}), graded({"", "*", "70"}),
+                      graded({"", "", "70"}), graded({"", "", ""})});
+  const char* dates[] = {"12/01/26", "12/15/26", "12/14/26", "12/40/26", "12/29/26"};
+  for (int a = 1; a <= 5; ++a) std::memcpy(record.headers[a].date, dates[a - 1], 8);
+  const GradeScale scale{P, storage::built_in_disk_equivalents().standard_letter_to_percent};
+  const auto averages = [&](BlankRule blanks, int days) {
+    GradingOptions options = options_of(blanks, 0);
+    options.missing_after = static_cast<std::int16_t>(days);
+    return compute_averages({record, scale, 1, 5, options, *day_number(2026, 12, 22)});
+  };
+  const struct {
+    const char* what;
+    BlankRule blanks;
+    int days;
+    std::int16_t averages[3];
+    std::uint64_t missing[3];
+  } cases[] = {
+      // Student 1: 90 and the missing #3; student 2: the missing #1 and 80
+      // (a makeup mark is work on its way); student 3 has nothing missing.
+      {"missing after 7 days", SKIP, 7, {450, 400, 700}, {bits({3}), bits({1}), 0}},
+      {"missing after 20 days", SKIP, 20, {900, 400, 700}, {0, bits({1}), 0}},
+      {"off", SKIP, MISSING_OFF, {900, 800, 700}, {0, 0, 0}},
+      // Blanks count as zero anyway, and nothing is marked.
+      {"blanks as zero", ZERO, 7, {180, 160, 560}, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AverageResult result = averages(c.blanks, c.days);
+    for (int s = 1; s <= 3; ++s) {
+      EXPECT_EQ(result.averages[s], c.averages[s - 1]) << "student " << s;
+      EXPECT_EQ(result.missing[s], c.missing[s - 1]) << "student " << s;
+    }
+  }
+  // Without today nothing is past.
+  GradingOptions options = options_of(SKIP, 0);
+  options.missing_after = 7;
+  EXPECT_EQ(compute_averages({record, scale, 1, 5, options}).averages[1], 900);
 }
 
 TEST(GradingOptions, TextRoundTripsAndDamageNamesTheLine) {

@@ -28,7 +28,9 @@ Outcome import(const TempDir& dir, int assignment, const std::string& file_text,
 
 std::string exported(const TempDir& dir, int class_number = 2) {
   std::ostringstream out, err;
-  EXPECT_EQ(cli::run_export({dir.path(), class_number, 0, false, true}, out, err), 0) << err.str();
+  FixedClock clock;
+  EXPECT_EQ(cli::run_export({dir.path(), class_number, 0, false, true}, clock, out, err), 0)
+      << err.str();
   return out.str();
 }
 
@@ -347,14 +349,15 @@ TEST(ImportGradesOfTheWholeClass, AnExportOfAllClassesGivesTheClassItsOwnBlock) 
   put(art.cells[1][4], "");
   write_class_file(dir, 3, art);
   std::ostringstream out, err;
-  ASSERT_EQ(cli::run_export({dir.path(), 0, 0, false, false}, out, err), 0);
+  FixedClock clock;
+  ASSERT_EQ(cli::run_export({dir.path(), 0, 0, false, false}, clock, out, err), 0);
   std::string all = out.str();
   // Lee gets 19 in class 3's block only.
   const std::size_t art_block = all.find("Class,3,Art");
   ASSERT_NE(art_block, std::string::npos);
   const std::size_t lee = all.find("\r\n,Lee,,,", art_block);
   ASSERT_NE(lee, std::string::npos);
-  all.replace(lee, 10, "\r\n,Lee,,19,");
+  all.replace(lee, 9, "\r\n,Lee,,19,");
   const Outcome run = import(dir, 0, all, false, 3);
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "Set 1 grade in class 3 (assignment 1)\n");

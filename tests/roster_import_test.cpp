@@ -24,7 +24,8 @@ Outcome import(const TempDir& dir, int class_number, const std::string& file_tex
 
 std::string exported(const TempDir& dir, int class_number) {
   std::ostringstream out, err;
-  EXPECT_EQ(cli::run_export({dir.path(), class_number, 0}, out, err), 0) << err.str();
+  FixedClock clock;
+  EXPECT_EQ(cli::run_export({dir.path(), class_number, 0}, clock, out, err), 0) << err.str();
   return out.str();
 }
 

@@ -23,8 +23,7 @@ class Statistics : public testing::Test {
     std::vector<Column> columns(static_cast<std::size_t>(a), Column{});
     columns.back() = column;
     testing_support::make_class(t.app, columns);
-    return averaging::assignment_statistics(t.app.storage.record,
-                                            averaging::grade_scale(t.app).letter_to_percent,
+    return averaging::assignment_statistics(averaging::average_inputs(t.app),
                                             averaging::percent_to_letter_table(t.app), a);
   }
   averaging::Statistics of_averages(const std::vector<Column>& columns) {

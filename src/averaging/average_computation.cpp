@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "averaging/clamped_arithmetic.h"
+#include "averaging/due_dates.h"
 
 namespace averaging {
 
@@ -238,6 +239,8 @@ void average_with_options(const AverageInputs& inputs, const RangeColumns& colum
   const bool skip_blanks = options.blanks == BlankRule::skip;
   const bool by_category = options.category_count > 0;
   const int students = storage::number_of_students(record);
+  const std::uint64_t missing =
+      missing_assignments(record, options, inputs.today, columns.first, columns.last);
   StudentGrades grades;
   for (int s = 1; s <= students; ++s) {
     std::fill(std::begin(grades.count), std::end(grades.count), 0);
@@ -253,7 +256,12 @@ void average_with_options(const AverageInputs& inputs, const RangeColumns& colum
         grades.has_error = true;
         break;
       }
-      if (value == GRADE_EXCUSED || (skip_blanks && is_blank_cell(cell))) continue;
+      if (value == GRADE_EXCUSED) continue;
+      if (skip_blanks && is_blank_cell(cell)) {
+        // Work past its date counts as the zero that the blank is worth.
+        if (!(missing >> (a - 1) & 1) || !is_missing_cell(cell)) continue;
+        result.missing[s] |= std::uint64_t{1} << (a - 1);
+      }
       const int g = by_category ? options.category_of[a] : 0;
       grades.graded[g][grades.count[g]++] = {
           a, record.headers[a].weight.get() * std::int64_t{value}, columns.worth[a]};

@@ -30,6 +30,9 @@ struct AverageInputs {
   std::int16_t last;
   // The class's options; the defaults average as a class without them.
   GradingOptions options{};
+  // Today's day number (due_dates.h), for the blanks that are missing work;
+  // UNKNOWN_DAY makes none missing.
+  std::int32_t today = 0;
 };
 
 enum class AverageRefusal {
@@ -52,6 +55,8 @@ struct AverageResult {
   std::int32_t score_points_totals[storage::MAX_STUDENTS + 1] = {};
   // By student: the grades dropped, bit a - 1 for assignment a.
   std::uint64_t dropped[storage::MAX_STUDENTS + 1] = {};
+  // By student: the blanks counted as missing work, bit a - 1 for assignment a.
+  std::uint64_t missing[storage::MAX_STUDENTS + 1] = {};
   bool operator==(const AverageResult&) const = default;
 };
 

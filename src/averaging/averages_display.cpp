@@ -71,6 +71,10 @@ constexpr int MARK_ROW = 4;
 constexpr int MARK_COLUMN = 27;
 constexpr int DROPPED_COLUMN = 49;
 constexpr int DROPPED_WIDTH = 25;
+constexpr std::size_t MARK_WIDTH = 48;  // up to the box's right side
+// A student with missing work (blanks past their date counted as zero).
+constexpr int MISSING_COLUMN = 44;
+constexpr const char* MISSING_MARK = "M";
 
 constexpr const char* AVERAGE_HEADING = "AVERAGE    GRADE";
 constexpr const char* POINTS_HEADING = "POSSIBLE PTS  SCORE PTS";
@@ -143,6 +147,10 @@ void draw_student(App& app, int s, int row, bool points) {
   screen::put_text(app, PERCENT_SIGN);
   screen::set_cursor(app, row, LETTER_COLUMN);
   screen::put_text(app, letter_in_force(app, av.averages[s]));
+  if (app.class_options.missing[s] != 0) {
+    screen::set_cursor(app, row, MISSING_COLUMN);
+    screen::put_text(app, MISSING_MARK);
+  }
   if (points) {
     put_points_total(app, row, POSSIBLE_COLUMN, av.possible_points_totals[s]);
     put_points_total(app, row, SCORE_COLUMN, av.score_points_totals[s]);
@@ -223,7 +231,7 @@ void draw_averages(App& app) {
   }
   if (!mark.empty()) {
     screen::set_cursor(app, MARK_ROW, MARK_COLUMN);
-    screen::put_text(app, mark.c_str());
+    screen::put_text(app, mark.substr(0, MARK_WIDTH).c_str());
   }
   const int first = app.grid.first_visible_student;
   const int last =

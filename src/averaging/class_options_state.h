@@ -30,6 +30,8 @@ struct ClassOptionsState {
   std::string damage;
   // The grades dropped in the averages last computed, by student.
   std::uint64_t dropped[storage::MAX_STUDENTS + 1] = {};
+  // The blanks those averages counted as missing work, by student.
+  std::uint64_t missing[storage::MAX_STUDENTS + 1] = {};
   OptionsWindowState window;
 };
 

@@ -53,6 +53,7 @@ void refuse_letter_under_points(App& app) {
 void keep(App& app, const AverageResult& result) {
   AveragingState& av = app.averaging;
   std::copy(std::begin(result.dropped), std::end(result.dropped), app.class_options.dropped);
+  std::copy(std::begin(result.missing), std::end(result.missing), app.class_options.missing);
   std::copy(std::begin(result.averages), std::end(result.averages), av.averages);
   std::copy(std::begin(result.possible_points_totals), std::end(result.possible_points_totals),
             av.possible_points_totals);

@@ -1,6 +1,7 @@
 #include "averaging/settings_in_force.h"
 
 #include "app.h"
+#include "averaging/due_dates.h"
 #include "averaging/equivalents_tables.h"
 
 namespace averaging {
@@ -19,8 +20,20 @@ const GradingOptions& grading_options(const App& app) {
 }
 
 AverageInputs average_inputs(const App& app) {
-  return {app.storage.record, grade_scale(app), app.averaging.averaging_range[0],
-          app.averaging.averaging_range[1], grading_options(app)};
+  const GradingOptions& options = grading_options(app);
+  // The clock is asked only by a class that counts missing work.
+  const std::int32_t today = options.marks_missing() ? today_number(app) : UNKNOWN_DAY;
+  return {app.storage.record,
+          grade_scale(app),
+          app.averaging.averaging_range[0],
+          app.averaging.averaging_range[1],
+          options,
+          today};
+}
+
+std::int32_t today_number(const App& app) {
+  const platform::Date date = app.clock.today();
+  return day_number(date.year, date.month, date.day).value_or(UNKNOWN_DAY);
 }
 
 const char* letter_in_force(const App& app, std::int16_t average) {

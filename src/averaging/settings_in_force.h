@@ -17,6 +17,8 @@ const storage::EquivalentsTable& percent_to_letter_table(const App& app);
 const GradingOptions& grading_options(const App& app);
 // The current class over the averaging range.
 AverageInputs average_inputs(const App& app);
+// Today by the program's clock, as a day number (due_dates.h).
+std::int32_t today_number(const App& app);
 // The letter of an average by the equivalents in force.
 const char* letter_in_force(const App& app, std::int16_t average);
 

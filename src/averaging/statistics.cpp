@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "averaging/clamped_arithmetic.h"
+#include "averaging/due_dates.h"
 
 namespace averaging {
 
@@ -59,16 +60,18 @@ void describe(Statistics& st, const Sample* samples, int count,
 
 }  // namespace
 
-Statistics assignment_statistics(const storage::ClassRecord& record,
-                                 const storage::EquivalentsTable& letter_to_percent,
+Statistics assignment_statistics(const AverageInputs& inputs,
                                  const storage::EquivalentsTable& percent_to_letter, int a) {
   Statistics st;
-  const GradeScale scale{MODE_PERCENTAGE, letter_to_percent};
+  const storage::ClassRecord& record = inputs.record;
+  const GradeScale scale{MODE_PERCENTAGE, inputs.scale.letter_to_percent};
   const std::int16_t possible = possible_points(record, a);
+  const bool past_due = missing_assignments(record, inputs.options, inputs.today, a, a) != 0;
   Sample samples[storage::MAX_STUDENTS];
   int count = 0;
   const int students = storage::number_of_students(record);
   for (int s = 1; s <= students; ++s) {
+    if (inputs.options.is_withdrawn(s)) continue;
     const char* cell = record.cells[a][s];
     const std::int16_t value = value_of_cell(scale, cell, possible);
     if (value == GRADE_EXCUSED) {
@@ -77,6 +80,11 @@ Statistics assignment_statistics(const storage::ClassRecord& record,
     }
     const bool makeup = cell[0] == MAKEUP_MARK;
     if (makeup) ++st.makeup;
+    if (past_due && is_missing_cell(cell)) {
+      ++st.missing;
+      samples[count++] = {0, s};
+      continue;
+    }
     // Nothing typed, or a makeup mark not made up yet: nothing to count.
     if (is_blank_cell(cell)) {
       if (!makeup) ++st.blank;
@@ -111,6 +119,7 @@ Statistics averages_statistics(const AverageInputs& inputs,
   int count = 0;
   const int students = storage::number_of_students(inputs.record);
   for (int s = 1; s <= students; ++s) {
+    if (inputs.options.is_withdrawn(s)) continue;
     const std::int16_t average = result.averages[s];
     if (average == GRADE_EXCUSED) {
       ++st.excused;

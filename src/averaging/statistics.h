@@ -31,6 +31,7 @@ struct Statistics {
   int excused = 0;  // assignments: excused cells; averages: nothing to grade
   int makeup = 0;   // assignments: makeup marks, made up (counted) or not yet
   int errors = 0;   // texts that are no grade, or averages with an error
+  int missing = 0;  // assignments: blanks counted as missing work (zero)
   std::int32_t mean = 0;
   std::int32_t median = 0;
   std::int32_t deviation = 0;
@@ -44,11 +45,13 @@ struct Statistics {
 };
 
 // The grades of assignment a of students 1..n, each the whole percent that
-// percentage averaging gives it (letters by the letter-to-percent table).
-Statistics assignment_statistics(const storage::ClassRecord& record,
-                                 const storage::EquivalentsTable& letter_to_percent,
+// percentage averaging gives it (letters by the inputs' letter-to-percent
+// table, whatever their averaging mode), blanks past the date as missing
+// zeros. Students who have left are not counted.
+Statistics assignment_statistics(const AverageInputs& inputs,
                                  const storage::EquivalentsTable& percent_to_letter, int a);
-// The students' averages as the average computation gives them.
+// The students' averages as the average computation gives them, but for
+// those of students who have left.
 Statistics averages_statistics(const AverageInputs& inputs,
                                const storage::EquivalentsTable& percent_to_letter);
 

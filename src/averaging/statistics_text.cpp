@@ -25,9 +25,7 @@ Statistics figures_of(const App& app, const StatisticsView& view, int a) {
     return none;
   }
   const storage::EquivalentsTable& percent_to_letter = percent_to_letter_table(app);
-  if (!view.averages) {
-    return assignment_statistics(record, grade_scale(app).letter_to_percent, percent_to_letter, a);
-  }
+  if (!view.averages) return assignment_statistics(average_inputs(app), percent_to_letter, a);
   const TermRange range = term_range(record, app.averaging.selected_term);
   if (!range.exists) {
     none.refusal = StatisticsRefusal::no_such_term;
@@ -107,7 +105,11 @@ StatisticsText statistics_text(const App& app, const StatisticsView& view) {
   } else {
     put_line(text, 2, "%-8s%2d   %-8s%2d", "COUNTED", st.counted, "BLANK", st.blank);
     put_line(text, 3, "%-8s%2d   %-8s%2d", "EXCUSED", st.excused, "MAKEUP", st.makeup);
-    put_line(text, 4, "%-8s%2d", "ERRORS", st.errors);
+    if (grading_options(app).marks_missing()) {
+      put_line(text, 4, "%-8s%2d   %-8s%2d", "ERRORS", st.errors, "MISSING", st.missing);
+    } else {
+      put_line(text, 4, "%-8s%2d", "ERRORS", st.errors);
+    }
   }
   if (st.counted == 0) {
     put_line(text, 5, "%s", NO_GRADES);

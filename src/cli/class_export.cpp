@@ -75,9 +75,10 @@ std::optional<averaging::AverageResult> class_averages(const App& app,
                                                        int class_number, std::ostream& err) {
   const storage::ClassRecord& record = app.storage.record;
   if (storage::number_of_assignments(record) == 0) return std::nullopt;
-  const averaging::AverageResult result =
-      averaging::compute_averages({record, averaging::grade_scale(app), range.first, range.last,
-                                   averaging::grading_options(app)});
+  averaging::AverageInputs inputs = averaging::average_inputs(app);
+  inputs.first = range.first;
+  inputs.last = range.last;
+  const averaging::AverageResult result = averaging::compute_averages(inputs);
   const std::string where = LEAD + std::string("class ") + std::to_string(class_number) + ": ";
   switch (result.refusal) {
     case averaging::AverageRefusal::none:
@@ -93,14 +94,23 @@ std::optional<averaging::AverageResult> class_averages(const App& app,
   return std::nullopt;
 }
 
+// What the averages left of a student's grades: those dropped and the
+// blanks counted as missing work, bit a - 1 for assignment a.
+struct CountedGrades {
+  std::uint64_t dropped = 0;
+  std::uint64_t missing = 0;
+};
+
 // A grade's value as the averaging counts it, with one decimal: the whole
 // percentage of the possible points, or the points under points averaging.
-// Nothing for a blank cell, an excused grade, an error, and a grade the
-// averaging leaves out (one outside the term, a dropped one, a letter under
-// points).
+// Nothing for a blank cell (but for missing work, which counts as zero), an
+// excused grade, an error, and a grade the averaging leaves out (one outside
+// the term, a dropped one, a letter under points).
 std::string value_text(const averaging::GradeScale& scale, const storage::ClassRecord& record,
-                       const averaging::TermRange& range, std::uint64_t dropped, int a, int s) {
-  const bool counted = a >= range.first && a <= range.last && (dropped >> (a - 1) & 1) == 0;
+                       const averaging::TermRange& range, CountedGrades grades, int a, int s) {
+  const std::uint64_t bit = std::uint64_t{1} << (a - 1);
+  const bool counted = a >= range.first && a <= range.last && (grades.dropped & bit) == 0;
+  if (counted && (grades.missing & bit) != 0) return "0.0";
   if (!counted || averaging::is_blank_cell(record.cells[a][s])) return "";
   const std::int16_t value =
       averaging::value_of_cell(scale, record.cells[a][s], averaging::possible_points(record, a));
@@ -114,6 +124,17 @@ std::string value_text(const averaging::GradeScale& scale, const storage::ClassR
   }
 }
 
+// The assignments of missing work, "3 7".
+std::string missing_text(std::uint64_t missing) {
+  std::string text;
+  for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
+    if (!(missing >> (a - 1) & 1)) continue;
+    if (!text.empty()) text += ' ';
+    text += std::to_string(a);
+  }
+  return text;
+}
+
 // The class as CSV; with values, a value column per assignment follows the
 // average and its letter.
 void write_class(const App& app, int class_number, const averaging::TermRange& range, bool values,
@@ -124,7 +145,10 @@ void write_class(const App& app, int class_number, const averaging::TermRange& r
   const int students = storage::number_of_students(record);
   const averaging::GradeScale scale = averaging::grade_scale(app);
   const std::size_t value_columns = values ? static_cast<std::size_t>(assignments) : 0;
-  const std::size_t width = 3 + static_cast<std::size_t>(assignments) + 2 + value_columns;
+  // The values of missing work are zeros like others: a column says which.
+  const bool missing_column = values && averaging::grading_options(app).marks_missing();
+  const std::size_t width =
+      3 + static_cast<std::size_t>(assignments) + 2 + value_columns + (missing_column ? 1 : 0);
   CsvWriter csv(out);
   const auto write = [&](Row row) {
     row.resize(width);
@@ -159,6 +183,7 @@ void write_class(const App& app, int class_number, const averaging::TermRange& r
   for (std::size_t a = 1; a <= value_columns; ++a) {
     columns.push_back("#" + std::to_string(a) + " value");
   }
+  if (missing_column) columns.push_back("Missing");
   for (Row* row : {&dates, &titles, &weights, &points, &columns}) write(*row);
 
   const auto average_fields = [&](int s) -> Row {
@@ -172,9 +197,12 @@ void write_class(const App& app, int class_number, const averaging::TermRange& r
     for (int a = 1; a <= assignments; ++a) row.push_back(text(slot_utf8(record.cells[a][s])));
     const Row averages = average_fields(s);
     row.insert(row.end(), averages.begin(), averages.end());
+    const CountedGrades grades =
+        result ? CountedGrades{result->dropped[s], result->missing[s]} : CountedGrades{};
     for (int a = 1; values && a <= assignments; ++a) {
-      row.push_back(value_text(scale, record, range, result ? result->dropped[s] : 0, a, s));
+      row.push_back(value_text(scale, record, range, grades, a, s));
     }
+    if (missing_column) row.push_back(missing_text(grades.missing));
     write(row);
   }
   Row class_row(3 + static_cast<std::size_t>(assignments));
@@ -187,13 +215,13 @@ void write_class(const App& app, int class_number, const averaging::TermRange& r
 
 }  // namespace
 
-int run_export(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+int run_export(const ExportOptions& options, platform::Clock& clock, std::ostream& out,
+               std::ostream& err) {
   if (options.class_number < 0 || options.class_number > storage::MAX_CLASSES) {
     err << LEAD << "the class must be 1 to 20 or all\n";
     return EXIT_FAILED;
   }
   DiscardingPrinter printer;
-  UnusedClock clock;
   HeadlessSession session(options.dir, printer, clock);
   App& app = session.app;
   if (!storage::read_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
@@ -254,7 +282,7 @@ int export_command(CommandCall& call) {
     call.err << "korva: " << storage::unsaved_edits_warning(options.dir) << "\n";
   }
   options.values = args.has("--values");
-  return run_export(options, call.out, call.err);
+  return run_export(options, call.clock, call.out, call.err);
 }
 
 }  // namespace cli

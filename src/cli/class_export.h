@@ -2,6 +2,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/clock.h"
+
 namespace cli {
 
 struct CommandCall;
@@ -18,8 +20,10 @@ struct ExportOptions {
 
 // korva export: the classes as CSV on out. Reads the files and changes none.
 // Exit code 0, or 1 with a one-line message on err (a class without a file,
-// a term the class does not have, output that could not be written).
-int run_export(const ExportOptions& options, std::ostream& out, std::ostream& err);
+// a term the class does not have, output that could not be written). The
+// clock says which blanks are past their date (missing work).
+int run_export(const ExportOptions& options, platform::Clock& clock, std::ostream& out,
+               std::ostream& err);
 
 // korva export, from the command line: reads the call's arguments into
 // ExportOptions and runs the export.

@@ -37,9 +37,9 @@ void write_histogram(const averaging::StatisticsText& text, std::ostream& out) {
 
 }  // namespace
 
-int run_stats(const StatsOptions& options, std::ostream& out, std::ostream& err) {
+int run_stats(const StatsOptions& options, platform::Clock& clock, std::ostream& out,
+              std::ostream& err) {
   DiscardingPrinter printer;
-  UnusedClock clock;
   HeadlessSession session(options.dir, printer, clock);
   App& app = session.app;
   if (!storage::read_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
@@ -107,7 +107,7 @@ int stats_command(CommandCall& call) {
   if (const std::optional<int> refused = call.arguments_refused()) return *refused;
   options.dir = call.context.data_directory;
   options.raw = args.has("--raw");
-  return run_stats(options, call.out, call.err);
+  return run_stats(options, call.clock, call.out, call.err);
 }
 
 }  // namespace cli

@@ -2,6 +2,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/clock.h"
+
 namespace cli {
 
 struct CommandCall;
@@ -18,8 +20,10 @@ struct StatsOptions {
 // plain text on out, the bars in ASCII. Reads the files and changes none.
 // Exit code 0, or EXIT_FAILED with a one-line message on err (a class
 // without a file, an assignment not in use, averages the class's grades
-// refuse, output that could not be written).
-int run_stats(const StatsOptions& options, std::ostream& out, std::ostream& err);
+// refuse, output that could not be written). The clock says which blanks
+// are past their date (missing work).
+int run_stats(const StatsOptions& options, platform::Clock& clock, std::ostream& out,
+              std::ostream& err);
 
 // korva stats, from the command line.
 int stats_command(CommandCall& call);

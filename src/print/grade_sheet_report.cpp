@@ -126,7 +126,8 @@ void print_column_headings(App& app, const PageForm& form, const PrintRange& ran
   line_ends(app, 1);
 }
 
-void print_student_row(App& app, const PageForm& form, const PrintRange& range, int a0, int s) {
+// One student's row; true when a grade is marked as missing work.
+bool print_student_row(App& app, const PageForm& form, const PrintRange& range, int a0, int s) {
   const storage::ClassRecord& record = app.storage.record;
   const bool wide = app.grid.layout == grid::LayoutKind::normal;
   const int label_width = wide ? WIDE_LABEL : NARROW_LABEL;
@@ -138,12 +139,16 @@ void print_student_row(App& app, const PageForm& form, const PrintRange& range, 
     write_padded(app, record.names[s], NAME_LENGTH, label_width);
   }
   if (!wide) write_blanks(app, 2);
+  bool marked_missing = false;
   for (int k = a0; k < a0 + form.assignments && k <= range.last; ++k) {
+    const bool missing = grade_missing(app, k, s);
+    marked_missing = marked_missing || missing;
+    const char* grade = missing ? MISSING_GRADE_MARK : record.cells[k][s];
     if (grade_dropped(app, k, s)) {
-      write_padded(app, record.cells[k][s], CELL_LENGTH, GRADE_FIELD - 1);
+      write_padded(app, grade, CELL_LENGTH, GRADE_FIELD - 1);
       write_text(app, DROPPED_GRADE_MARK);
     } else {
-      write_padded(app, record.cells[k][s], CELL_LENGTH, GRADE_FIELD);
+      write_padded(app, grade, CELL_LENGTH, GRADE_FIELD);
     }
     write_blanks(app, wide && k + 1 < a0 + form.assignments ? WIDE_GAP : 1);
   }
@@ -155,6 +160,7 @@ void print_student_row(App& app, const PageForm& form, const PrintRange& range, 
     write_text(app, averaging::letter_in_force(app, average));
   }
   line_ends(app, wide ? 2 : 1);
+  return marked_missing;
 }
 
 void print_page(App& app, const PageForm& form, const PrintRange& range, int a0, int s0, int page) {
@@ -185,11 +191,13 @@ void print_page(App& app, const PageForm& form, const PrintRange& range, int a0,
   print_column_headings(app, form, range, a0);
   const bool automatic = app.print.selected_report == ENTRY_AUTO_GRADE_POSTING;
   const int students = storage::number_of_students(app.storage.record);
+  bool marked_missing = false;
   for (int s = s0; s < s0 + form.students; ++s) {
     if (automatic && app.averaging.averages[s] == 0) continue;
     if (s > students) break;
-    print_student_row(app, form, range, a0, s);
+    if (print_student_row(app, form, range, a0, s)) marked_missing = true;
   }
+  if (marked_missing) print_missing_legend(app);
   form_feed(app);
 }
 
@@ -231,8 +239,10 @@ void show_names(App& app) {
 
 void print_grade_sheet(App& app) {
   // The sheet prints no averages, but marks the grades they drop.
-  const averaging::AverageResult result = averaging::compute_averages(averaging::average_inputs(app));
+  const averaging::AverageResult result =
+      averaging::compute_averages(averaging::average_inputs(app));
   std::copy(std::begin(result.dropped), std::end(result.dropped), app.class_options.dropped);
+  std::copy(std::begin(result.missing), std::end(result.missing), app.class_options.missing);
   app.grid.layout = grid::LayoutKind::normal;
   grid::redraw_grid_screen(app);
   print_pages(app, GRADE_SHEET);

@@ -22,6 +22,7 @@ constexpr const char* WEIGHT_LABEL = "wt";
 constexpr const char* POINTS_LABEL = "pts";
 
 constexpr const char* DROPPED_LEGEND = "  # DROPPED";
+constexpr const char* MISSING_LEGEND = "M: MISSING WORK, COUNTED AS ZERO";
 
 constexpr int TERM_TEXT_OFFSET = 3;
 constexpr int TERM_DIGIT_OFFSET = 20;
@@ -66,6 +67,16 @@ bool place_options_mark(App& app, PrintLine& line, int column, bool dropped_lege
 
 bool grade_dropped(const App& app, int a, int s) {
   return a >= 1 && a <= storage::MAX_ASSIGNMENTS && (app.class_options.dropped[s] >> (a - 1) & 1);
+}
+
+bool grade_missing(const App& app, int a, int s) {
+  return a >= 1 && a <= storage::MAX_ASSIGNMENTS && (app.class_options.missing[s] >> (a - 1) & 1);
+}
+
+void print_missing_legend(App& app) {
+  line_ends(app, 1);
+  write_text(app, MISSING_LEGEND);
+  line_ends(app, 1);
 }
 
 bool set_report_range(App& app) {

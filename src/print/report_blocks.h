@@ -38,6 +38,14 @@ bool place_options_mark(App& app, PrintLine& line, int column, bool dropped_lege
 bool grade_dropped(const App& app, int a, int s);
 // Printed right after a dropped grade.
 inline constexpr const char* DROPPED_GRADE_MARK = "#";
+// Whether the blank of assignment a of student s counted as missing work
+// (zero) in the averages last computed.
+bool grade_missing(const App& app, int a, int s);
+// Printed in the place of such a blank, which the cell's three characters
+// leave room for.
+inline constexpr const char* MISSING_GRADE_MARK = "  M";
+// An empty line, then what the mark means; for a page that shows it.
+void print_missing_legend(App& app);
 // Set the averaging range for a report. When the selected term does not
 // exist in the class, says so on the message line and answers false: the
 // report prints nothing for this class.

@@ -33,9 +33,12 @@ constexpr int GROUP_RULE = 78;
 constexpr int DROPPED_MARK_OFFSET = static_cast<int>(CELL_LENGTH);
 constexpr int OPTIONS_MARK_COL = 4;
 
-void print_assignment_groups(App& app, int s) {
+// The groups of assignments with the student's grades; true when a grade
+// is marked as missing work.
+bool print_assignment_groups(App& app, int s) {
   const int first = app.averaging.averaging_range[0];
   const int last = app.averaging.averaging_range[1];
+  bool marked_missing = false;
   PrintLine grades;
   for (int k = first; k <= last; k += GROUP) {
     const int count = k + GROUP - 1 <= last ? GROUP : (last - first + 1) % GROUP;
@@ -44,6 +47,10 @@ void print_assignment_groups(App& app, int s) {
     for (int i = 0; i < count; ++i) {
       grades.place_field(GRADE_COL + GROUP_STEP * i, app.storage.record.cells[k + i][s],
                          CELL_LENGTH);
+      if (grade_missing(app, k + i, s)) {
+        grades.place(GRADE_COL + GROUP_STEP * i, MISSING_GRADE_MARK);
+        marked_missing = true;
+      }
       if (grade_dropped(app, k + i, s)) {
         grades.place(GRADE_COL + DROPPED_MARK_OFFSET + GROUP_STEP * i, DROPPED_GRADE_MARK);
       }
@@ -56,6 +63,7 @@ void print_assignment_groups(App& app, int s) {
     repeat(app, '-', GROUP_RULE);
     line_ends(app, 1);
   }
+  return marked_missing;
 }
 
 void print_result_lines(App& app, int s) {
@@ -78,10 +86,12 @@ void print_result_lines(App& app, int s) {
 }
 
 // A student with an average at most the low average limit (which lets every
-// graded student through when printing all students).
+// graded student through when printing all students). An average of 0 is
+// one of nothing graded, unless it is of missing work.
 bool under_low_limit(App& app, int s) {
   const std::int16_t average = app.averaging.averages[s];
-  return average != 0 && average <= app.print.low_average_limit;
+  const bool graded = average != 0 || app.class_options.missing[s] != 0;
+  return graded && average <= app.print.low_average_limit;
 }
 
 void print_page_in_turn(App& app) {
@@ -124,9 +134,10 @@ bool print_student_grades_page(App& app, bool compute_first) {
     send_line(app, line, 2);
   }
 
-  print_assignment_groups(app, s);
+  const bool marked_missing = print_assignment_groups(app, s);
   line_ends(app, 1);
   print_result_lines(app, s);
+  if (marked_missing) print_missing_legend(app);
   form_feed(app);
   return true;
 }
