@@ -63,6 +63,8 @@ TEST(Cp437, AttributesShowByRole) {
       {0x1F, {.bold = true, .reverse = true}},  // bright white on blue
       {0xF0, {.reverse = true, .blink = true}},
       {0x8F, {.bold = true, .blink = true}},
+      {screen::ATTR_DIM, {.dim = true}},
+      {0x78, {.reverse = true, .dim = true}},  // dark grey on light grey
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::role_of(c.attribute), c.role) << "attribute " << int{c.attribute};

@@ -75,6 +75,8 @@ constexpr std::size_t MARK_WIDTH = 48;  // up to the box's right side
 // A student with missing work (blanks past their date counted as zero).
 constexpr int MISSING_COLUMN = 44;
 constexpr const char* MISSING_MARK = "M";
+constexpr int WITHDRAWN_COLUMN = 24;
+constexpr const char* WITHDRAWN_MARK = "W";
 
 constexpr const char* AVERAGE_HEADING = "AVERAGE    GRADE";
 constexpr const char* POINTS_HEADING = "POSSIBLE PTS  SCORE PTS";
@@ -141,7 +143,15 @@ void draw_student(App& app, int s, int row, bool points) {
   screen::set_cursor(app, row, NAME_COLUMN);
   for (int i = 0; i < NAME_WIDTH; ++i) screen::put_char(app, ' ');
   screen::set_cursor(app, row, NAME_COLUMN);
+  // A student who has left, dimmed and marked, is in no class figure.
+  const bool withdrawn = grading_options(app).is_withdrawn(s);
+  if (withdrawn) app.screen.current_attr = screen::ATTR_DIM;
   put_slot(app, record.names[s], NAME_WIDTH);
+  app.screen.current_attr = screen::ATTR_NORMAL;
+  if (withdrawn) {
+    screen::set_cursor(app, row, WITHDRAWN_COLUMN);
+    screen::put_text_attr(app, screen::ATTR_DIM, WITHDRAWN_MARK);
+  }
   screen::set_cursor(app, row, AVERAGE_COLUMN);
   put_average(app, av.averages[s]);
   screen::put_text(app, PERCENT_SIGN);

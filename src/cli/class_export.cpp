@@ -27,6 +27,7 @@ namespace cli {
 namespace {
 
 constexpr const char* LEAD = "korva: ";
+constexpr const char* WITHDRAWN = "withdrawn";
 
 using Row = std::vector<std::string>;
 
@@ -145,10 +146,15 @@ void write_class(const App& app, int class_number, const averaging::TermRange& r
   const int students = storage::number_of_students(record);
   const averaging::GradeScale scale = averaging::grade_scale(app);
   const std::size_t value_columns = values ? static_cast<std::size_t>(assignments) : 0;
+  const averaging::GradingOptions& options = averaging::grading_options(app);
   // The values of missing work are zeros like others: a column says which.
-  const bool missing_column = values && averaging::grading_options(app).marks_missing();
-  const std::size_t width =
-      3 + static_cast<std::size_t>(assignments) + 2 + value_columns + (missing_column ? 1 : 0);
+  const bool missing_column = values && options.marks_missing();
+  // The students who have left, when any has: their averages are not the
+  // class's.
+  bool status_column = false;
+  for (int s = 1; s <= students; ++s) status_column = status_column || options.is_withdrawn(s);
+  const std::size_t width = 3 + static_cast<std::size_t>(assignments) + 2 + value_columns +
+                            (missing_column ? 1 : 0) + (status_column ? 1 : 0);
   CsvWriter csv(out);
   const auto write = [&](Row row) {
     row.resize(width);
@@ -163,7 +169,7 @@ void write_class(const App& app, int class_number, const averaging::TermRange& r
   Row averaging_row = {"Averaging",
                        app.averaging.mode == averaging::MODE_POINTS ? "points" : "percentage",
                        term_text(app.averaging.selected_term)};
-  const std::string mark = averaging::options_mark(averaging::grading_options(app));
+  const std::string mark = averaging::options_mark(options);
   if (!mark.empty()) averaging_row.push_back(mark);
   write(averaging_row);
   Row dates = {"Date", "", ""};
@@ -184,6 +190,7 @@ void write_class(const App& app, int class_number, const averaging::TermRange& r
     columns.push_back("#" + std::to_string(a) + " value");
   }
   if (missing_column) columns.push_back("Missing");
+  if (status_column) columns.push_back("Status");
   for (Row* row : {&dates, &titles, &weights, &points, &columns}) write(*row);
 
   const auto average_fields = [&](int s) -> Row {
@@ -203,6 +210,7 @@ void write_class(const App& app, int class_number, const averaging::TermRange& r
       row.push_back(value_text(scale, record, range, grades, a, s));
     }
     if (missing_column) row.push_back(missing_text(grades.missing));
+    if (status_column) row.push_back(options.is_withdrawn(s) ? WITHDRAWN : "");
     write(row);
   }
   Row class_row(3 + static_cast<std::size_t>(assignments));

@@ -1,5 +1,6 @@
 #include "cli/roster_import.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "history/history_file.h"
 #include "platform/printable_text.h"
 #include "print/class_sweep.h"
+#include "storage/options_file.h"
 
 namespace cli {
 
@@ -47,8 +49,12 @@ void set_slot(char (&slot)[N], const std::string& text) {
 // keeps its grades, and its number and code unless the file gives new ones;
 // everyone else starts without grades, so no grade ever moves to another
 // student.
-void write_roster(storage::ClassRecord& record, const std::vector<RosterEntry>& entries) {
+// By new slot, the old slot of the student (0 for a new one).
+using RosterOrigins = std::array<int, storage::MAX_STUDENTS + 1>;
+
+RosterOrigins write_roster(storage::ClassRecord& record, const std::vector<RosterEntry>& entries) {
   const storage::ClassRecord old = record;
+  RosterOrigins origins{};
   std::vector<bool> taken(storage::MAX_STUDENTS + 1, false);
   for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
     const RosterEntry* entry =
@@ -60,6 +66,7 @@ void write_roster(storage::ClassRecord& record, const std::vector<RosterEntry>& 
       }
     }
     if (from != 0) taken[from] = true;
+    origins[static_cast<std::size_t>(s)] = from;
     set_slot(record.names[s], entry ? entry->name : "");
     std::memcpy(record.student_numbers[s], "  ", 3);
     set_slot(record.secret_codes[s], "");
@@ -77,6 +84,21 @@ void write_roster(storage::ClassRecord& record, const std::vector<RosterEntry>& 
       }
     }
   }
+  return origins;
+}
+
+// A student who comes again keeps the mark of one who has left, as the
+// grades; everyone else has none. False when the class's options file could
+// not be written.
+bool keep_roster_marks(App& app, int class_number, const RosterOrigins& origins) {
+  averaging::GradingOptions& options = app.class_options.options;
+  const averaging::GradingOptions before = options;
+  for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
+    const int from = origins[static_cast<std::size_t>(s)];
+    options.set_withdrawn(s, from != 0 && before.is_withdrawn(from));
+  }
+  return options == before || storage::write_options_file(app.data, class_number, options) ==
+                                  storage::DataDirectory::WriteResult::ok;
 }
 
 }  // namespace
@@ -119,13 +141,19 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
         entry.what =
             "imported a roster of " + students + " (korva import-roster " + options.file + ")";
         WritePlan plan;
-        plan.write = [&w, &app, &options, entries = roster.entries, existing] {
+        plan.write = [&w, &app, &options, &err, entries = roster.entries, existing] {
           // A class without a file starts as a new record, and its file is made.
           if (!existing && !w.load_class(options.class_number)) return EXIT_FAILED;
-          write_roster(app.storage.record, entries);
+          const RosterOrigins origins = write_roster(app.storage.record, entries);
+          // The marks beside the class file follow once the class is saved.
+          if (!w.save_class()) return EXIT_FAILED;
+          if (!keep_roster_marks(app, options.class_number, origins)) {
+            err << "korva: warning: could not write "
+                << storage::options_file_name(options.class_number)
+                << "; the students who left are marked as before\n";
+          }
           return 0;
         };
-        plan.save_class = true;
         plan.message =
             "Imported " + students + " into class " + std::to_string(options.class_number) + ".\n";
         plan.history = history::format_line(entry);

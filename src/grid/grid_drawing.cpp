@@ -21,6 +21,11 @@ constexpr const char* DATE_TEMPLATE = "  /  /  ";
 constexpr const char* TWENTY_BLANKS = "                    ";
 constexpr const char* WEIGHT_POINTS_TEMPLATE = "wt   .  pts     ";
 constexpr const char* CODES_CAPTION = "  CODES  ";
+// After the name of a student who has left (after the number in the
+// compressed layout, which shows no names).
+constexpr const char* WITHDRAWN_MARK = "W";
+constexpr int WITHDRAWN_COLUMN = 24;
+constexpr int COMPRESSED_WITHDRAWN_COLUMN = 4;
 
 constexpr int CAPTION_BOX_ROW = 22;
 constexpr int CAPTION_ROW = 23;
@@ -146,15 +151,18 @@ void draw_student_column(App& app) {
   const GridLayout& layout = active_layout(app);
   const bool compressed = is_compressed(app);
   const storage::ClassRecord& record = app.storage.record;
+  const averaging::GradingOptions& options = app.class_options.options;
   int row = layout.first_row;
   for (int i = 0; i < layout.students_shown; ++i) {
     const int s = app.grid.first_visible_student + i;
+    const bool withdrawn = options.is_withdrawn(s);
     put_text_at_origin(app, row, 0, NUMBER_LABEL);
     screen::move_to_origin(app);
     put_slot_text(app, record.student_numbers[s]);
     if (!compressed) {
       put_text_at_origin(app, row, NAME_COLUMN, TWENTY_BLANKS);
       screen::move_to_origin(app);
+      if (withdrawn) app.screen.current_attr = screen::ATTR_DIM;
       if (app.grid.codes_shown != 0) {
         put_slot_text(app, record.secret_codes[s]);
         screen::set_cursor(app, CODES_CAPTION_ROW, NAME_COLUMN);
@@ -162,6 +170,12 @@ void draw_student_column(App& app) {
       } else {
         put_slot_text(app, record.names[s]);
       }
+      app.screen.current_attr = screen::ATTR_NORMAL;
+    }
+    // A class where nobody has left draws nothing there.
+    if (options.withdrawn != 0) {
+      screen::set_cursor(app, row, compressed ? COMPRESSED_WITHDRAWN_COLUMN : WITHDRAWN_COLUMN);
+      screen::put_text_attr(app, screen::ATTR_DIM, withdrawn ? WITHDRAWN_MARK : " ");
     }
     row += layout.row_step;
   }

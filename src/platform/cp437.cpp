@@ -48,10 +48,12 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point) {
 }
 
 AttributeRole role_of(std::uint8_t attribute) {
+  const bool dark_grey = (attribute & 0x0F) == 0x08;
   return {
-      .bold = (attribute & 0x08) != 0,
+      .bold = (attribute & 0x08) != 0 && !dark_grey,
       .reverse = (attribute & 0x70) != 0,
       .blink = (attribute & 0x80) != 0,
+      .dim = dark_grey,
   };
 }
 

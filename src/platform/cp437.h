@@ -39,11 +39,13 @@ struct AttributeRole {
   bool bold = false;
   bool reverse = false;
   bool blink = false;
+  bool dim = false;
   bool operator==(const AttributeRole&) const = default;
 };
 
-// Bit 3 (intense foreground) is bold, a lit background (bits 4-6) is reverse
-// video, bit 7 is blink; 7, 15, 112 and 135 are normal, bold, reverse, blink.
+// Bit 3 (intense foreground) is bold, but dim with a black foreground (dark
+// grey); a lit background (bits 4-6) is reverse video, bit 7 is blink; 7,
+// 15, 112, 135 and 8 are normal, bold, reverse, blink and dim.
 AttributeRole role_of(std::uint8_t attribute);
 
 }  // namespace platform

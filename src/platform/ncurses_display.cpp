@@ -61,6 +61,7 @@ attr_t attributes_of(AttributeRole role) {
   attr_t attributes = A_NORMAL;
   if (role.bold) attributes |= A_BOLD;
   if (role.reverse) attributes |= A_REVERSE;
+  if (role.dim) attributes |= A_DIM;
   // Blink and bold together: messages stand out also where the terminal
   // does not blink (many leave blinking off).
   if (role.blink) attributes |= A_BLINK | A_BOLD;

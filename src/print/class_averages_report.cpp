@@ -22,8 +22,10 @@ constexpr const char* POINTS_TITLES = "POSSIBLE PTS  SCORE PTS";
 constexpr int CLASS_AVERAGE_COL = 18;
 constexpr int STUDENT_AVERAGE_COL = 26;
 constexpr int OPTIONS_MARK_COL = 26;
+constexpr int WITHDRAWN_COL = 24;
 
-void print_student_line(App& app, PrintLine& line, int s, bool points) {
+// One student's line; true when it marks the student as one who has left.
+bool print_student_line(App& app, PrintLine& line, int s, bool points) {
   const storage::ClassRecord& record = app.storage.record;
   if (app.grid.codes_shown) {
     line.place_field(4, record.secret_codes[s], CODE_LENGTH);
@@ -32,6 +34,8 @@ void print_student_line(App& app, PrintLine& line, int s, bool points) {
     line.place(2, ")");
     line.place_field(4, record.names[s], NAME_LENGTH);
   }
+  const bool withdrawn = averaging::grading_options(app).is_withdrawn(s);
+  if (withdrawn) line.place(WITHDRAWN_COL, WITHDRAWN_MARK);
   const std::int16_t average = app.averaging.averages[s];
   if (line.put_average_cut(STUDENT_AVERAGE_COL, average)) {
     line.place(31, "%");
@@ -42,6 +46,7 @@ void print_student_line(App& app, PrintLine& line, int s, bool points) {
     }
   }
   send_line(app, line, 1);
+  return withdrawn;
 }
 
 // Work of the all-classes sweep for one class.
@@ -93,7 +98,11 @@ void print_class_averages(App& app) {
   send_line(app, line, 1);
 
   const int students = storage::number_of_students(app.storage.record);
-  for (int s = 1; s <= students; ++s) print_student_line(app, line, s, points);
+  PageMarks marks;
+  for (int s = 1; s <= students; ++s) {
+    if (print_student_line(app, line, s, points)) marks.withdrawn = true;
+  }
+  print_legends(app, marks);
   form_feed(app);
 }
 

@@ -126,23 +126,37 @@ void print_column_headings(App& app, const PageForm& form, const PrintRange& ran
   line_ends(app, 1);
 }
 
-// One student's row; true when a grade is marked as missing work.
-bool print_student_row(App& app, const PageForm& form, const PrintRange& range, int a0, int s) {
+// The label of a student's row, padded to its width; a student who has
+// left is marked after the name (or code), which never fills the label.
+void write_row_label(App& app, const char* label, std::size_t size, int width, bool withdrawn) {
+  if (!withdrawn) {
+    write_padded(app, label, size, width);
+    return;
+  }
+  write_padded(app, label, size, width - 2);
+  write_text(app, WITHDRAWN_MARK);
+  write_blanks(app, 1);
+}
+
+// One student's row, adding the marks it shows.
+void print_student_row(App& app, const PageForm& form, const PrintRange& range, int a0, int s,
+                       PageMarks& marks) {
   const storage::ClassRecord& record = app.storage.record;
   const bool wide = app.grid.layout == grid::LayoutKind::normal;
   const int label_width = wide ? WIDE_LABEL : NARROW_LABEL;
+  const bool withdrawn = averaging::grading_options(app).is_withdrawn(s);
+  marks.withdrawn = marks.withdrawn || withdrawn;
   if (app.grid.codes_shown) {
-    write_padded(app, record.secret_codes[s], CODE_LENGTH, label_width);
+    write_row_label(app, record.secret_codes[s], CODE_LENGTH, label_width, withdrawn);
   } else {
     write_field(app, record.student_numbers[s], NUMBER_LENGTH);
     write_text(app, NUMBER_CLOSE);
-    write_padded(app, record.names[s], NAME_LENGTH, label_width);
+    write_row_label(app, record.names[s], NAME_LENGTH, label_width, withdrawn);
   }
   if (!wide) write_blanks(app, 2);
-  bool marked_missing = false;
   for (int k = a0; k < a0 + form.assignments && k <= range.last; ++k) {
     const bool missing = grade_missing(app, k, s);
-    marked_missing = marked_missing || missing;
+    marks.missing = marks.missing || missing;
     const char* grade = missing ? MISSING_GRADE_MARK : record.cells[k][s];
     if (grade_dropped(app, k, s)) {
       write_padded(app, grade, CELL_LENGTH, GRADE_FIELD - 1);
@@ -160,7 +174,6 @@ bool print_student_row(App& app, const PageForm& form, const PrintRange& range, 
     write_text(app, averaging::letter_in_force(app, average));
   }
   line_ends(app, wide ? 2 : 1);
-  return marked_missing;
 }
 
 void print_page(App& app, const PageForm& form, const PrintRange& range, int a0, int s0, int page) {
@@ -191,13 +204,15 @@ void print_page(App& app, const PageForm& form, const PrintRange& range, int a0,
   print_column_headings(app, form, range, a0);
   const bool automatic = app.print.selected_report == ENTRY_AUTO_GRADE_POSTING;
   const int students = storage::number_of_students(app.storage.record);
-  bool marked_missing = false;
+  PageMarks marks;
   for (int s = s0; s < s0 + form.students; ++s) {
     if (automatic && app.averaging.averages[s] == 0) continue;
     if (s > students) break;
-    if (print_student_row(app, form, range, a0, s)) marked_missing = true;
+    // A posting is for the students of the class: one who left has no line.
+    if (form.posting && averaging::grading_options(app).is_withdrawn(s)) continue;
+    print_student_row(app, form, range, a0, s, marks);
   }
-  if (marked_missing) print_missing_legend(app);
+  print_legends(app, marks);
   form_feed(app);
 }
 

@@ -1,6 +1,7 @@
 #include "print/report_blocks.h"
 
 #include <string>
+#include <utility>
 
 #include "app.h"
 #include "averaging/current_class_averages.h"
@@ -23,6 +24,7 @@ constexpr const char* POINTS_LABEL = "pts";
 
 constexpr const char* DROPPED_LEGEND = "  # DROPPED";
 constexpr const char* MISSING_LEGEND = "M: MISSING WORK, COUNTED AS ZERO";
+constexpr const char* WITHDRAWN_LEGEND = "W: WITHDRAWN, NOT IN THE CLASS AVERAGE";
 
 constexpr int TERM_TEXT_OFFSET = 3;
 constexpr int TERM_DIGIT_OFFSET = 20;
@@ -73,10 +75,15 @@ bool grade_missing(const App& app, int a, int s) {
   return a >= 1 && a <= storage::MAX_ASSIGNMENTS && (app.class_options.missing[s] >> (a - 1) & 1);
 }
 
-void print_missing_legend(App& app) {
+void print_legends(App& app, PageMarks marks) {
+  if (!marks.missing && !marks.withdrawn) return;
   line_ends(app, 1);
-  write_text(app, MISSING_LEGEND);
-  line_ends(app, 1);
+  for (const auto& [shown, legend] :
+       {std::pair{marks.missing, MISSING_LEGEND}, std::pair{marks.withdrawn, WITHDRAWN_LEGEND}}) {
+    if (!shown) continue;
+    write_text(app, legend);
+    line_ends(app, 1);
+  }
 }
 
 bool set_report_range(App& app) {

@@ -44,8 +44,16 @@ bool grade_missing(const App& app, int a, int s);
 // Printed in the place of such a blank, which the cell's three characters
 // leave room for.
 inline constexpr const char* MISSING_GRADE_MARK = "  M";
-// An empty line, then what the mark means; for a page that shows it.
-void print_missing_legend(App& app);
+// Printed after the name of a student who has left.
+inline constexpr const char* WITHDRAWN_MARK = "W";
+// The marks a page showed, for the lines that say what they mean.
+struct PageMarks {
+  bool missing = false;
+  bool withdrawn = false;
+};
+// An empty line, then a line for each mark the page shows; nothing for a
+// page without marks.
+void print_legends(App& app, PageMarks marks);
 // Set the averaging range for a report. When the selected term does not
 // exist in the class, says so on the message line and answers false: the
 // report prints nothing for this class.

@@ -59,6 +59,8 @@ void match_students(App& app, int n, int current_students, int visited_students)
     p.report_card_averages[n][i] = 0;
     if (i > current_students) continue;
     for (int j = 1; j <= visited_students; ++j) {
+      // A class the student has left is not on the card.
+      if (averaging::grading_options(app).is_withdrawn(j)) continue;
       if (!same_key(current[i], visited[j])) continue;
       p.report_card_found[n][i] = true;
       p.report_card_averages[n][i] = app.averaging.averages[j];
@@ -76,6 +78,11 @@ void print_card_line(App& app, PrintLine& line, int n, int s) {
     line.place(46, averaging::letter_in_force(app, average));
   }
   send_line(app, line, 2);
+}
+
+// The students of the class who get a card: those who have not left it.
+bool still_in_class(App& app, int s) {
+  return !averaging::grading_options(app).is_withdrawn(s);
 }
 
 // One card of the print of all cards, with the boxes that show its progress.
@@ -156,7 +163,7 @@ void print_report_card(App& app) {
 
 void print_all_report_cards(App& app) {
   const std::int16_t remembered = app.grid.current_student;
-  if (!print_each_student(app, nullptr, print_card_in_turn)) return;
+  if (!print_each_student(app, still_in_class, print_card_in_turn)) return;
   grid::redraw_grid_screen(app);
   // The printing has overwritten what the gathering said.
   show_missing_term(app);

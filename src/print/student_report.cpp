@@ -87,8 +87,10 @@ void print_result_lines(App& app, int s) {
 
 // A student with an average at most the low average limit (which lets every
 // graded student through when printing all students). An average of 0 is
-// one of nothing graded, unless it is of missing work.
+// one of nothing graded, unless it is of missing work. A student who has
+// left is in none of these lists.
 bool under_low_limit(App& app, int s) {
+  if (averaging::grading_options(app).is_withdrawn(s)) return false;
   const std::int16_t average = app.averaging.averages[s];
   const bool graded = average != 0 || app.class_options.missing[s] != 0;
   return graded && average <= app.print.low_average_limit;
@@ -137,7 +139,7 @@ bool print_student_grades_page(App& app, bool compute_first) {
   const bool marked_missing = print_assignment_groups(app, s);
   line_ends(app, 1);
   print_result_lines(app, s);
-  if (marked_missing) print_missing_legend(app);
+  print_legends(app, {.missing = marked_missing});
   form_feed(app);
   return true;
 }

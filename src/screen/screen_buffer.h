@@ -11,6 +11,8 @@ inline constexpr std::uint8_t ATTR_NORMAL = 7;
 inline constexpr std::uint8_t ATTR_BRIGHT = 15;
 inline constexpr std::uint8_t ATTR_REVERSE = 112;
 inline constexpr std::uint8_t ATTR_BLINK = 135;
+// Dark grey: what is there but no longer counts (a student who has left).
+inline constexpr std::uint8_t ATTR_DIM = 8;
 
 // Code page 437 box-drawing characters.
 inline constexpr std::uint8_t BOX_TOP_LEFT = 0xDA;

@@ -20,6 +20,7 @@
 #include "storage/class_selection.h"
 #include "undo/undo_redo.h"
 #include "utilities/utilities_menu.h"
+#include "utilities/withdraw_student.h"
 
 namespace shell {
 
@@ -187,6 +188,8 @@ constexpr GlobalKey GLOBAL_KEYS[] = {
     {KEY_CTRL_N, "find-student", then_dispatch<at_grid<grid::ask_find_student>>,
      "Ctrl N: Find a student"},
     {KEY_CTRL_O, "class-options", then_dispatch<open_class_options>, "Ctrl O: Class options"},
+    {KEY_CTRL_W, "withdraw", then_dispatch<at_grid<utilities::withdraw_or_reinstate>>,
+     "Ctrl W: Withdraw student"},
 };
 
 }  // namespace

@@ -150,6 +150,17 @@ bool drop_open_step(App& app) {
   return true;
 }
 
+void close_step_now(App& app) {
+  Tracker& t = app.undo.tracker;
+  if (!t.started) return;
+  if (!t.step_open && !image_is(t.snapshot, view_tracked(app, t.scratch))) {
+    t.step_open = true;
+    t.step_spot = t.last_spot;
+    t.step_grid_place = t.last_grid_place;
+  }
+  close_step(app);
+}
+
 void name_step(App& app, std::string what, std::string who, std::string brief) {
   app.undo.tracker.step_name = std::move(what);
   app.undo.tracker.step_who = std::move(who);

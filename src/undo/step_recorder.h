@@ -31,6 +31,10 @@ bool drop_open_step(App& app);
 // what the message line says of it (the name in capitals when empty).
 // Without a change, the name is dropped at the end of the key.
 void name_step(App& app, std::string what, std::string who = {}, std::string brief = {});
+// A command that changes the state where the keys stay (a key at the grid)
+// makes a step of its own: close_step before it, then this after it, which
+// closes what it changed as one step at once.
+void close_step_now(App& app);
 // Copying the roster wrote another class's file, which undo cannot take
 // back soundly: a step that undo stops at, in both classes.
 void record_roster_copy(App& app, int target_class);

@@ -9,6 +9,7 @@
 #include "storage/class_files.h"
 #include "undo/step_recorder.h"
 #include "utilities/class_list.h"
+#include "utilities/student_move.h"
 
 namespace utilities {
 
@@ -68,6 +69,7 @@ void copy_roster_handler(App& app, KeyCode key) {
   show_list_prompt(app, EXPORT_PROMPT);
   if (written == storage::DataDirectory::WriteResult::ok) {
     undo::record_roster_copy(app, target);
+    if (home_loaded) copy_slot_marks(app, target);
   } else {
     storage::show_write_failure(app, written);
   }

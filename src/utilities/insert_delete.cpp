@@ -80,8 +80,10 @@ int insert_student(App& app) {
   if (n >= storage::MAX_STUDENTS) return 1;
   const int r = app.grid.current_student;
   if (r == 0) return 0;
+  const averaging::GradingOptions before = app.class_options.options;
   for (int s = n; s >= r; --s) move_student(app, s, s + 1);
   clear_student(app, r, INSERTED_NUMBER);
+  keep_moved_marks(app, before);
   undo::name_step(app, "inserted a student at row " + std::to_string(r));
   return 0;
 }
@@ -91,8 +93,10 @@ void delete_student(App& app) {
   const int r = app.grid.current_student;
   if (r == 0 || r > n) return;
   name_deletion(app, r);
+  const averaging::GradingOptions before = app.class_options.options;
   for (int s = r; s <= n - 1; ++s) move_student(app, s + 1, s);
   clear_student(app, n, FREED_NUMBER);
+  keep_moved_marks(app, before);
 }
 
 void insert_delete_opener(App& app, KeyCode) {

@@ -1,13 +1,18 @@
 #include "utilities/student_move.h"
 
 #include <cstring>
+#include <string>
 
 #include "app.h"
+#include "screen/message_line.h"
+#include "storage/class_files.h"
+#include "storage/options_file.h"
 
 namespace utilities {
 
 namespace {
 constexpr const char* BLANK_GRADE = "   ";
+constexpr const char* WITHDRAWALS_NOT_COPIED = "WITHDRAWALS NOT COPIED: ";
 }  // namespace
 
 void move_student(App& app, int a, int b) {
@@ -18,6 +23,7 @@ void move_student(App& app, int a, int b) {
   for (int assignment = 1; assignment <= storage::MAX_ASSIGNMENTS; ++assignment) {
     std::memcpy(r.cells[assignment][b], r.cells[assignment][a], sizeof(storage::GradeCell));
   }
+  move_slot_marks(app, a, b);
 }
 
 void clear_student(App& app, int s, const char* number_text) {
@@ -28,6 +34,46 @@ void clear_student(App& app, int s, const char* number_text) {
   for (int assignment = 1; assignment <= storage::MAX_ASSIGNMENTS; ++assignment) {
     std::memcpy(r.cells[assignment][s], BLANK_GRADE, sizeof(storage::GradeCell));
   }
+  clear_slot_marks(app, s);
+}
+
+void move_slot_marks(App& app, int a, int b) {
+  averaging::GradingOptions& options = app.class_options.options;
+  options.set_withdrawn(b, options.is_withdrawn(a));
+}
+
+void clear_slot_marks(App& app, int s) {
+  app.class_options.options.set_withdrawn(s, false);
+}
+
+void keep_moved_marks(App& app, const averaging::GradingOptions& before) {
+  averaging::GradingOptions& options = app.class_options.options;
+  // The scratch slot holds no student once the moves are done.
+  options.set_withdrawn(0, false);
+  if (options == before) return;
+  const averaging::GradingOptions moved = options;
+  options = before;
+  // Unwritten, the marks still follow the students for this session.
+  if (!storage::set_class_options(app, moved)) options = moved;
+}
+
+void copy_slot_marks(App& app, int target_class) {
+  storage::OptionsFileReading target = storage::read_options_file(app.data, target_class);
+  const std::uint64_t withdrawn = app.class_options.options.withdrawn;
+  if (target.problem) {
+    // That class averages as if it had no options until its file is mended.
+    if (withdrawn != 0) {
+      const std::string message = WITHDRAWALS_NOT_COPIED + storage::options_file_name(target_class);
+      screen::show_message(app, message.c_str());
+    }
+    return;
+  }
+  const std::uint64_t before = target.options.withdrawn;
+  target.options.withdrawn = withdrawn;
+  if (target.options.withdrawn == before) return;
+  const storage::DataDirectory::WriteResult written =
+      storage::write_options_file(app.data, target_class, target.options);
+  if (written != storage::DataDirectory::WriteResult::ok) storage::show_write_failure(app, written);
 }
 
 }  // namespace utilities

@@ -28,6 +28,7 @@ void sort_students(App& app, SortKind kind) {
   NameKey* keys = app.utilities.name_keys[0];
   std::int16_t* averages = app.averaging.averages;
   const int n = storage::number_of_students(record);
+  const averaging::GradingOptions before = app.class_options.options;
   build_name_keys(app, 0);
   for (int i = 1; i <= n; ++i) {
     // A selection sort whose ties never replace the best so far; equal keys
@@ -52,6 +53,7 @@ void sort_students(App& app, SortKind kind) {
   }
   std::memcpy(record.names[0], app.storage.directory.entry(app.storage.current_class),
               sizeof record.names[0]);
+  keep_moved_marks(app, before);
   grid::redraw_grid_screen(app);
 }
 
