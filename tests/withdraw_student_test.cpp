@@ -87,6 +87,9 @@ TEST(WithdrawStudent, CtrlWWithdrawsAndReinstatesInOneUndoableStep) {
   EXPECT_EQ(t.attr_at(5, 4), screen::ATTR_NORMAL);
   EXPECT_EQ(t.text_at(5, 24, 1), " ");
   EXPECT_EQ(t.text_at(7, 27, 3), "40 ");
+  // A window over the grid takes the mark with it and gives it back.
+  t.keys({KEY_CTRL_O, KEY_ESC});
+  EXPECT_EQ(t.text_at(7, 4, 21), "Bob                 W");
   t.keys({KEY_F7});
   EXPECT_EQ(t.text_at(1, 0, 24), " CLASS AVERAGE IS  85.0 ");
   EXPECT_EQ(t.text_at(7, 4, 21), "Bob                 W");

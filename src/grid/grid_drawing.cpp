@@ -172,14 +172,23 @@ void draw_student_column(App& app) {
       }
       app.screen.current_attr = screen::ATTR_NORMAL;
     }
-    // A class where nobody has left draws nothing there.
-    if (options.withdrawn != 0) {
-      screen::set_cursor(app, row, compressed ? COMPRESSED_WITHDRAWN_COLUMN : WITHDRAWN_COLUMN);
-      screen::put_text_attr(app, screen::ATTR_DIM, withdrawn ? WITHDRAWN_MARK : " ");
-    }
     row += layout.row_step;
   }
+  draw_withdrawn_marks(app);
   screen::set_origin(app, row, compressed ? 0 : NAME_COLUMN);
+}
+
+void draw_withdrawn_marks(App& app) {
+  const averaging::GradingOptions& options = app.class_options.options;
+  // A class where nobody has left draws nothing there.
+  if (options.withdrawn == 0) return;
+  const GridLayout& layout = active_layout(app);
+  const int column = is_compressed(app) ? COMPRESSED_WITHDRAWN_COLUMN : WITHDRAWN_COLUMN;
+  for (int i = 0; i < layout.students_shown; ++i) {
+    const int s = app.grid.first_visible_student + i;
+    screen::set_cursor(app, layout.first_row + i * layout.row_step, column);
+    screen::put_text_attr(app, screen::ATTR_DIM, options.is_withdrawn(s) ? WITHDRAWN_MARK : " ");
+  }
 }
 
 void draw_cells(App& app) {
@@ -195,6 +204,7 @@ void repaint_covered_cells(App& app) {
   const GridLayout& layout = active_layout(app);
   screen::clear_rect(app, WINDOW_AREA_TOP, WINDOW_AREA_LEFT, LAST_GRID_ROW, LAST_CELL_COLUMN);
   draw_cells_from(app, layout.covered_student_offset, layout.covered_assignment_offset);
+  draw_withdrawn_marks(app);
   averaging::show_averaging_status(app);
 }
 

@@ -12,13 +12,16 @@ void draw_quit_note(App& app);
 // dates, titles, weights and possible points.
 void draw_headers(App& app);
 // The labels of the visible students and, in the normal layout, their names
-// or secret codes.
+// or secret codes, those of students who have left dimmed and marked.
 void draw_student_column(App& app);
+// The "W" after each visible student who has left, in a class with any.
+void draw_withdrawn_marks(App& app);
 // Blank the cell area and draw every visible grade cell, then the averaging
 // status line that runs through it.
 void draw_cells(App& app);
 // Blank the window area (rows 5..21, columns 24..78) and redraw the grade
-// cells in it and the averaging status line; called when the last window
+// cells and withdrawal marks in it and the averaging status line; called
+// when the last window
 // closes and under a window drawn in place of a larger one.
 void repaint_covered_cells(App& app);
 // Scroll so the current position is on screen and redraw what changed, or
