@@ -8,7 +8,7 @@ _korva() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word="${COMP_WORDS[i]}"
     case "$word" in
-      export | import-roster | import-grades | report | options | history | stats)
+      export | import-roster | import-grades | report | options | history | stats | curve)
         command="$word"
         break
         ;;
@@ -60,14 +60,14 @@ _korva() {
       mapfile -t COMPREPLY < <(compgen -W "off" -- "$cur")
       return
       ;;
-    --student | --from | --low | --assignment | --category | --assign | --since)
+    --student | --from | --low | --assignment | --category | --assign | --since | --add | --mean)
       return
       ;;
   esac
 
   local options
   case "$command" in
-    "") options="--dir --printer --printer-charset --paper --no-backup --backups --where -h --help -V --version export import-roster import-grades report options history stats" ;;
+    "") options="--dir --printer --printer-charset --paper --no-backup --backups --where -h --help -V --version export import-roster import-grades report options history stats curve" ;;
     export) options="--dir --class --term --values --raw --help" ;;
     import-roster) options="--dir --no-backup --class --replace --help --" ;;
     import-grades) options="--dir --no-backup --class --assignment --replace --help --" ;;
@@ -75,6 +75,7 @@ _korva() {
     options) options="--dir --no-backup --class --blank --drop --round --missing-after --category --assign --help" ;;
     history) options="--dir --class --student --since --raw --help" ;;
     stats) options="--dir --class --assignment --averages --term --raw --help" ;;
+    curve) options="--dir --no-backup --class --assignment --add --top --mean --extra-credit --help" ;;
   esac
   if [[ "$command" == import-* && "$cur" != -* ]]; then
     compopt -o filenames 2>/dev/null

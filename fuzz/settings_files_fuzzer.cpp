@@ -4,9 +4,9 @@
 // window paged both ways on a class whose student bears the name of a line
 // of the file. The options: read, and when they can be used, written and
 // read back unchanged; then loaded with the class, shown in Ctrl-O's
-// window and used for the averages. Anything but a clean run is a fault: a
-// crash, a sanitizer report, a cursor off the screen, options that change
-// on the way through their file.
+// window, changed by a withdrawal and a curve and used for the averages. Anything but a clean run
+// is a fault: a crash, a sanitizer report, a cursor off the screen, options that change on the way
+// through their file.
 //
 // Input: byte 0 what the bytes are (bit 0 clear: the history, set: the
 // options file), byte 1 the assignment of the Ctrl-R cell (modulo 49; 0 is
@@ -115,6 +115,8 @@ void read_options(fuzzing::MemoryDataDirectory& files) {
   Session session(files, "A");
   App& app = *session.app;
   press(app, {KEY_CTRL_O, KEY_DOWN, KEY_PGDN, KEY_ESC});
+  // A withdrawal and a curve read and write the options they are kept with.
+  press(app, {KEY_CTRL_W, KEY_CTRL_K, '2', KEY_ENTER, KEY_CTRL_Z, KEY_CTRL_W});
   shell::drop_to_grid(app);
   if (averaging::set_averaging_range(app) == 0) averaging::compute_averages(app);
   press(app, {KEY_F7, KEY_ESC});

@@ -1,6 +1,7 @@
 #include "averaging/curve.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -120,13 +121,23 @@ int scale(const Curving& c, std::int64_t factor, storage::GradeCell* cells) {
 
 }  // namespace
 
+std::string mean_text(std::int32_t tenths) {
+  const std::int32_t magnitude = std::abs(tenths);
+  return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." +
+         std::to_string(magnitude % 10);
+}
+
 CurveResult curve_assignment(const AverageInputs& inputs, int a, const CurveRequest& request) {
   CurveResult result;
-  const int possible = possible_points(inputs.record, a);
-  if (possible <= 0) {
-    result.refusal = CurveRefusal::no_possible_points;
+  // A refusal leaves every cell as it is.
+  const auto refuse = [&](CurveRefusal refusal) {
+    result.refusal = refusal;
+    result.changed = 0;
+    std::memcpy(result.cells, inputs.record.cells[a], sizeof result.cells);
     return result;
-  }
+  };
+  const int possible = possible_points(inputs.record, a);
+  if (possible <= 0) return refuse(CurveRefusal::no_possible_points);
   Curving c{inputs, a, possible, request.extra_credit, {}};
   const int students = storage::number_of_students(inputs.record);
   for (int s = 1; s <= students; ++s) {
@@ -139,47 +150,30 @@ CurveResult curve_assignment(const AverageInputs& inputs, int a, const CurveRequ
   const Statistics before = figures_with(c, inputs.record.cells[a]);
   result.has_mean = before.counted > 0;
   result.mean_before = before.mean;
-  if (!c.any) {
-    result.refusal = CurveRefusal::no_grades;
-    return result;
-  }
+  if (!c.any) return refuse(CurveRefusal::no_grades);
   switch (request.method) {
     case CurveMethod::add:
       result.changed = apply(
           c, [&request](int points) { return points + request.points; }, result.cells);
       break;
     case CurveMethod::top: {
-      if (c.highest >= possible) {
-        result.refusal = CurveRefusal::top_is_full;
-        return result;
-      }
-      if (c.highest <= 0) {
-        result.refusal = CurveRefusal::no_grades;
-        return result;
-      }
+      if (c.highest >= possible) return refuse(CurveRefusal::top_is_full);
+      if (c.highest <= 0) return refuse(CurveRefusal::no_grades);
       const int highest = c.highest;
       result.changed = apply(
           c,
-          [highest, possible](int points) {
-            return rounded_quotient(points * possible, highest);
-          },
+          [highest, possible](int points) { return rounded_quotient(points * possible, highest); },
           result.cells);
       break;
     }
     case CurveMethod::mean: {
       const std::int32_t target = request.mean_percent * 10;
-      if (before.mean >= target) {
-        result.refusal = CurveRefusal::mean_reached;
-        return result;
-      }
+      if (before.mean >= target) return refuse(CurveRefusal::mean_reached);
       const auto reaches = [&](std::int64_t factor) {
         scale(c, factor, result.cells);
         return figures_with(c, result.cells).mean >= target;
       };
-      if (!reaches(LARGEST_FACTOR)) {
-        result.refusal = CurveRefusal::mean_unreachable;
-        return result;
-      }
+      if (!reaches(LARGEST_FACTOR)) return refuse(CurveRefusal::mean_unreachable);
       // The smallest factor that reaches the mean; the mean grows with it.
       std::int64_t low = FACTOR_UNIT;
       std::int64_t high = LARGEST_FACTOR;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "averaging/average_computation.h"
 #include "storage/class_record.h"
@@ -47,6 +48,9 @@ struct CurveResult {
   // Every cell of the assignment after the curve, by student.
   storage::GradeCell cells[storage::MAX_STUDENTS + 1] = {};
 };
+
+// "71.2": a mean in tenths of a percent, as the curve's messages say it.
+std::string mean_text(std::int32_t tenths);
 
 // Assignment a of the inputs' record (its letters valued by their table, its
 // options telling who has left and what is missing work).

@@ -26,8 +26,7 @@ constexpr const char* HELP_HEAD =
 constexpr const char* END_OF_OPTIONS_HELP = "end of the options (for a FILE such as -roster.csv)";
 constexpr const char* HELP_FOOT =
     "  N      a class, 1 to 20   A  an assignment, 1 to 64   T  all or a term, 1-9\n"
-    "  ENTRY  0 to 12 or its name: class-averages, grade-sheet, ... (man korva)\n"
-    "  S      the student's row, 1 to 48, or '#NUMBER' for its student number\n"
+    "  ENTRY  0-12 or a name: grade-sheet, ...   S  a row 1-48 or '#NUMBER'\n"
     "Keys, files, backups and every command in full: man korva\n";
 
 std::string label_of(const OptionSpec& option) {

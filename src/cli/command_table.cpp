@@ -2,6 +2,7 @@
 
 #include "cli/class_export.h"
 #include "cli/command_line.h"
+#include "cli/curve_command.h"
 #include "cli/history_command.h"
 #include "cli/import_grades.h"
 #include "cli/options_command.h"
@@ -139,6 +140,16 @@ constexpr OptionSpec HISTORY_OPTIONS[] = {
     {"--since", "YYYY-MM-DD", "changes from this day on"},
     RAW_TEXT,
 };
+constexpr OptionSpec CURVE_OPTIONS[] = {
+    DIR,
+    NO_BACKUP,
+    CLASS,
+    ASSIGNMENT,
+    {"--add", "N", "points added to every grade"},
+    {"--top", "", "the top grade becomes the possible points"},
+    {"--mean", "P", "the mean to reach, in percent"},
+    {"--extra-credit", "", "grades may pass the possible points"},
+};
 constexpr OptionSpec STATS_OPTIONS[] = {
     DIR,
     CLASS,
@@ -162,6 +173,8 @@ constexpr CommandSpec COMMANDS[] = {
      "--class N [--blank zero|skip] [--drop N] [--round whole|tenth]\n"
      "[--missing-after D] [--category NAME=WEIGHT] [--assign A[-B]=NAME]",
      "show or set the grading options of a class", OPTIONS_OPTIONS, options_command},
+    {"curve", "--class N --assignment A --add N [--extra-credit] | --top | --mean P",
+     "curve an assignment", CURVE_OPTIONS, curve_command},
     {"history", "[--class N] [--student NAME] [--since YYYY-MM-DD] [--raw]",
      "show the history of changes", HISTORY_OPTIONS, history_command},
     {"stats", "--class N [--assignment A | --averages] [--term T] [--raw]",

@@ -23,6 +23,17 @@ struct TypedCell {
   std::int16_t assignment = 0;
 };
 
+// The curve window (Ctrl-K) between keys.
+struct CurveWindowState {
+  std::int16_t assignment = 1;
+  std::int16_t row = 0;     // the row chosen: a method, or extra credit
+  std::int16_t method = 0;  // the method row last chosen, which Return applies
+  std::int16_t add_points = 0;
+  std::int16_t mean_percent = 0;
+  bool extra_credit = false;
+  bool fresh = true;  // the next digit starts the row's number afresh
+};
+
 struct GridState {
   std::int16_t current_student = 1;     // 0 on the class name or a header line
   std::int16_t current_assignment = 1;  // 0 on the class name or the names column
@@ -38,6 +49,7 @@ struct GridState {
   // Where the find-student prompt found the cursor, for Esc to go back.
   GridPlace before_find;
   TypedCell typed_cell;
+  CurveWindowState curve;
 };
 
 }  // namespace grid

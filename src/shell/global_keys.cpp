@@ -5,6 +5,7 @@
 #include "averaging/averaging_settings.h"
 #include "averaging/class_options_window.h"
 #include "averaging/statistics_window.h"
+#include "grid/curve_window.h"
 #include "grid/fill_down.h"
 #include "grid/find_student.h"
 #include "grid/grid_drawing.h"
@@ -190,6 +191,7 @@ constexpr GlobalKey GLOBAL_KEYS[] = {
     {KEY_CTRL_O, "class-options", then_dispatch<open_class_options>, "Ctrl O: Class options"},
     {KEY_CTRL_W, "withdraw", then_dispatch<at_grid<utilities::withdraw_or_reinstate>>,
      "Ctrl W: Withdraw student"},
+    {KEY_CTRL_K, "curve", then_dispatch<at_grid<grid::open_curve>>, "Ctrl K: Curve assignment"},
 };
 
 }  // namespace
