@@ -59,20 +59,47 @@ std::string report(const TempDir& dir, const std::string& entry, int student = 0
 
 }  // namespace
 
-TEST(ClassOptions, AClassWithoutOptionsPrintsAndExportsTheSameBytes) {
-  // Options files that say nothing beyond the defaults change nothing.
-  TempDir plain, defaults;
+// What a teacher sees of the class: the grid, F7 and the statistics window.
+std::string screens(const TempDir& dir) {
+  TestApp t(dir.path());
+  t.start();
+  std::string seen = t.screen_text();
+  t.keys({KEY_F7});
+  seen += t.screen_text();
+  t.keys({KEY_ESC, KEY_RIGHT, KEY_CTRL_G});
+  seen += t.screen_text();
+  t.keys({KEY_TAB});
+  return seen + t.screen_text();
+}
+
+TEST(ClassOptions, AClassWithoutOptionsAveragesShowsPrintsAndExportsTheSameBytes) {
+  // Options files that say nothing beyond the defaults, or set what takes no
+  // effect (missing work while blanks count as zero), change nothing.
+  TempDir plain;
   write_fixture(plain);
-  write_fixture(defaults);
-  defaults.write("class.1.options", HEAD + "blanks = zero\ndrop = 0\n");
-  for (const auto& entry : cli::REPORT_ENTRY_NAMES) {
-    SCOPED_TRACE(entry);
-    const int student =
-        std::string(entry) == "student-grades" || std::string(entry) == "report-card";
-    EXPECT_EQ(report(plain, entry, student), report(defaults, entry, student));
+  for (const std::string& options :
+       {HEAD + "blanks = zero\ndrop = 0\n", HEAD + "blanks = zero\ndrop = 0\nround = tenth\n",
+        HEAD + "blanks = zero\ndrop = 0\nmissing after = 3\nwithdrawn =\n"}) {
+    SCOPED_TRACE(options);
+    TempDir defaults;
+    write_fixture(defaults);
+    defaults.write("class.1.options", options);
+    for (const auto& entry : cli::REPORT_ENTRY_NAMES) {
+      SCOPED_TRACE(entry);
+      const int student =
+          std::string(entry) == "student-grades" || std::string(entry) == "report-card";
+      EXPECT_EQ(report(plain, entry, student), report(defaults, entry, student));
+    }
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"export", "--class", "1"},
+                                               {"export", "--class", "1", "--values"},
+                                               {"stats", "--class", "1", "--assignment", "2"},
+                                               {"stats", "--class", "1"}}) {
+      const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+      EXPECT_EQ(command(plain, arguments[0], rest).out, command(defaults, arguments[0], rest).out);
+    }
+    EXPECT_EQ(screens(plain), screens(defaults));
   }
-  EXPECT_EQ(command(plain, "export", {"--class", "1"}).out,
-            command(defaults, "export", {"--class", "1"}).out);
 }
 
 TEST(ClassOptions, ReportsAndTheExportMarkTheOptionsAndTheDroppedGrades) {
