@@ -211,7 +211,9 @@ TEST(ClassOptions, BlanksPastTheirDateAreMissingWorkWhereverGradesCount) {
   const std::string page = report(dir, "student-grades", 2);
   EXPECT_NE(page.find("          45                    M                 70"), std::string::npos)
       << page;
-  EXPECT_NE(page.find("\r\n\r\nM: MISSING WORK, COUNTED AS ZERO\r\n\f"), std::string::npos);
+  // A whole line, as every printed line.
+  EXPECT_NE(page.find("\r\n\r\nM: MISSING WORK, COUNTED AS ZERO" + std::string(48, ' ') + "\r\n\f"),
+            std::string::npos);
   EXPECT_EQ(report(dir, "student-grades", 1).find("M: MISSING"), std::string::npos);
   EXPECT_NE(report(dir, "low-students").find("STUDENT:  Bob"), std::string::npos);
   const std::string posting = report(dir, "grade-posting");

@@ -160,7 +160,8 @@ TEST(WithdrawStudent, TheClassFiguresAndTheReportsLeaveTheStudentOut) {
   const std::string averages = report(dir, "class-averages");
   EXPECT_NE(averages.find("CLASS AVERAGE IS   85.0%"), std::string::npos) << averages;
   EXPECT_NE(averages.find("  ) Bob                 W  40.0%"), std::string::npos) << averages;
-  EXPECT_NE(averages.find("\r\n\r\nW: WITHDRAWN, NOT IN THE CLASS AVERAGE\r\n\f"),
+  EXPECT_NE(averages.find("\r\n\r\nW: WITHDRAWN, NOT IN THE CLASS AVERAGE" + std::string(42, ' ') +
+                          "\r\n\f"),
             std::string::npos);
   const std::string sheet = report(dir, "grade-sheet");
   EXPECT_NE(sheet.find("  )  Bob                  W 40 "), std::string::npos) << sheet;

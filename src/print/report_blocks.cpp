@@ -78,11 +78,12 @@ bool grade_missing(const App& app, int a, int s) {
 void print_legends(App& app, PageMarks marks) {
   if (!marks.missing && !marks.withdrawn) return;
   line_ends(app, 1);
+  PrintLine line;
   for (const auto& [shown, legend] :
        {std::pair{marks.missing, MISSING_LEGEND}, std::pair{marks.withdrawn, WITHDRAWN_LEGEND}}) {
     if (!shown) continue;
-    write_text(app, legend);
-    line_ends(app, 1);
+    line.place(0, legend);
+    send_line(app, line, 1);
   }
 }
 
