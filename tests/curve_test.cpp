@@ -164,11 +164,7 @@ void write_physics(const TempDir& dir) {
 }
 
 Outcome curve_command(const TempDir& dir, std::vector<std::string> arguments) {
-  FixedClock clock;
-  std::ostringstream out, err;
-  const int code =
-      cli::run_subcommand("curve", arguments, {dir.path(), "", false, {}}, clock, out, err);
-  return {code, out.str(), err.str()};
+  return run_command(dir.path(), "curve", arguments);
 }
 
 }  // namespace

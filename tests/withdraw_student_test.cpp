@@ -46,11 +46,7 @@ void write_fixture(const TempDir& dir) {
 }
 
 Outcome command(const TempDir& dir, const std::string& name, std::vector<std::string> arguments) {
-  FixedClock clock;
-  std::ostringstream out, err;
-  const int code =
-      cli::run_subcommand(name, arguments, {dir.path(), "", false, {}}, clock, out, err);
-  return {code, out.str(), err.str()};
+  return run_command(dir.path(), name, arguments);
 }
 
 std::string report(const TempDir& dir, const std::string& entry, int class_number = 1,

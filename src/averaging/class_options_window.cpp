@@ -124,26 +124,16 @@ void draw_row(App& app, int row) {
       row == app.class_options.window.row ? screen::ATTR_REVERSE : screen::ATTR_NORMAL;
   const int r = screen_row(row);
   screen::clear_rect(app, r, LABEL_COLUMN, r, ROW_END);
-  if (row == ROW_BLANKS) {
-    put_at(app, r, LABEL_COLUMN, attr, BLANK_CELLS);
-    put_at(app, r, VALUE_COLUMN, screen::ATTR_NORMAL,
-           options.blanks == BlankRule::skip ? NOT_GRADED_YET : COUNT_AS_ZERO);
-    return;
-  }
-  if (row == ROW_DROP) {
-    put_at(app, r, LABEL_COLUMN, attr, DROP_LOWEST);
-    put_at(app, r, VALUE_COLUMN, screen::ATTR_NORMAL, std::to_string(options.drop_lowest));
-    return;
-  }
-  if (row == ROW_ROUND) {
-    put_at(app, r, LABEL_COLUMN, attr, ROUND_AVERAGE);
-    put_at(app, r, VALUE_COLUMN, screen::ATTR_NORMAL,
-           options.round == RoundRule::whole ? TO_A_WHOLE : TO_A_TENTH);
-    return;
-  }
-  if (row == ROW_MISSING) {
-    put_at(app, r, LABEL_COLUMN, attr, MISSING_AFTER);
-    put_at(app, r, VALUE_COLUMN, screen::ATTR_NORMAL, missing_text(options));
+  if (row < ROW_FIRST_CATEGORY) {
+    constexpr const char* LABELS[] = {BLANK_CELLS, DROP_LOWEST, ROUND_AVERAGE, MISSING_AFTER};
+    const std::string values[] = {
+        options.blanks == BlankRule::skip ? NOT_GRADED_YET : COUNT_AS_ZERO,
+        std::to_string(options.drop_lowest),
+        options.round == RoundRule::whole ? TO_A_WHOLE : TO_A_TENTH,
+        missing_text(options),
+    };
+    put_at(app, r, LABEL_COLUMN, attr, LABELS[row]);
+    put_at(app, r, VALUE_COLUMN, screen::ATTR_NORMAL, values[row]);
     return;
   }
   const int c = category_of_row(row);

@@ -10,7 +10,6 @@
 #include "cli/field_text.h"
 #include "cli/writing_command.h"
 #include "history/history_line.h"
-#include "print/class_sweep.h"
 #include "storage/class_record.h"
 
 namespace cli {
@@ -71,14 +70,7 @@ int run_curve(const CurveOptions& options, platform::Clock& clock, std::ostream&
   return run_writing_command(
       {options.dir, options.back_up, clock}, out, err, [&](WritingSession& w) {
         App& app = w.app();
-        if (!w.read_disk_files()) return refusal(EXIT_FAILED);
-        if (!print::class_file_exists(app, options.class_number)) {
-          return refusal(err,
-                         "class " + std::to_string(options.class_number) + " has no file in '" +
-                             options.dir + "'",
-                         EXIT_FAILED);
-        }
-        if (!w.load_class(options.class_number)) return refusal(EXIT_FAILED);
+        if (!w.load_existing_class(options.class_number)) return refusal(EXIT_FAILED);
         storage::ClassRecord& record = app.storage.record;
         const int a = options.assignment;
         const std::string which =

@@ -22,7 +22,6 @@
 #include "history/history_file.h"
 #include "platform/cp437.h"
 #include "platform/printable_text.h"
-#include "print/class_sweep.h"
 #include "screen/field_editor.h"
 #include "utilities/student_sort.h"
 
@@ -281,14 +280,7 @@ int run_import_grades(const GradeImportOptions& options, platform::Clock& clock,
                                            : read_grade_list(text, options.assignment);
 
         App& app = w.app();
-        if (!w.read_disk_files()) return refusal(EXIT_FAILED);
-        if (!print::class_file_exists(app, options.class_number)) {
-          return refusal(err,
-                         "class " + std::to_string(options.class_number) + " has no file in '" +
-                             options.dir + "'",
-                         EXIT_FAILED);
-        }
-        if (!w.load_class(options.class_number)) return refusal(EXIT_FAILED);
+        if (!w.load_existing_class(options.class_number)) return refusal(EXIT_FAILED);
         storage::ClassRecord& record = app.storage.record;
 
         std::vector<std::string> refusals = list.problems;

@@ -2,6 +2,7 @@
 
 #include "cli/exit_codes.h"
 #include "history/history_file.h"
+#include "print/class_sweep.h"
 #include "storage/class_files.h"
 #include "storage/data_lock.h"
 #include "storage/disk_files.h"
@@ -51,6 +52,15 @@ bool WritingSession::load_class(int class_number) {
   if (storage::load_class(app(), class_number)) return true;
   unreadable_file(app(), LEAD, directory_, err_);
   return false;
+}
+
+bool WritingSession::load_existing_class(int class_number) {
+  if (!read_disk_files()) return false;
+  if (!print::class_file_exists(app(), class_number)) {
+    err_ << LEAD << "class " << class_number << " has no file in '" << directory_ << "'\n";
+    return false;
+  }
+  return load_class(class_number);
 }
 
 bool WritingSession::save_class() {

@@ -33,6 +33,10 @@ class WritingSession {
   // Makes class n current (a class without a file starts as a new record);
   // false after saying on err which file could not be read.
   bool load_class(int class_number);
+  // Reads clsdir and diskeq and makes class n current, for a command on a
+  // class that must exist; false after saying on err which file could not be
+  // read or that the class has none.
+  bool load_existing_class(int class_number);
   // Saves the current class the safe way; false after saying why on err.
   bool save_class();
 
