@@ -273,8 +273,8 @@ void average_with_options(const AverageInputs& inputs, const RangeColumns& colum
     Sums sums[GROUPS];
     Sums total;
     for (int g = 0; g < GROUPS; ++g) {
-      sums[g] =
-          group_sums(grades.graded[g], grades.count[g], options.drop_lowest, result.dropped[s]);
+      sums[g] = group_sums(grades.graded[g], grades.count[g], options.drop_lowest,
+                           result.dropped[s]);
       total.score += sums[g].score;
       total.possible += sums[g].possible;
     }

@@ -29,8 +29,8 @@ char lower(char c) {
 }
 
 bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -111,8 +111,7 @@ std::optional<std::string> options_problem(const GradingOptions& options) {
     const Category& category = options.categories[c];
     const std::string_view name(category.name, strnlen(category.name, sizeof category.name));
     if (!is_category_name(name)) return "a category name is 1 to 12 characters";
-    if (options.find_category(name) != c + 1)
-      return "category " + std::string(name) + " is named twice";
+    if (options.find_category(name) != c + 1) return "category " + std::string(name) + " is named twice";
     if (category.weight < 0 || category.weight > FULL_WEIGHT) return "a weight is 0 to 100";
     total += category.weight;
   }
@@ -248,8 +247,7 @@ OptionsReading read_options_text(std::string_view text) {
     const std::string_view value = trimmed(line.substr(equals + 1));
     const int current = options.category_count;
     if (key == KEY_BLANKS) {
-      if (value != BLANKS_ZERO && value != BLANKS_SKIP)
-        return refuse("blanks must be zero or skip");
+      if (value != BLANKS_ZERO && value != BLANKS_SKIP) return refuse("blanks must be zero or skip");
       options.blanks = value == BLANKS_SKIP ? BlankRule::skip : BlankRule::zero;
     } else if (key == KEY_DROP) {
       const auto n = number_in(value, 0, MAX_DROPPED);

@@ -254,8 +254,7 @@ void show_names(App& app) {
 
 void print_grade_sheet(App& app) {
   // The sheet prints no averages, but marks the grades they drop.
-  const averaging::AverageResult result =
-      averaging::compute_averages(averaging::average_inputs(app));
+  const averaging::AverageResult result = averaging::compute_averages(averaging::average_inputs(app));
   std::copy(std::begin(result.dropped), std::end(result.dropped), app.class_options.dropped);
   std::copy(std::begin(result.missing), std::end(result.missing), app.class_options.missing);
   app.grid.layout = grid::LayoutKind::normal;

@@ -68,9 +68,9 @@ void load_class_options(App& app) {
   std::fill(std::begin(state.missing), std::end(state.missing), 0);
   if (reading.problem) {
     // Line 0: the file is there but could not be read.
-    state.damage =
-        OPTIONS_IGNORED + options_file_name(app.storage.current_class) +
-        (reading.line == 0 ? std::string(UNREADABLE) : LINE + std::to_string(reading.line));
+    state.damage = OPTIONS_IGNORED + options_file_name(app.storage.current_class) +
+                   (reading.line == 0 ? std::string(UNREADABLE)
+                                      : LINE + std::to_string(reading.line));
     screen::show_message(app, state.damage.c_str());
   }
 }
