@@ -7,6 +7,7 @@
 #include <string>
 
 #include "grid/grid_drawing.h"
+#include "history/history_text.h"
 #include "support/test_app.h"
 
 using testing_support::TestApp;
@@ -95,4 +96,25 @@ TEST_F(FindStudent, EscPutsTheCursorBackWhereItWas) {
   EXPECT_EQ(t.app.grid.current_assignment, 0);
   t.key(KEY_ESC);
   EXPECT_TRUE(t.at_grid());
+}
+
+// A name that starts so is found first; else a name with a word that does,
+// accents folded ("zoe" finds "Ågren, Zoë"), never the middle of a word.
+TEST(FindStudentByWord, ANameThatStartsSoComesBeforeAWordThatDoes) {
+  TestApp t;
+  t.start();
+  const char* names[] = {"\x8Fgren, Zo\x89", "Smith-Jones, Al", "O'Brien, Pat", "Zola, Ed",
+                         "Lee, Zoe"};
+  for (int s = 1; s <= 5; ++s) std::strcpy(t.app.storage.record.names[s], names[s - 1]);
+  const struct {
+    const char* typed;
+    int student;
+  } cases[] = {
+      {"zo", 4},  {"zoe", 1}, {"zoë", 1},  {"agren z", 1}, {"jones", 2},   {"brien", 3},
+      {"pat", 3}, {"al", 2},  {"mith", 0}, {"ones", 0},    {"lee zoe", 5}, {"zoe lee", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(grid::first_student_named(t.app, history::cp437_of_utf8(c.typed).c_str()), c.student)
+        << c.typed;
+  }
 }

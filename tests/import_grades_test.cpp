@@ -143,10 +143,10 @@ TEST(ImportGrades, FindsStudentsByNameKeyOrNumberAndFillsEmptyCells) {
   write_quiz_class(dir);
   const Outcome run = import(dir, 2,
                              "NUMBER,name,GRADE\n"
-                             "7,nobody at all,85\n"  // the number wins
-                             ",  O-NEIL bo ,*90\n"   // case, blanks and marks do not matter
-                             ",\"angel  cy\",x\n"    // the accent counts as its letter
-                             ",LEE,\n");             // an empty grade leaves the cell
+                             "7,nobody at all,85\n"      // the number wins
+                             ",\"  O-NEIL, bo \",*90\n"  // case, blanks and marks do not matter
+                             ",\"angel,  cy\",x\n"       // the accent counts as its letter
+                             ",LEE,\n");                 // an empty grade leaves the cell
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "Set 3 grades in class 2, assignment 2 Quiz 2\n");
   EXPECT_EQ(cell(dir, 2, 1), "85");
@@ -210,23 +210,25 @@ TEST(ImportGrades, EveryRefusalLeavesTheFilesByteIdenticalAndNamesEveryBadLine) 
        ",99,70\n"
        ",,75\n"
        ",12,71\n"
-       "O'Neil Bo,,72\n"
+       "\"O'Neil,Bo\",,72\n"
        "LEE,,\n"
-       "smith ann,,73\n" +
-           std::string(2000, 'z') + ",,74\n",
+       "\"smith, ann\",,73\n"
+       "Smith Ann,,74\n" +
+           std::string(2000, 'z') + ",,75\n",
        {"  line 2: no student of class 2 is named 'Smyth Ann'",
         "  line 4: no student of class 2 has number '99'", "  line 5: no name or number",
         "  line 7: O'Neil, Bo is named again (first on line 6)",
         "  line 8: Lee is named again (first on line 3)",
-        "  line 9: 2 students of class 2 are named 'smith ann'",
-        "  line 10: no student of class 2 is named '" +
+        "  line 9: 2 students of class 2 are named 'smith, ann'",
+        "  line 10: no student of class 2 is named 'Smith Ann'",  // the comma counts
+        "  line 11: no student of class 2 is named '" +
             std::string(platform::MAX_SHOWN_CHARACTERS, 'z') + "...'"}},
       {"grades the cell cannot take",
        false,
        2,
        "name,grade\n"
        "Lee,9%\n"
-       "Smith Ann,1000\n"
+       "\"Smith, Ann\",1000\n"
        "\"O'Neil, Bo\",\"8\x1b[2J\"\n",
        {"  line 2: grade '9%' holds a character a grade cell cannot take",
         "  line 3: grade '1000' is longer than 3 characters",
@@ -234,7 +236,7 @@ TEST(ImportGrades, EveryRefusalLeavesTheFilesByteIdenticalAndNamesEveryBadLine) 
       {"cells that hold grades",
        false,
        1,
-       "name,grade\nLee,15\nSmith Ann,19\n\"O'Neil, Bo\",-5\n",
+       "name,grade\nLee,15\n\"Smith, Ann\",19\n\"O'Neil, Bo\",-5\n",
        {"  line 3: Smith, Ann already has '18' (--replace replaces it)",
         "  line 4: O'Neil, Bo already has '-4' (--replace replaces it)"}},
       {"an assignment not in use",

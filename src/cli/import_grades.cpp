@@ -20,10 +20,9 @@
 #include "cli/input_file.h"
 #include "cli/writing_command.h"
 #include "history/history_file.h"
-#include "platform/cp437.h"
 #include "platform/printable_text.h"
 #include "screen/field_editor.h"
-#include "utilities/student_sort.h"
+#include "utilities/name_matching.h"
 
 namespace cli {
 
@@ -83,16 +82,6 @@ std::string trimmed_slot(const char (&slot)[N]) {
   return trimmed_slot(slot, N);
 }
 
-// The key a name is matched by: the key the sorts use, without its commas,
-// so that neither case, blanks nor punctuation matter.
-std::string match_key(const char* name) {
-  char sort_key[utilities::NAME_KEY_SIZE];
-  utilities::name_key(name, sort_key);
-  std::string key = sort_key;
-  std::erase(key, ',');
-  return key;
-}
-
 // Whether a student number as the grid shows it is the number a file
 // gives; leading zeros aside, since a spreadsheet drops them (07 is 7).
 bool same_number(const std::string& shown, const std::string& given) {
@@ -108,18 +97,19 @@ bool same_number(const std::string& shown, const std::string& given) {
 }
 
 // The students of the class the row names: by its number when it gives
-// one (its name choosing among students who share the number), else by the
-// match key of its name.
+// one (its name choosing among students who share the number), else by its
+// name.
 std::vector<int> students_named(const storage::ClassRecord& record, const GradeRow& row) {
   std::vector<int> by_number;
   std::vector<int> by_name;
   const int students = storage::number_of_students(record);
-  const std::optional<std::string> name = platform::utf8_to_cp437(row.name);
-  const std::string key = name ? match_key(name->c_str()) : "";
+  const utilities::NameMatch name = utilities::name_match_of_utf8(row.name);
   for (int s = 1; s <= students; ++s) {
     const bool numbered =
         !row.number.empty() && same_number(trimmed_slot(record.student_numbers[s]), row.number);
-    const bool named = name && !row.name.empty() && match_key(record.names[s]) == key;
+    const bool named = !row.name.empty() &&
+                       utilities::same_name(
+                           utilities::name_match(record.names[s], sizeof record.names[s]), name);
     if (numbered) by_number.push_back(s);
     if (named && (row.number.empty() || numbered)) by_name.push_back(s);
   }

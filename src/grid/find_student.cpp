@@ -6,7 +6,7 @@
 #include "screen/field_editor.h"
 #include "shell/line_prompt.h"
 #include "storage/class_record.h"
-#include "utilities/student_sort.h"
+#include "utilities/name_matching.h"
 
 namespace grid {
 
@@ -14,25 +14,6 @@ namespace {
 
 constexpr const char* FIND_QUESTION = "FIND STUDENT: ";
 constexpr const char* NO_SUCH_STUDENT = "NO SUCH STUDENT";
-constexpr char COMMA = ',';
-
-// Whether `key` starts with `prefix`, both name keys read without commas:
-// "smith, ana" is found by "smith a" as well as by "smith, a".
-bool starts_with(const char* key, const char* prefix) {
-  for (;;) {
-    while (*key == COMMA) ++key;
-    while (*prefix == COMMA) ++prefix;
-    if (*prefix == '\0') return true;
-    if (*key != *prefix) return false;
-    ++key;
-    ++prefix;
-  }
-}
-
-bool is_empty_key(const char* key) {
-  while (*key == COMMA) ++key;
-  return *key == '\0';
-}
 
 void go_to(App& app, const GridPlace& place) {
   GridState& g = app.grid;
@@ -49,9 +30,7 @@ void go_to(App& app, const GridPlace& place) {
 
 void find_typed(App& app) {
   const char* typed = shell::line_prompt_answer(app);
-  char prefix[utilities::NAME_KEY_SIZE];
-  utilities::name_key(typed, prefix);
-  if (is_empty_key(prefix)) {
+  if (utilities::names_nothing(utilities::name_match(typed, shell::LINE_PROMPT_ANSWER))) {
     shell::set_line_prompt_note(app, nullptr);
     go_to(app, app.grid.before_find);
     return;
@@ -99,14 +78,16 @@ void ask_find_student(App& app) {
 }
 
 int first_student_named(const App& app, const char* typed) {
-  char prefix[utilities::NAME_KEY_SIZE];
-  utilities::name_key(typed, prefix);
+  const utilities::NameMatch wanted = utilities::name_match(typed, shell::LINE_PROMPT_ANSWER);
   const storage::ClassRecord& record = app.storage.record;
   const int students = storage::number_of_students(record);
-  for (int s = 1; s <= students; ++s) {
-    char key[utilities::NAME_KEY_SIZE];
-    utilities::name_key(record.names[s], key);
-    if (starts_with(key, prefix)) return s;
+  // A name that starts so comes first, then one with a word that does.
+  for (const bool at_word_start : {false, true}) {
+    for (int s = 1; s <= students; ++s) {
+      const utilities::NameMatch name =
+          utilities::name_match(record.names[s], sizeof record.names[s]);
+      if (utilities::begins(name, wanted, at_word_start)) return s;
+    }
   }
   return 0;
 }

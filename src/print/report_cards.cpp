@@ -15,6 +15,7 @@
 #include "shell/handler_stack.h"
 #include "storage/class_files.h"
 #include "storage/class_record.h"
+#include "utilities/name_matching.h"
 #include "utilities/student_sort.h"
 
 namespace print {
@@ -33,10 +34,6 @@ constexpr int UNUSED_KEY_BLANKS = 18;
 constexpr int AVERAGE_COL = 31;
 
 using NameKeys = char[49][NAME_KEY_SIZE];
-
-bool same_key(const char* a, const char* b) {
-  return std::memcmp(a, b, NAME_KEY_SIZE) == 0;
-}
 
 // Entries of the visited class's table that no student fills hold blanks,
 // which never equal a key.
@@ -61,7 +58,7 @@ void match_students(App& app, int n, int current_students, int visited_students)
     for (int j = 1; j <= visited_students; ++j) {
       // A class the student has left is not on the card.
       if (averaging::grading_options(app).is_withdrawn(j)) continue;
-      if (!same_key(current[i], visited[j])) continue;
+      if (!utilities::same_name_key(current[i], visited[j])) continue;
       p.report_card_found[n][i] = true;
       p.report_card_averages[n][i] = app.averaging.averages[j];
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -8,9 +9,6 @@
 namespace utilities {
 
 namespace {
-
-// Only the first 19 characters of a name make its key.
-constexpr int KEY_LENGTH = 19;
 
 bool is_upper(char c) {
   return c >= 'A' && c <= 'Z';
@@ -24,28 +22,40 @@ bool is_digit(char c) {
 
 }  // namespace
 
-void name_key(const char* name, char* key) {
-  std::memset(key, 0, NAME_KEY_SIZE);
-  int length = 0;
+FoldedName fold_name(const char* name, std::size_t size) {
+  FoldedName folded;
   // Letters lower-cased, digits and commas kept, anything else left out.
-  const auto keep = [&](char c) {
-    if (length == KEY_LENGTH) return;
-    if (is_upper(c)) {
-      key[length++] = static_cast<char>(c - 'A' + 'a');
-    } else if (is_lower(c) || is_digit(c) || c == ',') {
-      key[length++] = c;
-    }
+  const auto keep = [&](char c, bool begins_word) {
+    if (folded.length == KEY_LENGTH) return;
+    if (is_upper(c)) c = static_cast<char>(c - 'A' + 'a');
+    if (!is_lower(c) && !is_digit(c) && c != ',') return;
+    folded.chars[folded.length] = c;
+    folded.begins_word[folded.length] = begins_word && c != ',';
+    ++folded.length;
   };
-  for (int j = 0; j < KEY_LENGTH && name[j] != '\0'; ++j) {
+  bool after_word_character = false;
+  const std::size_t end = std::min<std::size_t>(size, KEY_LENGTH);
+  for (std::size_t j = 0; j < end && name[j] != '\0'; ++j) {
     const char c = name[j];
     // An accented letter counts as its plain letters: "Ängel" sorts with
     // the A's, ß as "ss".
-    if (const char* base = screen::base_letters(static_cast<std::uint8_t>(c))) {
-      for (; *base != '\0'; ++base) keep(*base);
-    } else {
-      keep(c);
+    const char* base = screen::base_letters(static_cast<std::uint8_t>(c));
+    const bool word_character = base != nullptr || is_upper(c) || is_lower(c) || is_digit(c);
+    const bool begins_word = word_character && !after_word_character;
+    after_word_character = word_character;
+    if (base == nullptr) {
+      keep(c, begins_word);
+      continue;
     }
+    for (bool first = true; *base != '\0'; ++base, first = false) keep(*base, begins_word && first);
   }
+  return folded;
+}
+
+void name_key(const char* name, char* key) {
+  std::memset(key, 0, NAME_KEY_SIZE);
+  const FoldedName folded = fold_name(name, NAME_KEY_SIZE);
+  std::memcpy(key, folded.chars, static_cast<std::size_t>(folded.length));
 }
 
 void build_name_keys(App& app, int table) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 struct App;
 
@@ -7,6 +8,18 @@ namespace utilities {
 enum SortKind { SORT_BY_RANK = 0, SORT_ALPHABETICAL = 1 };
 
 inline constexpr int NAME_KEY_SIZE = 20;
+// Only the first 19 characters of a name make its key.
+inline constexpr int KEY_LENGTH = 19;
+
+// A name key's characters, each marked when it begins a word of the name
+// (the first letter or digit after a blank, a comma or other punctuation).
+struct FoldedName {
+  char chars[KEY_LENGTH] = {};
+  bool begins_word[KEY_LENGTH] = {};
+  int length = 0;
+};
+// From the first 19 characters of a name, up to its terminator or `size`.
+FoldedName fold_name(const char* name, std::size_t size);
 
 // The key names sort by: the first 19 characters, letters in lower case,
 // digits and commas kept, everything else left out; zeros after it.
