@@ -200,8 +200,8 @@ TEST(Curve, CtrlKCurvesTheAssignmentInOneUndoableStep) {
   EXPECT_EQ(t.text_at(5, 27, 3), "15 ");
   EXPECT_EQ(t.text_at(7, 27, 3), "-5 ");
   const std::string history = t.history();
-  EXPECT_NE(history.find("\tAnn\t#1 Quiz 3\t15 -> 17\n"), std::string::npos) << history;
-  EXPECT_NE(history.find("\tBob\t#1 Quiz 3\t-5 -> -3\n"), std::string::npos) << history;
+  EXPECT_NE(history.find("\tAnn\t#1 Quiz 3\t15 -> 17\trow 1\n"), std::string::npos) << history;
+  EXPECT_NE(history.find("\tBob\t#1 Quiz 3\t-5 -> -3\trow 2\n"), std::string::npos) << history;
 
   // A refusal keeps the window open; Esc leaves everything as it was.
   t.keys({KEY_CTRL_K, KEY_DOWN, KEY_DOWN, "99", KEY_ENTER});
@@ -222,7 +222,7 @@ TEST(Curve, TheCommandCurvesUnderTheLockAndSaysSo) {
   const storage::ClassRecord r = read_class_file(dir, 2);
   EXPECT_EQ(std::string(r.cells[1][1]), "17");
   EXPECT_EQ(std::string(r.cells[1][2]), "-3");
-  EXPECT_NE(dir.read("history").find("\tAnn\t#1 Quiz 3 (korva curve --add 2)\t15 -> 17\n"),
+  EXPECT_NE(dir.read("history").find("\tAnn\t#1 Quiz 3 (korva curve --add 2)\t15 -> 17\trow 1\n"),
             std::string::npos);
 
   const Outcome full = curve_command(dir, {"--class", "2", "--assignment", "1", "--mean=80"});

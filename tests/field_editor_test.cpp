@@ -182,7 +182,7 @@ TEST(FieldEditorOverAFile, OldBytesBehindATerminatorStayOutOfTheText) {
   EXPECT_EQ(t.text_at(5, 0, 51), "  ) Ann                    7                   123 ");
   t.keys({"77", KEY_RIGHT, "9", KEY_LEFT, KEY_LEFT, "Anna", KEY_DOWN});
   EXPECT_EQ(t.text_at(5, 0, 51), "  ) Anna                   77                  923 ");
-  EXPECT_NE(t.history().find("\t#2\t123 -> 923\n"), std::string::npos) << t.history();
+  EXPECT_NE(t.history().find("\t#2\t123 -> 923\trow 1\n"), std::string::npos) << t.history();
   t.keys({KEY_ESC, "y"});
   const storage::ClassRecord saved = testing_support::read_class_file(dir, 1);
   EXPECT_EQ(std::string(saved.cells[1][1], 4), std::string("77\0\0", 4));

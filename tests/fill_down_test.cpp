@@ -97,10 +97,17 @@ TEST_F(FillDown, OnlyAGradeCellAsks) {
   EXPECT_EQ(message(), "");
 }
 
-TEST_F(FillDown, AFillIsOneStepToUndoAndOneHistoryLine) {
+// One step for undo; in the history the fill's line and one for each cell,
+// so that Ctrl-R on a filled cell finds it.
+TEST_F(FillDown, AFillIsOneStepToUndoAndAHistoryLineForEachCell) {
   const std::vector<std::string> before = column(2);
   t.keys({KEY_CTRL_D, "b+", KEY_ENTER});
   const std::vector<std::string> filled = column(2);
+  const std::string when = "2026-12-22 00:00:00\tclass 1\t";
+  EXPECT_EQ(t.history(), when + "\tfilled blanks of #2 with b+\t\n" + when +
+                             "Student 1\t#2 Test\tblank -> b+\trow 1\n" + when +
+                             "Student 4\t#2 Test\t\"   \" -> b+\trow 4\n" + when +
+                             "Student 7\t#2 Test\tblank -> b+\trow 7\n");
   t.key(KEY_CTRL_Z);
   EXPECT_EQ(column(2), before);
   EXPECT_EQ(message(), "UNDONE: FILLED BLANKS OF #2 WITH B+");
@@ -109,7 +116,6 @@ TEST_F(FillDown, AFillIsOneStepToUndoAndOneHistoryLine) {
   t.key(KEY_CTRL_Y);
   EXPECT_EQ(column(2), filled);
   const std::string history = t.history();
-  EXPECT_NE(history.find("filled blanks of #2 with b+"), std::string::npos) << history;
-  EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 3)
+  EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 12)
       << history;  // made, undone, redone
 }

@@ -12,6 +12,7 @@
 #include "support/command_outcome.h"
 #include "support/test_app.h"
 #include "undo/step_recorder.h"
+#include "utilities/utilities_menu.h"
 #include "utilities_fixture.h"
 
 using testing_support::Outcome;
@@ -109,11 +110,12 @@ TEST(HistoryFile, PrivateAppendOnlyAndCompleteAtQuit) {
   ASSERT_EQ(::stat((t.dir() + "/history").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600);
   const std::string first = t.history();
-  EXPECT_EQ(first, "2026-12-22 00:00:00\tclass 1\tSmith, Ann\t#1\tblank -> 85\n");
+  EXPECT_EQ(first, "2026-12-22 00:00:00\tclass 1\tSmith, Ann\t#1\tblank -> 85\trow 1\n");
   t.keys({KEY_UP, "90", KEY_ESC, 'y'});
   const std::string all = t.history();
   EXPECT_TRUE(all.starts_with(first));
-  EXPECT_EQ(all.substr(first.size()), "2026-12-22 00:00:00\tclass 1\tSmith, Ann\t#1\t85 -> 90\n");
+  EXPECT_EQ(all.substr(first.size()),
+            "2026-12-22 00:00:00\tclass 1\tSmith, Ann\t#1\t85 -> 90\trow 1\n");
 
   history::record_recovery(t.app, false, "journal.1");
   EXPECT_TRUE(t.history().ends_with("\t\t\trecovery N: journal kept as journal.1\t\n"));
@@ -135,7 +137,7 @@ TEST(HistoryFile, AnAppendAlwaysStartsOnALineOfItsOwn) {
       undo::start_tracking(t.app);
       t.keys({"85", KEY_DOWN});
       EXPECT_EQ(t.history(),
-                old_line + "\n2026-12-22 00:00:00\tclass 1\tSmith, Ann\t#1\tblank -> 85\n");
+                old_line + "\n2026-12-22 00:00:00\tclass 1\tSmith, Ann\t#1\tblank -> 85\trow 1\n");
       t.keys({KEY_UP, KEY_CTRL_R});
       EXPECT_NE(t.screen_text().find("blank -> 85"), std::string::npos) << t.screen_text();
     }
@@ -208,3 +210,74 @@ TEST(HistoryWindow, LongLinesShortenTheirTextsWithAMark) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of the history after `from`, without their time and class.
+std::vector<std::string> lines_after(TestApp& t, std::size_t from) {
+  std::vector<std::string> lines;
+  std::istringstream in(t.history().substr(from));
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line.substr(line.find('\t', line.find('\t') + 1) + 1));
+  }
+  return lines;
+}
+
+void choose_utility(TestApp& t, utilities::MenuEntry entry) {
+  t.app.utilities.menu_selection = static_cast<std::int16_t>(entry);
+  t.keys({KEY_F2, KEY_ENTER});
+}
+
+}  // namespace
+
+// A sort or a delete moves whole students: the history says where each
+// went, so that a student's changes can be followed from row to row; undo
+// puts them back in the opposite order.
+TEST(HistoryLines, StudentsMovingRowsAreLinesOfTheirOwn) {
+  TestApp t;
+  t.start();
+  utilities_fixture::four_students(t.app);
+  undo::start_tracking(t.app);
+  choose_utility(t, utilities::MENU_SORT_ALPHABETICAL);
+  EXPECT_EQ(lines_after(t, 0), (std::vector<std::string>{
+                                   "\tsorted by name\t",
+                                   "Adams, Ann\trow\t2 -> 1\trow 2",
+                                   "Baker, Bo\trow\t4 -> 2\trow 4",
+                                   "Dover, Ben\trow\t1 -> 4\trow 1",
+                               }));
+  std::size_t seen = t.history().size();
+  t.keys({KEY_DOWN});
+  choose_utility(t, utilities::MENU_DELETE_STUDENT);
+  t.key(KEY_ENTER);
+  EXPECT_EQ(lines_after(t, seen), (std::vector<std::string>{
+                                      "Baker, Bo\tdeleted student Baker, Bo with 3 grades\t\trow 2",
+                                      "Baker, Bo\trow\t2 -> none\trow 2",
+                                      "Cole, Cy\trow\t3 -> 2\trow 3",
+                                      "Dover, Ben\trow\t4 -> 3\trow 4",
+                                  }));
+  seen = t.history().size();
+  t.key(KEY_CTRL_Z);
+  EXPECT_EQ(lines_after(t, seen),
+            (std::vector<std::string>{
+                "Dover, Ben\tundo row\t3 -> 4\trow 3",
+                "Cole, Cy\tundo row\t2 -> 3\trow 2",
+                "Baker, Bo\tundo row\tnone -> 2\trow 2",
+                "Baker, Bo\tundo deleted student Baker, Bo with 3 grades\t\trow 2",
+            }));
+}
+
+// A text is shown as it is stored: blanks that begin or end it are kept,
+// between quotes, so " AKER, BEN" (which ends the student count) is told
+// from "AKER, BEN"; grades typed on a row without a name carry their row.
+TEST(HistoryLines, StoredTextsKeepTheirBlanksAndUnnamedRowsTheirRow) {
+  TestApp t;
+  t.start();
+  utilities_fixture::set_student(t.app, 1, " 1", "BAKER, BEN", "");
+  undo::start_tracking(t.app);
+  t.keys({KEY_LEFT, " ", KEY_DOWN});
+  t.keys({KEY_RIGHT, KEY_DOWN, KEY_DOWN, "7", KEY_DOWN});
+  EXPECT_EQ(lines_after(t, 0), (std::vector<std::string>{
+                                   "AKER, BEN\tname\tBAKER, BEN -> \" AKER, BEN\"\trow 1",
+                                   "\t#1\tblank -> 7\trow 4",
+                               }));
+}

@@ -157,9 +157,10 @@ TEST(ImportGrades, FindsStudentsByNameKeyOrNumberAndFillsEmptyCells) {
   // One history line per changed cell, the way the grid records a grade.
   const std::string source = "\t#2 Quiz 2 (korva import-grades " + dir.file("grades.csv") + ")\t";
   EXPECT_EQ(dir.read("history"),
-            "2026-12-22 00:00:00\tclass 2 Math\tSmith, Ann" + source + "blank -> 85\n" +
-                "2026-12-22 00:00:00\tclass 2 Math\tO'Neil, Bo" + source + "blank -> *90\n" +
-                "2026-12-22 00:00:00\tclass 2 Math\t\xC3\x84ngel, Cy" + source + "blank -> x\n");
+            "2026-12-22 00:00:00\tclass 2 Math\tSmith, Ann" + source + "blank -> 85\trow 1\n" +
+                "2026-12-22 00:00:00\tclass 2 Math\tO'Neil, Bo" + source + "blank -> *90\trow 2\n" +
+                "2026-12-22 00:00:00\tclass 2 Math\t\xC3\x84ngel, Cy" + source +
+                "blank -> x\trow 3\n");
 
   // The same grades again change nothing, so they need no --replace.
   const std::string bytes = dir.read("class.2");
@@ -171,7 +172,7 @@ TEST(ImportGrades, FindsStudentsByNameKeyOrNumberAndFillsEmptyCells) {
   const Outcome one = import(dir, 2, "number,grade\n12,C-\n", true);
   EXPECT_EQ(one.out, "Set 1 grade in class 2, assignment 2 Quiz 2\n");
   EXPECT_EQ(cell(dir, 2, 2), "C-");
-  EXPECT_TRUE(dir.read("history").ends_with("\tO'Neil, Bo" + source + "*90 -> C-\n"));
+  EXPECT_TRUE(dir.read("history").ends_with("\tO'Neil, Bo" + source + "*90 -> C-\trow 2\n"));
 }
 
 // A spreadsheet drops a number's leading zero, and an export's row gives
@@ -330,11 +331,12 @@ TEST(ImportGradesOfTheWholeClass, TheProgramsOwnExportComesBackThroughASpreadshe
   put(expected.cells[2][2], "*15");
   EXPECT_EQ(dir.read("class.2"), bytes_of(&expected, sizeof expected));
   const std::string file = " (korva import-grades " + dir.file("grades.csv") + ")\t";
-  EXPECT_EQ(dir.read("history"),
-            "2026-12-22 00:00:00\tclass 2 Math\tSmith, Ann\t#1 Quiz 1" + file + "18 -> 20\n" +
-                "2026-12-22 00:00:00\tclass 2 Math\tSmith, Ann\t#2 Quiz 2" + file +
-                "blank -> 17\n" + "2026-12-22 00:00:00\tclass 2 Math\tO'Neil, Bo\t#2 Quiz 2" +
-                file + "blank -> *15\n");
+  EXPECT_EQ(dir.read("history"), "2026-12-22 00:00:00\tclass 2 Math\tSmith, Ann\t#1 Quiz 1" + file +
+                                     "18 -> 20\trow 1\n" +
+                                     "2026-12-22 00:00:00\tclass 2 Math\tSmith, Ann\t#2 Quiz 2" +
+                                     file + "blank -> 17\trow 1\n" +
+                                     "2026-12-22 00:00:00\tclass 2 Math\tO'Neil, Bo\t#2 Quiz 2" +
+                                     file + "blank -> *15\trow 2\n");
 
   // The same file again finds nothing to change.
   const Outcome again = import(dir, 0, saved, true);
@@ -391,7 +393,7 @@ TEST(ImportGradesOfTheWholeClass, EveryRefusalWritesNothingAndNamesEveryProblem)
       {"grades, students and assignments that do not fit",
        2,
        "Class,2,Math\r\nNumber,Name,Code,1,2,5\r\n"
-       ",Smith Ann,,18,9%,\r\n"
+       ",\"Smith, Ann\",,18,9%,\r\n"
        ",Nobody,,1,,\r\n"
        ",Lee,,,,80\r\n"
        ",\"O'Neil, Bo\",,-5,1000,\r\n"

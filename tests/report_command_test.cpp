@@ -102,11 +102,12 @@ TEST(ReportCommand, PrintsTheBytesOfTheMenuEntryAndLeavesTheSameFiles) {
     std::ostringstream out, err;
     EXPECT_EQ(cli::run_report(options, clock, out, err), 0) << err.str();
     EXPECT_EQ(out.str(), t.printer.bytes);
-    // The history file records the screen run's own steps; a report
-    // command keeps no history.
+    // The history files differ: the screen run's holds its steps too.
     std::map<std::string, std::string> on_screen_files = all_files(on_screen_dir);
+    std::map<std::string, std::string> command_files = all_files(command_dir);
     on_screen_files.erase("history");
-    EXPECT_EQ(all_files(command_dir), on_screen_files);
+    command_files.erase("history");
+    EXPECT_EQ(command_files, on_screen_files);
   }
 }
 

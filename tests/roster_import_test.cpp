@@ -43,10 +43,15 @@ TEST(RosterImport, CsvRoundTripsThroughExportIntoANewClass) {
                              "ZZ9,O'Brien,,\r\n");
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "Imported 3 students into class 4.\n");
-  EXPECT_EQ(dir.read("history"),
-            "2026-12-22 00:00:00\tclass 4 Biology\t\timported a roster of 3 "
-            "students (korva import-roster " +
-                dir.file("roster.csv") + ")\t\n");
+  // The command's line, then each name and number it gave.
+  const std::string when = "2026-12-22 00:00:00\tclass 4 Biology\t";
+  EXPECT_EQ(dir.read("history"), when + "\timported a roster of 3 students (korva import-roster " +
+                                     dir.file("roster.csv") + ")\t\n" + when +
+                                     "Smith, \"Ann\"\tnumber\tblank -> \" 7\"\trow 1\n" + when +
+                                     "Smith, \"Ann\"\tname\tblank -> Smith, \"Ann\"\trow 1\n" +
+                                     when + "Lee\tnumber\tblank -> 21\trow 2\n" + when +
+                                     "Lee\tname\tblank -> Lee\trow 2\n" + when +
+                                     "O'Brien\tname\tblank -> O'Brien\trow 3\n");
   EXPECT_EQ(dir.read("class.4").size(), sizeof(storage::ClassRecord));
   const storage::ClassRecord r = read_class_file(dir, 4);
   EXPECT_EQ(std::string(r.student_numbers[1]), " 7");

@@ -71,7 +71,7 @@ struct StepCase {
   int menu_selection;        // utilities or averaging entry the step opens, or -1
   const char* brief;         // after "UNDONE: " and "REDONE: "
   int student, assignment;   // where the cursor is after undo
-  const char* history;       // the step's history line after the time
+  const char* history;       // the step's first history line after the time
 };
 
 using utilities::MenuEntry;
@@ -84,7 +84,7 @@ const StepCase STEP_CASES[] = {
      "Dover, Ben #1 70 -> 85",
      1,
      1,
-     "class 1 Biology\tDover, Ben\t#1 Quiz\t70 -> 85"},
+     "class 1 Biology\tDover, Ben\t#1 Quiz\t70 -> 85\trow 1"},
     {"name",
      {KEY_LEFT},
      {"X", KEY_DOWN},
@@ -92,7 +92,7 @@ const StepCase STEP_CASES[] = {
      "NAME Dover, Ben -> Xover, Ben",
      1,
      0,
-     "class 1 Biology\tXover, Ben\tname\tDover, Ben -> Xover, Ben"},
+     "class 1 Biology\tXover, Ben\tname\tDover, Ben -> Xover, Ben\trow 1"},
     {"student number",
      {KEY_LEFT, KEY_LEFT},
      {"7", KEY_DOWN},
@@ -100,7 +100,7 @@ const StepCase STEP_CASES[] = {
      "Dover, Ben NUMBER 1 -> 71",
      1,
      0,
-     "class 1 Biology\tDover, Ben\tnumber\t1 -> 71"},
+     "class 1 Biology\tDover, Ben\tnumber\t\" 1\" -> 71\trow 1"},
     {"date",
      {KEY_UP},
      {"10", KEY_DOWN},
@@ -132,7 +132,7 @@ const StepCase STEP_CASES[] = {
      "#1 POINTS 100 -> 50",
      0,
      1,
-     "class 1 Biology\t\t#1 points\t100 -> 50"},
+     "class 1 Biology\t\t#1 points\t100 -> \" 50\""},
     {"class name",
      {KEY_LEFT, KEY_UP},
      {"Chem", KEY_DOWN},
@@ -172,7 +172,7 @@ const StepCase STEP_CASES[] = {
      "DELETED Dover, Ben",
      1,
      1,
-     "class 1 Biology\tDover, Ben\tdeleted student Dover, Ben with 3 grades\t"},
+     "class 1 Biology\tDover, Ben\tdeleted student Dover, Ben with 3 grades\t\trow 1"},
     {"sort by name",
      {},
      {KEY_F2, KEY_ENTER},
@@ -243,8 +243,9 @@ TEST(UndoRedo, EveryKindOfStepIsUndoneAndRedoneWhole) {
     const State after = state_of(t);
     EXPECT_FALSE(after == before);
     const std::vector<std::string> made = history_lines(t);
-    EXPECT_EQ(made.size(), lines_before + 1);
-    EXPECT_EQ(made.empty() ? "" : made.back(), c.history);
+    ASSERT_GT(made.size(), lines_before);
+    const std::size_t step_lines = made.size() - lines_before;
+    EXPECT_EQ(made[lines_before], c.history);
 
     t.key(KEY_CTRL_Z);
     EXPECT_TRUE(after != state_of(t) && before == state_of(t));
@@ -256,15 +257,18 @@ TEST(UndoRedo, EveryKindOfStepIsUndoneAndRedoneWhole) {
     t.key(KEY_CTRL_Y);
     EXPECT_TRUE(after == state_of(t));
     EXPECT_EQ(message(t), std::string("REDONE: ") + c.brief);
+    // Undo and redo write as many lines as the step.
     const std::vector<std::string> all = history_lines(t);
-    if (all.size() != lines_before + 3) {
+    if (all.size() != lines_before + 3 * step_lines) {
       ADD_FAILURE() << all.size() << " history lines";
       continue;
     }
-    EXPECT_TRUE(all[lines_before + 1].find("\tundo ") != std::string::npos)
-        << all[lines_before + 1];
-    EXPECT_TRUE(all[lines_before + 2].find("\tredo ") != std::string::npos)
-        << all[lines_before + 2];
+    for (std::size_t i = 0; i < step_lines; ++i) {
+      EXPECT_NE(all[lines_before + step_lines + i].find("\tundo "), std::string::npos)
+          << all[lines_before + step_lines + i];
+      EXPECT_NE(all[lines_before + 2 * step_lines + i].find("\tredo "), std::string::npos)
+          << all[lines_before + 2 * step_lines + i];
+    }
   }
 }
 

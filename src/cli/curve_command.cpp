@@ -10,7 +10,9 @@
 #include "cli/field_text.h"
 #include "cli/writing_command.h"
 #include "history/history_line.h"
+#include "history/history_text.h"
 #include "storage/class_record.h"
+#include "undo/field_text.h"
 
 namespace cli {
 
@@ -56,8 +58,12 @@ std::string history_lines(const App& app, platform::Clock& clock, const CurveOpt
   for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
     if (std::memcmp(record.cells[a][s], result.cells[s], sizeof result.cells[s]) == 0) continue;
     entry.who = trimmed(slot_utf8(record.names[s]));
-    entry.change =
-        trimmed(slot_utf8(record.cells[a][s])) + " -> " + trimmed(slot_utf8(result.cells[s]));
+    // The cells as stored, and the student's row, as the grid's lines are.
+    const auto stored = [](const char* cell) {
+      return history::utf8_of_cp437(undo::stored_text(cell, sizeof(storage::GradeCell)));
+    };
+    entry.change = stored(record.cells[a][s]) + " -> " + stored(result.cells[s]);
+    entry.row = s;
     lines += history::format_line(entry);
   }
   return lines;

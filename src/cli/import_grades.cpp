@@ -20,8 +20,10 @@
 #include "cli/input_file.h"
 #include "cli/writing_command.h"
 #include "history/history_file.h"
+#include "history/history_text.h"
 #include "platform/printable_text.h"
 #include "screen/field_editor.h"
+#include "undo/field_text.h"
 #include "utilities/name_matching.h"
 
 namespace cli {
@@ -107,9 +109,9 @@ std::vector<int> students_named(const storage::ClassRecord& record, const GradeR
   for (int s = 1; s <= students; ++s) {
     const bool numbered =
         !row.number.empty() && same_number(trimmed_slot(record.student_numbers[s]), row.number);
-    const bool named = !row.name.empty() &&
-                       utilities::same_name(
-                           utilities::name_match(record.names[s], sizeof record.names[s]), name);
+    const bool named =
+        !row.name.empty() &&
+        utilities::same_name(utilities::name_match(record.names[s], sizeof record.names[s]), name);
     if (numbered) by_number.push_back(s);
     if (named && (row.number.empty() || numbered)) by_name.push_back(s);
   }
@@ -134,12 +136,18 @@ std::string unused_assignment(int assignment, int class_number) {
          " is not in use (it has no date and no title)";
 }
 
+// A cell as the history shows it: as stored, in UTF-8.
+std::string stored_cell(const storage::ClassRecord& record, int a, int s) {
+  return history::utf8_of_cp437(undo::stored_text(record.cells[a][s], sizeof(storage::GradeCell)));
+}
+
 // One cell the import changes.
 struct GradeChange {
   int student = 0;
   int assignment = 0;
   std::string old_grade;
   std::string new_grade;
+  std::string old_stored;  // the cell as stored, for the history
 };
 
 // Works out the changes the rows make to the class, or the problems of
@@ -187,7 +195,8 @@ std::vector<GradeChange> changes_of(const storage::ClassRecord& record, int clas
                            quoted(old_grade) + " (--replace replaces it)");
         continue;
       }
-      changes.push_back({s, cell.assignment, old_grade, cell.grade});
+      changes.push_back(
+          {s, cell.assignment, old_grade, cell.grade, stored_cell(record, cell.assignment, s)});
     }
   }
   return changes;
@@ -225,8 +234,11 @@ std::string history_lines(const App& app, platform::Clock& clock, const GradeImp
     entry.what = "#" + std::to_string(change.assignment) + (title.empty() ? "" : " " + title) +
                  " (korva import-grades " + options.file + ")";
     entry.who = trimmed_slot(record.names[change.student]);
-    entry.change =
-        (change.old_grade.empty() ? "blank" : change.old_grade) + " -> " + change.new_grade;
+    // The cell will hold the grade as the file gives it.
+    entry.change = change.old_stored + " -> " +
+                   history::utf8_of_cp437(
+                       undo::stored_text(change.new_grade.c_str(), change.new_grade.size() + 1));
+    entry.row = change.student;
     lines += history::format_line(entry);
   }
   return lines;

@@ -1,7 +1,7 @@
 #include "cli/roster_import.h"
 
-#include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "cli/command_call.h"
@@ -11,10 +11,12 @@
 #include "cli/input_file.h"
 #include "cli/roster_file.h"
 #include "cli/writing_command.h"
-#include "history/history_file.h"
+#include "history/history_line.h"
+#include "history/history_text.h"
 #include "platform/printable_text.h"
 #include "print/class_sweep.h"
 #include "storage/options_file.h"
+#include "undo/class_change_history.h"
 
 namespace cli {
 
@@ -49,12 +51,11 @@ void set_slot(char (&slot)[N], const std::string& text) {
 // keeps its grades, and its number and code unless the file gives new ones;
 // everyone else starts without grades, so no grade ever moves to another
 // student.
-// By new slot, the old slot of the student (0 for a new one).
-using RosterOrigins = std::array<int, storage::MAX_STUDENTS + 1>;
-
-RosterOrigins write_roster(storage::ClassRecord& record, const std::vector<RosterEntry>& entries) {
+// Answers where each student came from (0 for a new one).
+undo::StudentSources write_roster(storage::ClassRecord& record,
+                                  const std::vector<RosterEntry>& entries) {
   const storage::ClassRecord old = record;
-  RosterOrigins origins{};
+  undo::StudentSources sources;
   std::vector<bool> taken(storage::MAX_STUDENTS + 1, false);
   for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
     const RosterEntry* entry =
@@ -66,7 +67,7 @@ RosterOrigins write_roster(storage::ClassRecord& record, const std::vector<Roste
       }
     }
     if (from != 0) taken[from] = true;
-    origins[static_cast<std::size_t>(s)] = from;
+    sources.from[s] = static_cast<std::uint8_t>(from);
     set_slot(record.names[s], entry ? entry->name : "");
     std::memcpy(record.student_numbers[s], "  ", 3);
     set_slot(record.secret_codes[s], "");
@@ -84,17 +85,17 @@ RosterOrigins write_roster(storage::ClassRecord& record, const std::vector<Roste
       }
     }
   }
-  return origins;
+  return sources;
 }
 
 // A student who comes again keeps the mark of one who has left, as the
 // grades; everyone else has none. False when the class's options file could
 // not be written.
-bool keep_roster_marks(App& app, int class_number, const RosterOrigins& origins) {
+bool keep_roster_marks(App& app, int class_number, const undo::StudentSources& sources) {
   averaging::GradingOptions& options = app.class_options.options;
   const averaging::GradingOptions before = options;
   for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
-    const int from = origins[static_cast<std::size_t>(s)];
+    const int from = sources.from[s];
     options.set_withdrawn(s, from != 0 && before.is_withdrawn(from));
   }
   return options == before || storage::write_options_file(app.data, class_number, options) ==
@@ -133,21 +134,19 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
 
         const std::string students =
             counted(static_cast<long long>(roster.entries.size()), "student");
-        history::Entry entry;
-        entry.when = history::time_text(clock.now());
-        entry.class_number = options.class_number;
-        entry.class_name = trimmed(slot_utf8(app.storage.directory.entry(options.class_number),
-                                             sizeof app.storage.directory.entries[0]));
-        entry.what =
-            "imported a roster of " + students + " (korva import-roster " + options.file + ")";
+        // The record before and where its students went, for the history.
+        auto before = std::make_shared<storage::ClassRecord>();
+        auto sources = std::make_shared<undo::StudentSources>();
         WritePlan plan;
-        plan.write = [&w, &app, &options, &err, entries = roster.entries, existing] {
+        plan.write = [&w, &app, &options, &err, entries = roster.entries, existing, before,
+                      sources] {
           // A class without a file starts as a new record, and its file is made.
           if (!existing && !w.load_class(options.class_number)) return EXIT_FAILED;
-          const RosterOrigins origins = write_roster(app.storage.record, entries);
+          *before = app.storage.record;
+          *sources = write_roster(app.storage.record, entries);
           // The marks beside the class file follow once the class is saved.
           if (!w.save_class()) return EXIT_FAILED;
-          if (!keep_roster_marks(app, options.class_number, origins)) {
+          if (!keep_roster_marks(app, options.class_number, *sources)) {
             err << "korva: warning: could not write "
                 << storage::options_file_name(options.class_number)
                 << "; the students who left are marked as before\n";
@@ -156,7 +155,19 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
         };
         plan.message =
             "Imported " + students + " into class " + std::to_string(options.class_number) + ".\n";
-        plan.history = history::format_line(entry);
+        // The command's line, then the students who left, moved or came, and
+        // each name, number and grade that changed.
+        plan.history_of_write = [&app, &options, &clock, students, before, sources] {
+          undo::ClassChange change;
+          change.class_number = options.class_number;
+          change.class_name = app.storage.directory.entry(options.class_number);
+          change.before = before.get();
+          change.after = &app.storage.record;
+          change.sources = sources.get();
+          change.what = history::cp437_of_utf8("imported a roster of " + students +
+                                               " (korva import-roster " + options.file + ")");
+          return undo::class_change_lines(change, history::time_text(clock.now()));
+        };
         return plan;
       });
 }

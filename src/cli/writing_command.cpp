@@ -95,7 +95,8 @@ int run_writing_command(const WritingPlace& place, std::ostream& out, std::ostre
     if (plan.save_class && !session.save_class()) return EXIT_FAILED;
   }
   out << plan.message;
-  if (!plan.history.empty() && !history::append_history(session.data(), plan.history)) {
+  const std::string lines = plan.history_of_write ? plan.history_of_write() : plan.history;
+  if (!lines.empty() && !history::append_history(session.data(), lines)) {
     err << LEAD << "warning: the history file could not be written\n";
   }
   return 0;

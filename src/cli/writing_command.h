@@ -67,6 +67,9 @@ struct WritePlan {
   // message; a history that cannot be written is a warning on err and the
   // command still succeeds.
   std::string history;
+  // When set, the history lines instead, made once everything is written
+  // (from what `write` changed).
+  std::function<std::string()> history_of_write;
 };
 
 // A plan that refuses: says "korva: WHY" on err.

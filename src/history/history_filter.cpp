@@ -18,8 +18,7 @@ bool same_name(std::string_view a, std::string_view b) {
 
 // "#5 QUIZ", "undo #5 QUIZ": the grade's assignment number, 0 for any other.
 int assignment_of(std::string_view what) {
-  if (what.starts_with(UNDO_PREFIX)) what.remove_prefix(UNDO_PREFIX.size());
-  if (what.starts_with(REDO_PREFIX)) what.remove_prefix(REDO_PREFIX.size());
+  what.remove_prefix(cause_of(what).size());
   if (!what.starts_with('#')) return 0;
   int number = 0;
   std::size_t i = 1;

@@ -8,9 +8,24 @@ namespace {
 
 constexpr char SEPARATOR = '\t';
 constexpr std::string_view CLASS_WORD = "class ";
+constexpr std::string_view ROW_WORD = "row ";
+constexpr int MAX_ROW = 48;
 
 void append_field(std::string& out, std::string_view text) {
   for (const char c : text) out.push_back(c == '\t' || c == '\n' || c == '\r' ? ' ' : c);
+}
+
+// "row 12" gives 12; 0 for anything else.
+int row_number(std::string_view field) {
+  if (!field.starts_with(ROW_WORD)) return 0;
+  field.remove_prefix(ROW_WORD.size());
+  if (field.empty() || field.size() > 2 || field.front() == '0') return 0;
+  int number = 0;
+  for (const char c : field) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number <= MAX_ROW ? number : 0;
 }
 
 }  // namespace
@@ -47,6 +62,11 @@ std::string format_line(const Entry& entry) {
     out.push_back(SEPARATOR);
     append_field(out, *field);
   }
+  if (entry.row != 0) {
+    out.push_back(SEPARATOR);
+    out += ROW_WORD;
+    out += std::to_string(entry.row);
+  }
   out.push_back('\n');
   return out;
 }
@@ -59,8 +79,24 @@ std::optional<EntryView> split_line(std::string_view line) {
     fields[i] = line.substr(0, tab);
     line.remove_prefix(tab + 1);
   }
-  fields[4] = line;
-  return EntryView{fields[0], fields[1], fields[2], fields[3], fields[4]};
+  EntryView entry{fields[0], fields[1], fields[2], fields[3], line};
+  const std::size_t tab = line.rfind(SEPARATOR);
+  if (tab != std::string_view::npos) {
+    const int row = row_number(line.substr(tab + 1));
+    if (row != 0) {
+      entry.change = line.substr(0, tab);
+      entry.row = row;
+    }
+  }
+  return entry;
+}
+
+std::string_view cause_of(std::string_view what) {
+  for (const std::string_view cause :
+       {UNDO_PREFIX, REDO_PREFIX, RESTORED_PREFIX, DISCARDED_PREFIX}) {
+    if (what.starts_with(cause)) return cause;
+  }
+  return {};
 }
 
 int class_of(std::string_view class_field) {

@@ -50,12 +50,12 @@ std::string window_line(const EntryView& entry, bool with_what) {
   std::vector<screen::TextPart> parts{screen::whole(std::string(entry.when.substr(0, MINUTES))),
                                       screen::whole("  ")};
   std::string_view what = entry.what;
-  const bool undo_or_redo = what.starts_with(UNDO_PREFIX) || what.starts_with(REDO_PREFIX);
-  if (undo_or_redo) {
-    parts.push_back(screen::whole(std::string(what.substr(0, UNDO_PREFIX.size()))));
-    what.remove_prefix(UNDO_PREFIX.size());
+  const std::string_view cause = cause_of(what);
+  if (!cause.empty()) {
+    parts.push_back(screen::whole(std::string(cause)));
+    what.remove_prefix(cause.size());
   }
-  // A cell's lines all name its assignment; only undo and redo are told.
+  // A cell's lines all name its assignment; only what else made them is told.
   if (with_what) {
     parts.push_back(screen::shortenable(cp437_of_utf8(what)));
     parts.push_back(screen::whole(" "));

@@ -18,6 +18,7 @@
 #include "screen/number_text.h"
 #include "storage/class_files.h"
 #include "storage/class_record.h"
+#include "undo/class_change_history.h"
 #include "utilities/student_sort.h"
 
 namespace print {
@@ -25,6 +26,7 @@ namespace print {
 namespace {
 
 constexpr const char* STUDENTS = "STUDENTS";
+constexpr const char* POSTING_SORT = "sorted by name by the automatic grade posting";
 constexpr const char* ASSIGNMENTS = "ASSIGNMENTS";
 constexpr const char* AVE = "AVE";
 constexpr const char* GRD = "GRD";
@@ -233,6 +235,22 @@ void print_pages(App& app, const PageForm& form) {
   }
 }
 
+// The rows the posting's sorts moved students to, in the history of the
+// class it saved. The class that was current when the posting began is
+// left to undo, whose step of the key holds the change.
+void record_posting_sort(App& app) {
+  const int n = app.storage.current_class;
+  const undo::Tracker& tracker = app.undo.tracker;
+  if (tracker.started && tracker.tracked_class == n) return;
+  undo::ClassChange change;
+  change.class_number = n;
+  change.class_name = app.storage.directory.entry(n);
+  change.before = &app.storage.loaded_record;
+  change.after = &app.storage.record;
+  change.what = POSTING_SORT;
+  undo::record_class_change(app, change);
+}
+
 // Work of the automatic posting for one class.
 SweepStep auto_posting_of_visited_class(App& app) {
   app.print.first_print_assignment = 1;
@@ -242,7 +260,7 @@ SweepStep auto_posting_of_visited_class(App& app) {
   utilities::sort_students(app, utilities::SORT_BY_RANK);
   if (!print_grade_posting(app)) return SweepStep::stop_here;
   utilities::sort_students(app, utilities::SORT_ALPHABETICAL);
-  storage::save_current_class(app);
+  if (storage::save_current_class(app) == 0) record_posting_sort(app);
   return SweepStep::next_class;
 }
 
@@ -254,7 +272,8 @@ void show_names(App& app) {
 
 void print_grade_sheet(App& app) {
   // The sheet prints no averages, but marks the grades they drop.
-  const averaging::AverageResult result = averaging::compute_averages(averaging::average_inputs(app));
+  const averaging::AverageResult result =
+      averaging::compute_averages(averaging::average_inputs(app));
   std::copy(std::begin(result.dropped), std::end(result.dropped), app.class_options.dropped);
   std::copy(std::begin(result.missing), std::end(result.missing), app.class_options.missing);
   app.grid.layout = grid::LayoutKind::normal;

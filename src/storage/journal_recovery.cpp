@@ -9,6 +9,7 @@
 #include "storage/backups.h"
 #include "storage/class_files.h"
 #include "storage/edit_journal.h"
+#include "undo/class_change_history.h"
 
 namespace storage {
 
@@ -241,6 +242,10 @@ bool recover_edits(App& app) {
     }
     case JournalState::unsaved: {
       const std::size_t total = check.edits + check.damaged_edits;
+      // The classes as the files hold them and as the edits make them, for
+      // the history of the answer.
+      const std::vector<undo::RecoveredClass> classes =
+          undo::recovered_classes(app.data, check.images);
       // A damaged journal is kept whole before anything is replayed or
       // replaced; where it cannot be copied it stays as it is.
       std::optional<std::string> copy;
@@ -268,12 +273,14 @@ bool recover_edits(App& app) {
           note = NOT_RESTORED_LEFT;
           return true;
         }
+        undo::record_recovered_classes(app, classes, false);
         break;
       }
       // Until every edit is in the files the journal stays for the next
       // start.
       if (!write_restored(app, check)) return false;
       history::record_recovery(app, true, "");
+      undo::record_recovered_classes(app, classes, true);
       note = copy ? fitting({"RESTORED " + std::to_string(check.edits) + " OF " +
                                  edits_text(total) + ", ALL IN BACKUPS",
                              "RESTORED " + edits_text(check.edits)})

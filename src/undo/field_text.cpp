@@ -1,6 +1,7 @@
 #include "undo/field_text.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace undo {
 
@@ -14,6 +15,14 @@ std::string slot_text(const char* slot, std::size_t size) {
   while (end > first && slot[end - 1] == ' ') --end;
   if (first == end) return "blank";
   return std::string(slot + first, end - first);
+}
+
+std::string stored_text(const char* slot, std::size_t size) {
+  // Up to the terminator's place at the most, as slot_text.
+  const std::string text(slot, strnlen(slot, size - 1));
+  if (text.empty()) return "blank";
+  if (text.front() == ' ' || text.back() == ' ' || text == "blank") return '"' + text + '"';
+  return text;
 }
 
 std::string tenths_text(int tenths) {
@@ -48,15 +57,39 @@ Change make_change(std::string who, std::string what, std::string old_value, std
   return change;
 }
 
-Change make_student_change(std::string who, std::string what, std::string old_value,
-                           std::string new_value, const std::string& label, Place place) {
-  const std::string name = who;
-  Change change = make_change(std::move(who), std::move(what), std::move(old_value),
-                              std::move(new_value), label, place);
-  if (!name.empty()) {
-    change.brief.insert(change.brief.begin(), {screen::shortenable(name), screen::whole(" ")});
+namespace {
+
+// The student's name first on the message line, when there is one.
+Change with_name_first(Change change) {
+  if (!change.who.empty()) {
+    change.brief.insert(change.brief.begin(),
+                        {screen::shortenable(change.who), screen::whole(" ")});
   }
   return change;
+}
+
+}  // namespace
+
+Change make_student_change(std::string who, std::string what, std::string old_value,
+                           std::string new_value, const std::string& label, Place place) {
+  return with_name_first(make_change(std::move(who), std::move(what), std::move(old_value),
+                                     std::move(new_value), label, place));
+}
+
+Change make_slot_change(std::string who, std::string what, const char* before, const char* after,
+                        std::size_t size, const std::string& label, std::optional<Place> place) {
+  Change change = make_change(std::move(who), std::move(what), slot_text(before, size),
+                              slot_text(after, size), label, place);
+  change.old_value = stored_text(before, size);
+  change.new_value = stored_text(after, size);
+  return change;
+}
+
+Change make_student_slot_change(std::string who, std::string what, const char* before,
+                                const char* after, std::size_t size, const std::string& label,
+                                Place place) {
+  return with_name_first(
+      make_slot_change(std::move(who), std::move(what), before, after, size, label, place));
 }
 
 }  // namespace undo

@@ -53,6 +53,12 @@ Change disk_change(const PartImages& images, std::size_t offset) {
   if (table == 1) {
     return make_change("", "averaging mode", mode_text(was), mode_text(now), "AVERAGING MODE");
   }
+  // The disk's tables keep the secret codes' seed there: the history keeps
+  // that it changed, never the seed, from which the codes could be worked
+  // out.
+  if (table == 2 || table == 3) {
+    return make_change("", "secret code seed", "hidden", "hidden", "SECRET CODE SEED");
+  }
   const std::string what = std::string(TABLE_NAMES[table]) + " trailing word";
   return make_change("", what, std::to_string(was), std::to_string(now), upper(what));
 }
@@ -80,12 +86,12 @@ void describe_directory(const PartImages& images, std::span<const ByteRange> cha
     const auto* now = reinterpret_cast<const char*>(images.after + start);
     // The current class's entry is its class name, which the record holds too.
     if (class_number == images.current_class) {
-      out.push_back(make_change("", "class name", slot_text(was, ENTRY), slot_text(now, ENTRY),
-                                "CLASS NAME", Place{0, 0, grid::Region::class_name}));
+      out.push_back(make_slot_change("", "class name", was, now, ENTRY, "CLASS NAME",
+                                     Place{0, 0, grid::Region::class_name}));
       return;
     }
     const std::string what = "class " + std::to_string(class_number) + " name";
-    out.push_back(make_change("", what, slot_text(was, ENTRY), slot_text(now, ENTRY), upper(what)));
+    out.push_back(make_slot_change("", what, was, now, ENTRY, upper(what)));
   });
 }
 

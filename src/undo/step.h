@@ -25,12 +25,12 @@ struct Step {
   // the old bytes and the new ones. A step a command named starts with the
   // ranges' length (4 bytes, little-endian) and ends, after the ranges,
   // with its text: the short description for the message line, a line end,
-  // then one line per change: who, what, old and new split by tabs (code
-  // page 437).
+  // then its own line: who, what, two empty fields and the student's row,
+  // split by tabs (code page 437).
   StepBytes bytes;
-  std::uint32_t sequence = 0;     // run-wide order, to drop the oldest first
-  Place place;                    // where the cursor goes after undo or redo
-  bool roster_copy : 1 = false;   // changed another class's file: never undone
+  std::uint32_t sequence = 0;    // run-wide order, to drop the oldest first
+  Place place;                   // where the cursor goes after undo or redo
+  bool roster_copy : 1 = false;  // changed another class's file: never undone
   bool named : 1 = false;
 
   // Keeps the ranges and, for a named step, its text.

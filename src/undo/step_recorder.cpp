@@ -118,13 +118,15 @@ void close_step(App& app) {
   if (!ranges.empty()) {
     Step step;
     step.place = t.step_grid_place;
+    const std::vector<Change> changes =
+        describe_changes(t.snapshot, now, ranges_of(ranges), t.tracked_class);
     std::string text;
     if (!t.step_name.empty()) {
-      text = text_of_named_step(t.step_name, t.step_who, t.step_brief);
-      step.keep(ranges, text);
+      const std::string named =
+          text_of_named_step(t.step_name, t.step_who, t.step_brief, t.step_row);
+      step.keep(ranges, named);
+      text = with_changes(named, changes);
     } else {
-      const std::vector<Change> changes =
-          describe_changes(t.snapshot, now, ranges_of(ranges), t.tracked_class);
       text = text_of_changes(changes);
       if (!changes.empty() && changes.front().place) step.place = *changes.front().place;
       step.keep(ranges, {});
@@ -161,10 +163,11 @@ void close_step_now(App& app) {
   close_step(app);
 }
 
-void name_step(App& app, std::string what, std::string who, std::string brief) {
+void name_step(App& app, std::string what, std::string who, std::string brief, int row) {
   app.undo.tracker.step_name = std::move(what);
   app.undo.tracker.step_who = std::move(who);
   app.undo.tracker.step_brief = std::move(brief);
+  app.undo.tracker.step_row = row;
 }
 
 void record_roster_copy(App& app, int target_class) {
@@ -173,7 +176,7 @@ void record_roster_copy(App& app, int target_class) {
   step.roster_copy = true;
   step.place = app.undo.tracker.last_grid_place;
   step.keep({}, text_of_named_step(ROSTER_COPY_NAME + std::to_string(target_class), "",
-                                   ROSTER_COPY_BRIEF));
+                                   ROSTER_COPY_BRIEF, 0));
   history::write_history(app, history_lines(app, step.text(), "", false));
   Step in_target = step;
   push_step(app, app.storage.current_class, std::move(step));

@@ -26,11 +26,13 @@ void close_step(App& app);
 // step is open.
 bool drop_open_step(App& app);
 
-// A command names the step it makes ("sorted by name"), and the step is
-// then one history line; who is the student it concerns, if one; brief is
-// what the message line says of it (the name in capitals when empty).
-// Without a change, the name is dropped at the end of the key.
-void name_step(App& app, std::string what, std::string who = {}, std::string brief = {});
+// A command names the step it makes ("sorted by name"), and the step's
+// history lines then begin with one of that name; who is the student it
+// concerns, if one, and row that student's row; brief is what the message
+// line says of it (the name in capitals when empty). Without a change, the
+// name is dropped at the end of the key.
+void name_step(App& app, std::string what, std::string who = {}, std::string brief = {},
+               int row = 0);
 // A command that changes the state where the keys stay (a key at the grid)
 // makes a step of its own: close_step before it, then this after it, which
 // closes what it changed as one step at once.

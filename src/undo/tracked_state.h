@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screen/shortened_text.h"
+#include "undo/student_rows.h"
 #include "undo/undo_state.h"
 
 struct App;
@@ -23,6 +24,7 @@ struct Change {
   // be shortened to fit, the label and the arrow stay whole.
   std::vector<screen::TextPart> brief;
   std::optional<Place> place;  // the field on the grid, when it has one
+  std::uint8_t row = 0;        // the student's row (1..48) at the change, 0 for no student
   bool operator==(const Change& other) const {
     return who == other.who && what == other.what && old_value == other.old_value &&
            new_value == other.new_value;
@@ -83,6 +85,16 @@ std::vector<Change> describe_changes(const std::vector<std::uint8_t>& before,
 // The record's fields (record_fields.cpp).
 void describe_record(const PartImages& images, std::span<const ByteRange> changed,
                      std::vector<Change>& out);
+// Every change between two records of the current class, the students'
+// sources as given or, with nullptr, found.
+void describe_class_change(const storage::ClassRecord& before, const storage::ClassRecord& after,
+                           const StudentSources* known, std::vector<Change>& out);
+// The students' changes between two records over the candidate rows: who
+// left, moved or came (as the sources given, or as found by their rows'
+// contents when none are), then the changed fields of each row.
+void describe_student_rows(const storage::ClassRecord& before, const storage::ClassRecord& after,
+                           const StudentRows& candidates, const StudentSources* known,
+                           std::vector<Change>& out);
 // The class directory, the disk equivalents and the averaging settings
 // (setting_fields.cpp).
 void describe_directory(const PartImages& images, std::span<const ByteRange> changed,

@@ -43,6 +43,7 @@ struct Tracker {
   std::string step_name;  // set by a command that names its step
   std::string step_who;
   std::string step_brief;
+  int step_row = 0;
 };
 
 struct UndoState {

@@ -7,6 +7,7 @@
 #include "screen/screen_services.h"
 #include "shell/quit_dialogue.h"
 #include "storage/class_files.h"
+#include "undo/class_change_history.h"
 #include "undo/step_recorder.h"
 #include "utilities/class_list.h"
 #include "utilities/student_move.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr ListPrompt EXPORT_PROMPT = {35, " CHOOSE CLASS TO EXPORT NAMES AND CODES "};
 constexpr const char* TRANSFER_QUESTION = "CLASS NOT EMPTY, TRANSFER NAMES?(Y/N)";
 constexpr const char* WRITING_ROSTER = "Writing roster";
+constexpr const char* ROSTER_FROM = "copied the roster of class ";
 
 void keep_roster(App& app) {
   std::memcpy(app.utilities.roster_names, app.storage.record.names,
@@ -64,6 +66,16 @@ void copy_roster_handler(App& app, KeyCode key) {
   // (a longer file keeps its tail); on failure the file stays as it was.
   const storage::DataDirectory::WriteResult written =
       storage::save_data_file(app, storage::journal_file_of_class(target), &app.storage.record);
+  if (written == storage::DataDirectory::WriteResult::ok) {
+    // The target's own lines: its students' new names and codes.
+    undo::ClassChange change;
+    change.class_number = target;
+    change.class_name = app.storage.directory.entry(target);
+    change.before = &app.storage.loaded_record;
+    change.after = &app.storage.record;
+    change.what = ROSTER_FROM + std::to_string(home);
+    undo::record_class_change(app, change);
+  }
   const bool home_loaded = storage::load_class(app, home);
   return_to_class_list(app);
   show_list_prompt(app, EXPORT_PROMPT);

@@ -70,7 +70,7 @@ void name_deletion(App& app, int student) {
   undo::name_step(app,
                   "deleted student " + name + " with " + std::to_string(grades) +
                       (grades == 1 ? " grade" : " grades"),
-                  name, "DELETED " + name);
+                  name, "DELETED " + name, student);
 }
 
 }  // namespace
