@@ -23,6 +23,43 @@
 
 namespace fuzzing {
 
+// A copy of a file's bytes when opened, read at any place.
+class MemoryReadFile : public storage::DataDirectory::ReadFile {
+ public:
+  explicit MemoryReadFile(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  std::uint64_t size() const override { return bytes_.size(); }
+  long read_at(std::uint64_t offset, void* buffer, std::size_t size) override {
+    if (offset >= bytes_.size()) return 0;
+    const std::size_t n = std::min<std::size_t>(size, bytes_.size() - offset);
+    std::memcpy(buffer, bytes_.data() + offset, n);
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+// A new content that replaces the file's at commit.
+class MemoryReplacement : public storage::DataDirectory::Replacement {
+ public:
+  MemoryReplacement(std::map<std::string, std::vector<std::uint8_t>>& files, std::string name)
+      : files_(files), name_(std::move(name)) {}
+  bool write_at(std::uint64_t offset, const void* data, std::size_t size) override {
+    if (bytes_.size() < offset + size) bytes_.resize(offset + size);
+    std::memcpy(bytes_.data() + offset, data, size);
+    return true;
+  }
+  bool commit() override {
+    files_[name_] = bytes_;
+    return true;
+  }
+
+ private:
+  std::map<std::string, std::vector<std::uint8_t>>& files_;
+  std::string name_;
+  std::vector<std::uint8_t> bytes_;
+};
+
 // The data files held in memory, so that each input costs no file system.
 class MemoryDataDirectory : public storage::DataDirectory {
  public:
@@ -80,6 +117,15 @@ class MemoryDataDirectory : public storage::DataDirectory {
     return true;
   }
   std::unique_ptr<AppendFile> open_append(const std::string&, LogKind) override { return nullptr; }
+  std::unique_ptr<ReadFile> open_read(const std::string& name) override {
+    const auto found = files.find(name);
+    if (found == files.end()) return nullptr;
+    return std::make_unique<MemoryReadFile>(found->second);
+  }
+  std::unique_ptr<Replacement> replace_in_pieces(const std::string& name) override {
+    if (read_only.count(name) != 0) return nullptr;
+    return std::make_unique<MemoryReplacement>(files, name);
+  }
   LockAttempt lock(const std::string&) override { return {std::make_unique<Lock>(), 0, 0}; }
   int link(const std::string&, const std::string&) override { return ENOTSUP; }
   int free_space(const std::string&, FreeSpace&) override { return ENOTSUP; }

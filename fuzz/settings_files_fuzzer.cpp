@@ -1,16 +1,20 @@
 // libFuzzer target: arbitrary bytes as the history file or as a class's
 // grading options file, read by everything that reads them. The history:
-// every line split, the lines of a student and of a grade, and Ctrl-R's
-// window paged both ways on a class whose student bears the name of a line
-// of the file. The options: read, and when they can be used, written and
-// read back unchanged; then loaded with the class, shown in Ctrl-O's
-// window, changed by a withdrawal and a curve and used for the averages. Anything but a clean run
-// is a fault: a crash, a sanitizer report, a cursor off the screen, options that change on the way
-// through their file.
+// every line split, the lines of a student and of a grade found through
+// the index beside it (damaged, or written anew) exactly as by reading the
+// whole history, and Ctrl-R's window paged both ways on a class whose
+// student bears the name of a line of the file. The options: read, and when
+// they can be used, written and read back unchanged; then loaded with the
+// class, shown in Ctrl-O's window, changed by a withdrawal and a curve and
+// used for the averages. Anything but a clean run is a fault: a crash, a
+// sanitizer report, a cursor off the screen, options that change on the
+// way through their file.
 //
 // Input: byte 0 what the bytes are (bit 0 clear: the history, set: the
-// options file), byte 1 the assignment of the Ctrl-R cell (modulo 49; 0 is
-// the student's name), then the file.
+// options file; bit 1: the history's index is written before the lookups),
+// byte 1 the assignment of the Ctrl-R cell (modulo 49; 0 is the student's
+// name), bytes 2 and 3 how many of the bytes after them are the history
+// (little-endian; the rest are its index), then the files.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -25,8 +29,10 @@
 #include "averaging/current_class_averages.h"
 #include "fuzz_files.h"
 #include "grid/grid_navigation.h"
-#include "history/history_filter.h"
+#include "history/history_index.h"
 #include "history/history_line.h"
+#include "history/history_lookup.h"
+#include "history/history_reader.h"
 #include "history/history_text.h"
 #include "screen/screen_services.h"
 #include "shell/handler_stack.h"
@@ -78,9 +84,20 @@ void press(App& app, std::initializer_list<KeyCode> keys) {
   }
 }
 
+// The lines of the history, whole, as every reader splits them.
+std::vector<std::string> lines_of(fuzzing::MemoryDataDirectory& files) {
+  std::vector<std::string> lines;
+  if (const auto file = files.open_read(history::HISTORY_FILE)) {
+    history::read_lines(
+        *file, 0, file->size(),
+        [&](std::uint64_t, std::string_view line) { lines.emplace_back(line); }, true);
+  }
+  return lines;
+}
+
 // The name of a student that some line of the history speaks of.
-std::string name_in(std::string_view text) {
-  for (const std::string_view line : history::matching_lines(text, history::Filter{})) {
+std::string name_in(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
     const std::optional<history::EntryView> entry = history::split_line(line);
     if (entry && !entry->who.empty()) {
       return history::cp437_of_utf8(entry->who)
@@ -90,13 +107,43 @@ std::string name_in(std::string_view text) {
   return {};
 }
 
-void read_history(fuzzing::MemoryDataDirectory& files, std::string_view text, int assignment) {
-  for (const std::string_view line : history::matching_lines(text, history::Filter{})) {
+// What the lookups find through the index the files hold (or write) must be
+// what a reading of the whole history finds.
+void look_up_through_the_index(fuzzing::MemoryDataDirectory& files, const std::string& name,
+                               int assignment, bool write_first) {
+  fuzzing::MemoryDataDirectory whole;
+  whole.files[history::HISTORY_FILE] = files.files[history::HISTORY_FILE];
+  whole.read_only.insert(history::INDEX_FILE);
+  if (write_first) {
+    const auto file = files.open_read(history::HISTORY_FILE);
+    const std::optional<history::HistoryIndex> base = history::HistoryIndex::open(files, *file);
+    if (!history::write_index(files, *file, base ? &*base : nullptr) ||
+        !history::HistoryIndex::open(files, *file)) {
+      std::abort();  // the memory files never fail a write
+    }
+  }
+  const history::StudentQuery queries[] = {
+      {CLASS, 1, name, assignment},
+      {CLASS, 1, name, 0},
+      {0, 0, name, 0},
+  };
+  for (const history::StudentQuery& query : queries) {
+    if (history::find_student_lines(files, query) != history::find_student_lines(whole, query)) {
+      std::abort();
+    }
+  }
+}
+
+void read_history(fuzzing::MemoryDataDirectory& files, int assignment, bool write_index) {
+  const std::vector<std::string> lines = lines_of(files);
+  for (const std::string& line : lines) {
     if (const std::optional<history::EntryView> entry = history::split_line(line)) {
       history::class_of(entry->class_field);
     }
   }
-  Session session(files, name_in(text));
+  const std::string name = name_in(lines);
+  look_up_through_the_index(files, history::utf8_of_cp437(name), assignment, write_index);
+  Session session(files, name);
   App& app = *session.app;
   for (const int cell : {0, assignment}) {
     app.grid.current_student = 1;
@@ -125,10 +172,12 @@ void read_options(fuzzing::MemoryDataDirectory& files) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  constexpr std::size_t HEADER = 2;
+  constexpr std::size_t HEADER = 4;
   if (size < HEADER) return 0;
   const bool options = (data[0] & 1) != 0;
+  const bool write_index = (data[0] & 2) != 0;
   const int assignment = data[1] % 49;
+  const std::size_t history_size = std::min<std::size_t>(data[2] | data[3] << 8, size - HEADER);
   const std::string bytes(data + HEADER, data + size);
   fuzzing::MemoryDataDirectory files;
   try {
@@ -136,8 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       files.write_whole(storage::options_file_name(CLASS), bytes.data(), bytes.size());
       read_options(files);
     } else {
-      files.write_whole(history::HISTORY_FILE, bytes.data(), bytes.size());
-      read_history(files, bytes, assignment);
+      files.write_whole(history::HISTORY_FILE, bytes.data(), history_size);
+      files.write_whole(history::INDEX_FILE, bytes.data() + history_size,
+                        bytes.size() - history_size);
+      read_history(files, assignment, write_index);
     }
   } catch (const screen::InputClosed&) {
     // A screen asked for a key: the rest of this input is not reached.

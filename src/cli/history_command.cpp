@@ -1,7 +1,8 @@
 #include "cli/history_command.h"
 
 #include "cli/command_call.h"
-#include "history/history_file.h"
+#include "history/history_lookup.h"
+#include "history/history_reader.h"
 #include "platform/posix_data_directory.h"
 #include "platform/printable_text.h"
 
@@ -10,14 +11,28 @@ namespace cli {
 int run_history(const std::string& dir, const history::Filter& filter, bool raw,
                 std::ostream& out) {
   platform::PosixDataDirectory data(dir);
-  const std::string text = history::read_history(data);
-  for (const std::string_view line : history::matching_lines(text, filter)) {
+  const auto print = [&](std::string_view line) {
+    const std::optional<history::EntryView> entry = history::split_line(line);
+    if (!entry || !history::in_class_and_days(*entry, filter)) return;
     if (raw) {
       out << line;
     } else {
       out << platform::terminal_safe(line);
     }
     out.put('\n');
+  };
+  if (!filter.student.empty()) {
+    history::StudentQuery query;
+    query.class_number = filter.class_number;
+    query.name = filter.student;
+    for (const std::string& line : history::find_student_lines(data, query)) print(line);
+    return 0;
+  }
+  const std::unique_ptr<storage::DataDirectory::ReadFile> file =
+      data.open_read(history::HISTORY_FILE);
+  if (file != nullptr) {
+    history::read_lines(
+        *file, 0, file->size(), [&](std::uint64_t, std::string_view line) { print(line); }, true);
   }
   return 0;
 }

@@ -6,18 +6,6 @@
 
 namespace history {
 
-std::string read_history(storage::DataDirectory& data) {
-  std::string text;
-  if (data.read_whole(HISTORY_FILE, text, storage::DataDirectory::NO_LIMIT).status !=
-      storage::DataDirectory::ReadStatus::ok)
-    return {};
-  // No line holds a zero byte: they are room reserved for appends that a
-  // run did not give back (it ended first), or a page a power cut kept
-  // from the disk.
-  if (text.find('\0') != std::string::npos) std::erase(text, '\0');
-  return text;
-}
-
 bool append_history(storage::DataDirectory& data, std::string_view lines) {
   return data.append(HISTORY_FILE, lines.data(), lines.size());
 }

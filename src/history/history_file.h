@@ -12,8 +12,6 @@ namespace history {
 // Shown once per run, the first time a line could not be added.
 inline constexpr const char* HISTORY_NOT_WRITTEN = "HISTORY NOT WRITTEN, EDITS ARE KEPT";
 
-// The whole history file; empty when there is none or it cannot be read.
-std::string read_history(storage::DataDirectory& data);
 // Add lines (each with its line end) at the end of the history file.
 bool append_history(storage::DataDirectory& data, std::string_view lines);
 

@@ -99,6 +99,18 @@ std::string_view cause_of(std::string_view what) {
   return {};
 }
 
+int assignment_of(std::string_view what) {
+  what.remove_prefix(cause_of(what).size());
+  if (!what.starts_with('#')) return 0;
+  int number = 0;
+  std::size_t i = 1;
+  for (; i < what.size() && what[i] >= '0' && what[i] <= '9' && i < 4; ++i) {
+    number = number * 10 + (what[i] - '0');
+  }
+  if (i == 1 || (i < what.size() && what[i] != ' ')) return 0;
+  return number;
+}
+
 int class_of(std::string_view class_field) {
   if (!class_field.starts_with(CLASS_WORD)) return 0;
   class_field.remove_prefix(CLASS_WORD.size());

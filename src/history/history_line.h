@@ -56,6 +56,8 @@ inline constexpr std::string_view RESTORED_PREFIX = "restored ";
 inline constexpr std::string_view DISCARDED_PREFIX = "discarded ";
 // The word among those that begins `what`, or empty.
 std::string_view cause_of(std::string_view what);
+// The assignment of a grade's "what" ("#5 QUIZ", "undo #5 QUIZ"), 0 for any other.
+int assignment_of(std::string_view what);
 
 // The "what" of a line that moves a student to another row; its change is
 // "5 -> 2", "none -> 5" (a student who comes into row 5, new or back) or

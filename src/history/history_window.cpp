@@ -7,7 +7,7 @@
 #include "grid/grid_layout.h"
 #include "grid/grid_navigation.h"
 #include "history/history_file.h"
-#include "history/history_filter.h"
+#include "history/history_lookup.h"
 #include "history/history_text.h"
 #include "screen/screen_services.h"
 #include "screen/shortened_text.h"
@@ -37,6 +37,7 @@ constexpr std::size_t TEXT_WIDTH = 50;
 constexpr std::size_t MINUTES = 16;  // "2026-12-22 14:05" of the line's time
 constexpr const char* FOOTER = "PGUP/PGDN: MORE   ESC: CLOSE";
 constexpr std::string_view ARROW = " -> ";
+constexpr const char* ROW_SUBJECT = "ROW ";
 
 std::string name_of(const App& app, int student) {
   const std::string name =
@@ -71,17 +72,17 @@ std::string window_line(const EntryView& entry, bool with_what) {
   return screen::fit_parts(parts, TEXT_WIDTH);
 }
 
-void fill_window(App& app, const Filter& filter, bool with_what, std::string subject) {
+void fill_window(App& app, const StudentQuery& query, std::string subject) {
   HistoryWindowState& window = app.undo.window;
   window.subject = subject.substr(0, TEXT_WIDTH);
   window.lines.clear();
   window.first_line = 0;
-  if (filter.student.empty()) return;
-  const std::string text = read_history(app.data);
-  const std::vector<std::string_view> found = matching_lines(text, filter);
+  const std::vector<std::string> found = find_student_lines(app.data, query);
   window.lines.reserve(found.size());
   for (auto it = found.rbegin(); it != found.rend(); ++it) {
-    window.lines.push_back(window_line(*split_line(*it), with_what));
+    if (const std::optional<EntryView> entry = split_line(*it)) {
+      window.lines.push_back(window_line(*entry, query.assignment == 0));
+    }
   }
 }
 
@@ -100,18 +101,20 @@ std::optional<KeyCode> history_key(App& app, KeyCode key) {
   // The step being typed is in the file before the file is read.
   undo::close_step(app);
   const std::string name = name_of(app, student);
-  Filter filter;
-  filter.class_number = app.storage.current_class;
-  filter.student = utf8_of_cp437(name);
-  filter.assignment = assignment;
-  std::string subject = name;
+  StudentQuery query;
+  query.class_number = app.storage.current_class;
+  query.row = student;
+  query.name = utf8_of_cp437(name);
+  query.assignment = assignment;
+  // A row without a name is told by its number.
+  std::string subject = name.empty() ? ROW_SUBJECT + std::to_string(student) : name;
   if (assignment != 0) {
     const std::string title = undo::slot_text(app.storage.record.headers[assignment].title,
                                               sizeof app.storage.record.headers[0].title);
     subject += "  #" + std::to_string(assignment);
     if (title != "blank") subject += " " + title;
   }
-  fill_window(app, filter, assignment == 0, subject);
+  fill_window(app, query, subject);
   shell::push_handler_pair(app, history_window_handler, history_window_opener);
   return key;
 }

@@ -33,6 +33,8 @@ class PosixDataDirectory : public storage::DataDirectory {
   int sync_folder(const std::string& name) override;
   bool append(const std::string& name, const void* data, std::size_t size) override;
   std::unique_ptr<AppendFile> open_append(const std::string& name, LogKind kind) override;
+  std::unique_ptr<ReadFile> open_read(const std::string& name) override;
+  std::unique_ptr<Replacement> replace_in_pieces(const std::string& name) override;
   LockAttempt lock(const std::string& name) override;
   int link(const std::string& existing, const std::string& new_name) override;
   int free_space(const std::string& name, FreeSpace& space) override;
@@ -83,6 +85,8 @@ class PosixDataDirectory : public storage::DataDirectory {
  private:
   class AppendHandle;
   class LockHandle;
+  class ReadHandle;
+  class ReplacementHandle;
 
   std::string path_of(const std::string& name) const;
   int open_regular(const std::string& path, int flags);

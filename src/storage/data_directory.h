@@ -131,6 +131,34 @@ class DataDirectory {
   // reserved room (see LogKind).
   virtual std::unique_ptr<AppendFile> open_append(const std::string& name, LogKind kind) = 0;
 
+  // A regular file read at any place, for a reader that takes only the
+  // parts it needs of a large file.
+  class ReadFile {
+   public:
+    virtual ~ReadFile() = default;
+    // Its size when it was opened.
+    virtual std::uint64_t size() const = 0;
+    // Up to size bytes from offset into buffer: how many were read (fewer
+    // only at the end), or -1 on a failure.
+    virtual long read_at(std::uint64_t offset, void* buffer, std::size_t size) = 0;
+  };
+  // nullptr when the name is missing, not a regular file or unreadable.
+  virtual std::unique_ptr<ReadFile> open_read(const std::string& name) = 0;
+
+  // The new content of a file written piece by piece, in any order, to a
+  // temporary file beside it, and put in its place whole by commit (flushed,
+  // renamed over it, the folder flushed); without commit the file stays as
+  // it was. A new file is its owner's only (0600).
+  class Replacement {
+   public:
+    virtual ~Replacement() = default;
+    virtual bool write_at(std::uint64_t offset, const void* data, std::size_t size) = 0;
+    virtual bool commit() = 0;
+  };
+  // nullptr when the temporary file cannot be made, or while another
+  // replacement of the same name is being written (by any process).
+  virtual std::unique_ptr<Replacement> replace_in_pieces(const std::string& name) = 0;
+
   // An exclusive lock on the folder, held until the Lock is destroyed (or
   // the process ends, however it ends).
   class Lock {

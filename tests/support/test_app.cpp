@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "grid/grid_navigation.h"
-#include "history/history_file.h"
+#include "history/history_line.h"
 #include "platform/cp437.h"
 #include "shell/handler_stack.h"
 #include "shell/key_reader.h"
@@ -409,7 +409,10 @@ std::string TestApp::screen_picture() const {
 }
 
 std::string TestApp::history() {
-  return history::read_history(data);
+  // Without the room reserved for appends at the end.
+  std::string text = file(history::HISTORY_FILE);
+  std::erase(text, '\0');
+  return text;
 }
 
 std::string TestApp::file(const std::string& name) const {
