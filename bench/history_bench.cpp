@@ -1,5 +1,7 @@
 // A year of a teacher's work in the history file (60,000 changes, about
-// 10 MB): the Ctrl-R window of one grade and `korva history --student`.
+// 10 MB): the Ctrl-R window of one grade and `korva history --student`, in
+// this process (the first lookup writes the history's index; the figures
+// that count are bench/history_lookup.py's, of fresh processes).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,7 +29,8 @@ std::string year_of_history() {
     entry.class_number = i % 20 + 1;
     entry.class_name = "Biology period " + std::to_string(entry.class_number) +
                        ", room 204B, north wing, 2nd floor";
-    entry.who = "Student " + std::to_string(i / 20 % 48 + 1) + ", Patricia";
+    entry.row = i / 20 % 48 + 1;
+    entry.who = "Student " + std::to_string(entry.row) + ", Patricia";
     const int a = i / 960 % 64 + 1;
     entry.what = "#" + std::to_string(a) + " Chapter " + std::to_string(a) +
                  " quiz, lab report and field notes, graded week " + std::to_string(a % 36 + 1);

@@ -3,8 +3,9 @@
 # benchmarks, runs every benchmark of bench/ (medians of 5 repetitions),
 # measures with the real program under a pseudo-terminal the start-up, the
 # CPU and bytes per typed grade cell against the bare ncurses floor, the
-# start-up and snapshots over 20 full classes and the peak memory, and
-# prints one table with each figure beside its target.
+# start-up and snapshots over 20 full classes, the peak memory and the
+# history lookups over 10 and 100 MB, and prints one table with each figure
+# beside its target.
 # Usage: bench/run_all.sh [build-directory]; KORVA_JOBS=n caps the build's
 # parallel jobs (default: one per processor).
 set -euo pipefail
@@ -27,6 +28,8 @@ python3 "$here/wire_bytes.py" "$build/korva" 3 >"$out/wire.txt"
 python3 "$here/typing_cells.py" "$build/korva" "$build/korva_typing_floor" \
   "$build/korva_full_classes" 15 400 >"$out/typing.txt"
 python3 "$here/full_disk.py" "$build/korva" "$build/korva_full_classes" 30 10000 >"$out/full_disk.txt"
+python3 "$here/history_lookup.py" "$build/korva" "$build/korva_full_classes" 15 10 100 \
+  >"$out/history.txt"
 
 python3 - "$out" <<'EOF'
 import json
@@ -57,8 +60,9 @@ TARGETS = {
     "BM_PrintLowGradesAllClasses/650": ("report 8, low grades below 65 %, 20 full classes", 50000),
     "BM_PrintLowGradesAllClasses/700": ("report 8, low grades below 70 %, 20 full classes", 50000),
     "BM_PrintAllReportCards": ("report 10, all report cards, 20 full classes", 50000),
-    "BM_HistoryWindowOfOneGrade": ("Ctrl-R on a grade, 10 MB history", 50000),
-    "BM_HistoryCommandForOneStudent": ("korva history --student, 10 MB history", 50000),
+    "BM_HistoryWindowOfOneGrade": ("Ctrl-R on a grade, 10 MB history, in process", None),
+    "BM_HistoryCommandForOneStudent": ("korva history --student, 10 MB history, in process",
+                                       None),
     "BM_RecoverTenThousandEntryJournal": ("recovery of a 10,000-entry journal", 50000),
 }
 # Per-key figures the journal benchmarks count themselves: (what, target).
@@ -149,6 +153,25 @@ within("ten snapshots, one class changed each, to one snapshot", snap_ratio, 2)
 full_kb = int(re.search(r"undo steps: (\d+) kB", disk).group(1))
 rows.append(("peak memory, 20 full classes, 10,000 undo steps", "%.2f MiB" % (full_kb / 1024),
              "< 4.00 MiB", "ok" if full_kb < 4096 else "OVER"))
+
+history = open(out + "/history.txt").read()
+for megabytes, ctrl_r_target in ((10, 5), (100, 10)):
+    ms, floor, kb = (float(x) for x in re.search(
+        r"Ctrl-R, %d MB: key to window ([0-9.]+) ms, floor ([0-9.]+) ms.*?peak memory (\d+) kB"
+        % megabytes, history).groups())
+    rows.append(("Ctrl-R on a grade, %d MB history: key to window (floor)" % megabytes,
+                 "%.2f (%.2f) ms" % (ms, floor), "< %.2f ms" % ctrl_r_target,
+                 "ok" if ms < ctrl_r_target else "OVER"))
+    rows.append(("  its peak resident memory", "%.2f MiB" % (kb / 1024), "< 4.00 MiB",
+                 "ok" if kb < 4096 else "OVER"))
+    if megabytes == 100:
+        ms, floor, kb = (float(x) for x in re.search(
+            r"--student, 100 MB: ([0-9.]+) ms, floor ([0-9.]+) ms.*?peak memory (\d+) kB",
+            history).groups())
+        rows.append(("korva history --student, 100 MB history, whole process (floor)",
+                     "%.2f (%.2f) ms" % (ms, floor), "< 10.00 ms", "ok" if ms < 10 else "OVER"))
+        rows.append(("  its peak resident memory", "%.2f MiB" % (kb / 1024), "< 4.00 MiB",
+                     "ok" if kb < 4096 else "OVER"))
 
 width = max(len(r[0]) for r in rows)
 print("%-*s  %12s  %12s" % (width, "figure (median)", "measured", "target"))

@@ -90,7 +90,7 @@ std::vector<std::string> lines_of(fuzzing::MemoryDataDirectory& files) {
   if (const auto file = files.open_read(history::HISTORY_FILE)) {
     history::read_lines(
         *file, 0, file->size(),
-        [&](std::uint64_t, std::string_view line) { lines.emplace_back(line); }, true);
+        [&](const history::LinePlace&, std::string_view line) { lines.emplace_back(line); }, true);
   }
   return lines;
 }

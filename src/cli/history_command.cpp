@@ -32,7 +32,8 @@ int run_history(const std::string& dir, const history::Filter& filter, bool raw,
       data.open_read(history::HISTORY_FILE);
   if (file != nullptr) {
     history::read_lines(
-        *file, 0, file->size(), [&](std::uint64_t, std::string_view line) { print(line); }, true);
+        *file, 0, file->size(),
+        [&](const history::LinePlace&, std::string_view line) { print(line); }, true);
   }
   return 0;
 }

@@ -27,7 +27,10 @@ constexpr std::size_t FINGERPRINT = 4096;
 // More than a teacher's history holds: a larger count is damage.
 constexpr std::uint32_t MAX_SUBJECTS = 1u << 20;
 constexpr std::uint32_t MAX_NAMES = 1u << 22;
-constexpr std::uint64_t OFFSET_MASK = (std::uint64_t{1} << 56) - 1;
+constexpr int OFFSET_BITS = 40;
+constexpr int LENGTH_BITS = 16;
+constexpr std::uint64_t MAX_OFFSET = (std::uint64_t{1} << OFFSET_BITS) - 1;
+constexpr std::uint32_t MAX_LENGTH = (1u << LENGTH_BITS) - 1;
 // Lines waiting to be written in their places while the index is written.
 constexpr std::size_t PENDING_LINES = std::size_t{32} << 10;
 
@@ -68,7 +71,14 @@ std::size_t lines_offset_of(std::uint32_t subjects, std::uint32_t names) {
 }
 
 std::uint64_t encoded(const IndexedLine& line) {
-  return line.offset | std::uint64_t(line.assignment) << 56;
+  const std::uint64_t length = line.place.length <= MAX_LENGTH ? line.place.length : 0;
+  return line.place.offset | length << OFFSET_BITS |
+         std::uint64_t(line.assignment) << (OFFSET_BITS + LENGTH_BITS);
+}
+
+IndexedLine decoded(std::uint64_t value) {
+  return {{value & MAX_OFFSET, static_cast<std::uint32_t>(value >> OFFSET_BITS & MAX_LENGTH)},
+          static_cast<int>(value >> (OFFSET_BITS + LENGTH_BITS))};
 }
 
 }  // namespace
@@ -172,13 +182,13 @@ bool HistoryIndex::lines_of(std::uint32_t subject, std::vector<IndexedLine>& out
   }
   std::uint64_t previous = 0;
   for (std::size_t i = 0; i < bytes.size(); i += LINE_SIZE) {
-    const std::uint64_t value = get64(bytes.data() + i);
-    const IndexedLine line{value & OFFSET_MASK, static_cast<int>(value >> 56)};
-    if (line.offset >= covered_ || line.assignment > storage::MAX_ASSIGNMENTS ||
-        (i > 0 && line.offset <= previous)) {
+    const IndexedLine line = decoded(get64(bytes.data() + i));
+    const std::uint64_t offset = line.place.offset;
+    if (offset + line.place.length >= covered_ || line.assignment > storage::MAX_ASSIGNMENTS ||
+        (i > 0 && offset <= previous)) {
       return false;
     }
-    previous = line.offset;
+    previous = offset;
     out.push_back(line);
   }
   return true;
@@ -258,13 +268,13 @@ Written write_from(storage::DataDirectory& data, storage::DataDirectory::ReadFil
   // First the lines are counted, to give each subject its place.
   std::vector<std::uint64_t> counts;
   StudentTrail counting = trail_from(base);
-  const auto count = [&](std::uint32_t s, std::uint64_t, int) {
+  const auto count = [&](std::uint32_t s, const LinePlace&, int) {
     if (counts.size() <= s) counts.resize(std::size_t{s} + 1);
     ++counts[s];
   };
   const std::optional<std::uint64_t> end = read_lines(
       history, start, history.size(),
-      [&](std::uint64_t offset, std::string_view line) { counting.take(offset, line, count); });
+      [&](const LinePlace& place, std::string_view line) { counting.take(place, line, count); });
   if (!end) return Written::failed;
   // A group of moves the file does not hold whole yet is left to the
   // lines after the index: it takes effect only once it is whole.
@@ -298,12 +308,12 @@ Written write_from(storage::DataDirectory& data, storage::DataDirectory::ReadFil
     }
   }
   const std::optional<std::uint64_t> again =
-      read_lines(history, start, covered, [&](std::uint64_t offset, std::string_view line) {
-        trail.take(offset, line, [&](std::uint32_t s, std::uint64_t at, int assignment) {
+      read_lines(history, start, covered, [&](const LinePlace& place, std::string_view line) {
+        trail.take(place, line, [&](std::uint32_t s, const LinePlace& at, int assignment) {
           writer.add(s, {at, assignment});
         });
       });
-  trail.finish([&](std::uint32_t s, std::uint64_t at, int assignment) {
+  trail.finish([&](std::uint32_t s, const LinePlace& at, int assignment) {
     writer.add(s, {at, assignment});
   });
   if (!again || trail.subjects().size() != counting.subjects().size() ||

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "history/history_reader.h"
 #include "history/student_trail.h"
 #include "storage/data_directory.h"
 
@@ -21,14 +22,14 @@
 // subjects, names and lines), the trail's state (per class the subject of
 // each row, and the students who left), per subject 24 bytes (class, kept
 // by name, its names, its first line and how many, their CRC-32C), the
-// names of 20 bytes each, then 8 bytes per line (the offset, and the
-// assignment in the top byte).
+// names of 20 bytes each, then 8 bytes per line (from the lowest bits: the
+// offset in 40 bits, the length in 16, 0 when longer, the assignment in 8).
 namespace history {
 
 inline constexpr const char* INDEX_FILE = "history.index";
 
 struct IndexedLine {
-  std::uint64_t offset = 0;
+  LinePlace place;
   int assignment = 0;
 };
 
@@ -45,6 +46,9 @@ class HistoryIndex {
   const TrailState& state() const { return *state_; }
   // Index 0 is no subject.
   const std::vector<Subject>& subjects() const { return subjects_; }
+  // The subjects, given up to a trail that goes on from the index (a
+  // lookup keeps one copy of them); the lines stay to be read.
+  std::vector<Subject> give_up_subjects() { return std::move(subjects_); }
   std::uint64_t line_count(std::uint32_t subject) const;
   // Adds a subject's lines, oldest first; false when they are damaged.
   bool lines_of(std::uint32_t subject, std::vector<IndexedLine>& out) const;

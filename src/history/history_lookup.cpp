@@ -13,8 +13,8 @@ namespace history {
 
 namespace {
 
-// Lines after the index's end are read from the history itself, twice per
-// lookup; when more than this lie there, the index is written anew first.
+// Lines after the index's end are read from the history itself; when more
+// than this lie there, the index is written anew first.
 constexpr std::uint64_t TAIL_LIMIT = std::uint64_t{256} << 10;
 
 bool has_name(const Subject& subject, const std::string& key) {
@@ -48,47 +48,77 @@ std::set<std::uint32_t> wanted(const StudentTrail& trail, const StudentQuery& qu
   return found;
 }
 
-// The offsets of the query's lines, from the index (nullptr: none) and the
+// The places of the query's lines, from the index (nullptr: none) and the
 // history after it; nullopt when the index proved damaged.
-std::optional<std::vector<std::uint64_t>> offsets_of(storage::DataDirectory::ReadFile& history,
-                                                     const HistoryIndex* index,
-                                                     const StudentQuery& query) {
+std::optional<std::vector<LinePlace>> places_of(storage::DataDirectory::ReadFile& history,
+                                                HistoryIndex* index, const StudentQuery& query) {
   const std::uint64_t start = index != nullptr ? index->covered() : 0;
-  const auto trail_from_index = [&] {
-    return index != nullptr ? StudentTrail(index->state(), index->subjects()) : StudentTrail();
-  };
-  // The history after the index is read twice: to know who the query's
-  // students are at its end, then for their lines.
   const auto read_after_index = [&](StudentTrail& trail, const StudentTrail::Found& found) {
     read_lines(
         history, start, history.size(),
-        [&](std::uint64_t offset, std::string_view line) { trail.take(offset, line, found); },
+        [&](const LinePlace& place, std::string_view line) { trail.take(place, line, found); },
         true);
     trail.finish(found);
   };
-  const StudentTrail::Found nothing = [](std::uint32_t, std::uint64_t, int) {};
-  StudentTrail trail = trail_from_index();
-  read_after_index(trail, nothing);
+  // Who the query's students are is known at the history's end. A short
+  // history after the index is read once, keeping where every student's
+  // lines are; a long one (the index could not be written) twice, the
+  // second time for the query's students only.
+  struct Found {
+    std::uint32_t subject;
+    LinePlace place;
+    int assignment;
+  };
+  std::vector<Found> after_index;
+  const bool short_after_index = history.size() - start <= TAIL_LIMIT;
+  StudentTrail trail =
+      index != nullptr ? StudentTrail(index->state(), index->give_up_subjects()) : StudentTrail();
+  std::optional<StudentTrail> from_index;
+  if (!short_after_index) from_index = trail;
+  read_after_index(trail, [&](std::uint32_t s, const LinePlace& place, int assignment) {
+    if (short_after_index) after_index.push_back({s, place, assignment});
+  });
   const std::set<std::uint32_t> subjects = wanted(trail, query);
 
-  std::vector<std::uint64_t> offsets;
-  const StudentTrail::Found keep = [&](std::uint32_t s, std::uint64_t offset, int assignment) {
+  std::vector<LinePlace> places;
+  const StudentTrail::Found keep = [&](std::uint32_t s, const LinePlace& place, int assignment) {
     if (subjects.contains(s) && (query.assignment == 0 || assignment == query.assignment)) {
-      offsets.push_back(offset);
+      places.push_back(place);
     }
   };
   if (index != nullptr) {
     for (const std::uint32_t s : subjects) {
       std::vector<IndexedLine> lines;
       if (!index->lines_of(s, lines)) return std::nullopt;
-      for (const IndexedLine& line : lines) keep(s, line.offset, line.assignment);
+      for (const IndexedLine& line : lines) keep(s, line.place, line.assignment);
     }
   }
-  StudentTrail again = trail_from_index();
-  read_after_index(again, keep);
-  std::sort(offsets.begin(), offsets.end());
-  offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
-  return offsets;
+  if (short_after_index) {
+    for (const Found& found : after_index) keep(found.subject, found.place, found.assignment);
+  } else {
+    trail = std::move(*from_index);
+    read_after_index(trail, keep);
+  }
+  const auto earlier = [](const LinePlace& a, const LinePlace& b) { return a.offset < b.offset; };
+  std::sort(places.begin(), places.end(), earlier);
+  places.erase(std::unique(places.begin(), places.end()), places.end());
+  return places;
+}
+
+// The lines at the places; nullopt when there are no places (a damaged
+// index) or a line is not where it was found.
+std::optional<std::vector<std::string>> lines_at(
+    storage::DataDirectory::ReadFile& history,
+    const std::optional<std::vector<LinePlace>>& places) {
+  if (!places) return std::nullopt;
+  std::vector<std::string> lines;
+  lines.reserve(places->size());
+  for (const LinePlace& place : *places) {
+    std::optional<std::string> line = line_at(history, place);
+    if (!line) return std::nullopt;
+    lines.push_back(std::move(*line));
+  }
+  return lines;
 }
 
 }  // namespace
@@ -103,22 +133,17 @@ std::vector<std::string> find_student_lines(storage::DataDirectory& data,
       write_index(data, *history, index ? &*index : nullptr)) {
     index = HistoryIndex::open(data, *history);
   }
-  std::optional<std::vector<std::uint64_t>> offsets =
-      offsets_of(*history, index ? &*index : nullptr, query);
-  if (!offsets) {
+  // Lines that are not where the index says they are make it damaged too.
+  std::optional<std::vector<std::string>> lines =
+      lines_at(*history, places_of(*history, index ? &*index : nullptr, query));
+  if (!lines) {
     // Damaged: written anew, or else the history is read without it.
     index =
         write_index(data, *history, nullptr) ? HistoryIndex::open(data, *history) : std::nullopt;
-    if (index) offsets = offsets_of(*history, &*index, query);
-    if (!offsets) offsets = offsets_of(*history, nullptr, query);
+    if (index) lines = lines_at(*history, places_of(*history, &*index, query));
+    if (!lines) lines = lines_at(*history, places_of(*history, nullptr, query));
   }
-  std::vector<std::string> lines;
-  for (const std::uint64_t offset : *offsets) {
-    if (std::optional<std::string> line = line_at(*history, offset)) {
-      lines.push_back(std::move(*line));
-    }
-  }
-  return lines;
+  return lines ? std::move(*lines) : std::vector<std::string>{};
 }
 
 }  // namespace history

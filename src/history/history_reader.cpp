@@ -7,9 +7,14 @@ namespace history {
 
 namespace {
 
-constexpr std::size_t PIECE = std::size_t{64} << 10;
+constexpr std::size_t PIECE = std::size_t{16} << 10;
 // A line at a known place is read this much at a time: most are shorter.
 constexpr std::size_t LINE_PIECE = 512;
+
+LinePlace place_of(std::uint64_t start, std::uint64_t end) {
+  const std::uint64_t length = end - start;
+  return {start, length <= UINT32_MAX ? static_cast<std::uint32_t>(length) : 0};
+}
 
 void append_text(std::string& out, std::string_view bytes) {
   for (const char c : bytes) {
@@ -42,8 +47,9 @@ std::optional<std::uint64_t> read_lines(storage::DataDirectory::ReadFile& file, 
         too_long = text.size() > MAX_LINE;
       }
       if (newline == std::string_view::npos) break;
-      if (!too_long) line(line_start, text);
-      offset += newline + 1;
+      offset += newline;
+      if (!too_long) line(place_of(line_start, offset), text);
+      offset += 1;
       bytes.remove_prefix(newline + 1);
       line_start = offset;
       text.clear();
@@ -51,11 +57,28 @@ std::optional<std::uint64_t> read_lines(storage::DataDirectory::ReadFile& file, 
     }
     at += static_cast<std::uint64_t>(n);
   }
-  if (cut_short_too && !too_long && !text.empty()) line(line_start, text);
+  if (cut_short_too && !too_long && !text.empty()) line(place_of(line_start, at), text);
   return line_start;
 }
 
-std::optional<std::string> line_at(storage::DataDirectory::ReadFile& file, std::uint64_t offset) {
+std::optional<std::string> line_at(storage::DataDirectory::ReadFile& file, const LinePlace& place) {
+  const std::uint64_t offset = place.offset;
+  if (place.length != 0 && place.length <= MAX_LINE) {
+    // The line end before it and its own, read with it.
+    const std::uint64_t from = offset > 0 ? offset - 1 : 0;
+    const std::size_t size = static_cast<std::size_t>(offset - from) + place.length + 1;
+    std::vector<char> bytes(size);
+    const long n = file.read_at(from, bytes.data(), size);
+    const bool at_end = n == static_cast<long>(size) - 1 && offset + place.length == file.size();
+    if ((n != static_cast<long>(size) && !at_end) || (offset > 0 && bytes.front() != '\n') ||
+        (!at_end && bytes[size - 1] != '\n')) {
+      return std::nullopt;
+    }
+    std::string text;
+    append_text(text, {bytes.data() + (offset - from), place.length});
+    if (text.find('\n') != std::string::npos) return std::nullopt;
+    return text;
+  }
   if (offset > 0) {
     char before = 0;
     if (file.read_at(offset - 1, &before, 1) != 1 || before != '\n') return std::nullopt;

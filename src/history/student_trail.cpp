@@ -100,7 +100,7 @@ bool StudentTrail::conflicts(const Move& move) const {
   return false;
 }
 
-void StudentTrail::take(std::uint64_t offset, std::string_view text, const Found& found) {
+void StudentTrail::take(const LinePlace& place, std::string_view text, const Found& found) {
   const std::optional<EntryView> line = split_line(text);
   if (!line) return;
   const int class_number = class_of(line->class_field);
@@ -111,7 +111,7 @@ void StudentTrail::take(std::uint64_t offset, std::string_view text, const Found
     const std::optional<int> from = row_in(from_text);
     const std::optional<int> to = row_in(to_text);
     if (from && to && (*from != 0 || *to != 0)) {
-      Move move{offset, *from, *to,
+      Move move{place, *from, *to,
                 cause == UNDO_PREFIX || cause == REDO_PREFIX || cause == DISCARDED_PREFIX,
                 name_key(line->who)};
       GroupKey key{class_number, std::string(line->when), std::string(cause)};
@@ -133,14 +133,14 @@ void StudentTrail::take(std::uint64_t offset, std::string_view text, const Found
         if (value != BLANK) add_name(s, name_key(unquoted(value)));
       }
     }
-    found(s, offset, assignment_of(what));
+    found(s, place, assignment_of(what));
     return;
   }
   if (line->who.empty()) return;
   const std::string key = name_key(line->who);
   if (key.empty()) return;
   // A class field that names no class counts as none.
-  found(subject_by_name(valid_class(class_number) ? class_number : 0, key), offset,
+  found(subject_by_name(valid_class(class_number) ? class_number : 0, key), place,
         assignment_of(what));
 }
 
@@ -150,7 +150,7 @@ void StudentTrail::finish(const Found& found) {
 
 std::optional<std::uint64_t> StudentTrail::open_group() const {
   if (group_.empty()) return std::nullopt;
-  return group_.front().offset;
+  return group_.front().place.offset;
 }
 
 std::uint32_t StudentTrail::subject_in(int class_number, int row) const {
@@ -202,7 +202,7 @@ void StudentTrail::end_group(const Found& found) {
   }
   for (std::size_t i = 0; i < group_.size(); ++i) {
     add_name(subjects[i], group_[i].name_key);
-    found(subjects[i], group_[i].offset, 0);
+    found(subjects[i], group_[i].place, 0);
   }
   group_.clear();
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "history/history_reader.h"
 #include "storage/class_record.h"
 #include "storage/disk_files.h"
 
@@ -40,9 +41,9 @@ inline constexpr std::size_t MAX_REMOVED = storage::MAX_STUDENTS;
 
 class StudentTrail {
  public:
-  // Told of each line about a student: its subject, where the line begins,
+  // Told of each line about a student: its subject, where the line lies,
   // and the assignment of the grade it changed (0: no grade).
-  using Found = std::function<void(std::uint32_t subject, std::uint64_t offset, int assignment)>;
+  using Found = std::function<void(std::uint32_t subject, const LinePlace& line, int assignment)>;
 
   StudentTrail();
   // Going on from a state, with the subjects met before it (index 0 unused).
@@ -50,7 +51,7 @@ class StudentTrail {
 
   // The next line of the history. The lines of students changing rows are
   // told of once their group ends: at the next other line, or at finish.
-  void take(std::uint64_t offset, std::string_view line, const Found& found);
+  void take(const LinePlace& place, std::string_view line, const Found& found);
   void finish(const Found& found);
   // Where a group of lines of students changing rows that has not ended
   // begins, if one is open.
@@ -63,7 +64,7 @@ class StudentTrail {
 
  private:
   struct Move {
-    std::uint64_t offset = 0;
+    LinePlace place;
     int from = 0;             // 0: the student comes from no row
     int to = 0;               // 0: the student leaves the class
     bool taken_back = false;  // undone, redone or discarded: a student may come back
