@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "class_files_fixture.h"
 #include "cli/subcommands.h"
 #include "history/history_index.h"
 #include "history/history_line.h"
@@ -20,7 +21,12 @@
 
 using testing_support::FixedClock;
 using testing_support::Keys;
+using testing_support::new_class_record;
+using testing_support::put;
+using testing_support::TempDir;
 using testing_support::TestApp;
+using testing_support::write_class_directory;
+using testing_support::write_class_file;
 
 namespace {
 
@@ -131,8 +137,6 @@ TEST(HistoryLookup, ANameIsFoundWithoutRegardToCaseOrAccents) {
 }
 
 namespace {
-
-using testing_support::TempDir;
 
 // A long history of three classes of ten students: grades, renames, and
 // now and then a sort that moves every student one row down.
@@ -255,4 +259,43 @@ TEST(HistoryIndex, GivesTheAnswersOfTheWholeHistoryAndIsRebuiltWhenItCannotBeTru
   look_up(dir);
   const Lookups other = look_up(dir);
   EXPECT_EQ(other, whole_reading(dir));
+}
+
+// A command that writes another class's file writes that class's lines too:
+// the automatic posting's sort, a roster copied into it.
+TEST(HistoryLookup, ChangesToAnotherClassAreInItsHistory) {
+  TempDir dir;
+  write_class_directory(dir, {{1, "Biology"}, {3, "Art"}});
+  storage::ClassRecord biology = new_class_record();
+  const char* names[] = {"Cole, Cy", "Adams, Ann", "Baker, Bo"};
+  for (int s = 1; s <= 3; ++s) {
+    put(biology.names[s], names[s - 1]);
+    put(biology.cells[1][s], std::to_string(70 + s));
+  }
+  put(biology.headers[1].title, "Quiz");
+  write_class_file(dir, 1, biology);
+  storage::ClassRecord art = new_class_record();
+  put(art.names[1], "Dee");
+  put(art.headers[1].title, "Sketch");
+  write_class_file(dir, 3, art);
+
+  TestApp t(dir.path());
+  t.start();
+  go_to(t, 2, 1);
+  t.keys({"88", KEY_DOWN});                                             // Adams, in Biology's row 2
+  t.keys({KEY_F3, KEY_DOWN, KEY_DOWN, KEY_ENTER});                      // Art
+  t.keys({KEY_F4, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER});  // posting sorts Biology
+  platform::PosixDataDirectory data(dir.path());
+  const std::vector<std::string> adams = history::find_student_lines(data, {1, 1, "Adams, Ann", 0});
+  ASSERT_EQ(adams.size(), 2u);
+  EXPECT_TRUE(adams[0].ends_with("\t#1 Quiz\t72 -> 88\trow 2")) << adams[0];
+  EXPECT_TRUE(adams[1].ends_with("\tAdams, Ann\trow\t2 -> 1\trow 2")) << adams[1];
+
+  go_to(t, 1, 1);
+  t.app.utilities.menu_selection = utilities::MENU_COPY_ROSTER;
+  t.app.storage.list_cursor = 1;
+  t.keys({KEY_F2, KEY_ENTER, KEY_DOWN, KEY_ENTER, KEY_ESC, KEY_ESC});  // Art's roster to class 2
+  EXPECT_EQ(
+      history::find_student_lines(data, {2, 1, "Dee", 0}),
+      std::vector<std::string>{"2026-12-22 00:00:00\tclass 2\tDee\tname\tblank -> Dee\trow 1"});
 }
