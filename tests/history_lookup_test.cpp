@@ -54,11 +54,6 @@ std::size_t lines_in(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-void choose_utility(TestApp& t, utilities::MenuEntry entry) {
-  t.app.utilities.menu_selection = static_cast<std::int16_t>(entry);
-  t.keys({KEY_F2, KEY_ENTER});
-}
-
 // The grid on a student's grade (assignment 0: the name), as if moved there.
 void go_to(TestApp& t, int student, int assignment) {
   t.app.grid.current_student = static_cast<std::int16_t>(student);
@@ -82,7 +77,7 @@ TEST(HistoryLookup, EveryChangeIsFoundUnderItsStudentWhereverTheStudentWent) {
   start_class(t);
   t.keys({"88", KEY_LEFT, "Z", KEY_DOWN});  // Adams's grade, then "Zdams"
   t.keys({KEY_UP, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_CTRL_D, "7", KEY_ENTER});  // fill #3
-  choose_utility(t, utilities::MENU_SORT_ALPHABETICAL);  // Zdams goes to row 4
+  utilities_fixture::open_utility(t, utilities::MENU_SORT_ALPHABETICAL);  // Zdams goes to row 4
 
   EXPECT_EQ(window_at(t, 4, 1), std::vector<std::string>{std::string(AT) + "95 -> 88"});
   EXPECT_EQ(window_at(t, 4, 3), std::vector<std::string>{std::string(AT) + "blank -> 7"});
@@ -103,7 +98,7 @@ TEST(HistoryLookup, EveryChangeIsFoundUnderItsStudentWhereverTheStudentWent) {
 
   // A deletion taken back: the student comes back with every line.
   go_to(t, 2, 1);  // Cole
-  choose_utility(t, utilities::MENU_DELETE_STUDENT);
+  utilities_fixture::open_utility(t, utilities::MENU_DELETE_STUDENT);
   t.key(KEY_ENTER);
   t.key(KEY_CTRL_Z);
   EXPECT_EQ(window_at(t, 2, 3), std::vector<std::string>{std::string(AT) + "blank -> 7"});

@@ -223,11 +223,6 @@ std::vector<std::string> lines_after(TestApp& t, std::size_t from) {
   return lines;
 }
 
-void choose_utility(TestApp& t, utilities::MenuEntry entry) {
-  t.app.utilities.menu_selection = static_cast<std::int16_t>(entry);
-  t.keys({KEY_F2, KEY_ENTER});
-}
-
 }  // namespace
 
 // A sort or a delete moves whole students: the history says where each
@@ -238,7 +233,7 @@ TEST(HistoryLines, StudentsMovingRowsAreLinesOfTheirOwn) {
   t.start();
   utilities_fixture::four_students(t.app);
   undo::start_tracking(t.app);
-  choose_utility(t, utilities::MENU_SORT_ALPHABETICAL);
+  utilities_fixture::open_utility(t, utilities::MENU_SORT_ALPHABETICAL);
   EXPECT_EQ(lines_after(t, 0), (std::vector<std::string>{
                                    "\tsorted by name\t",
                                    "Adams, Ann\trow\t2 -> 1\trow 2",
@@ -247,7 +242,7 @@ TEST(HistoryLines, StudentsMovingRowsAreLinesOfTheirOwn) {
                                }));
   std::size_t seen = t.history().size();
   t.keys({KEY_DOWN});
-  choose_utility(t, utilities::MENU_DELETE_STUDENT);
+  utilities_fixture::open_utility(t, utilities::MENU_DELETE_STUDENT);
   t.key(KEY_ENTER);
   EXPECT_EQ(lines_after(t, seen), (std::vector<std::string>{
                                       "Baker, Bo\tdeleted student Baker, Bo with 3 grades\t\trow 2",

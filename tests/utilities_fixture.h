@@ -5,6 +5,8 @@
 
 #include "app.h"
 #include "storage/class_record.h"
+#include "support/test_app.h"
+#include "utilities/utilities_menu.h"
 
 // A small class to move around: students with numbers, names, codes and
 // grades in assignments 1, 2 and 64, so that a test sees whether everything
@@ -78,6 +80,12 @@ inline std::string name_of(const App& app, int s) {
 // The record bytes as a file would hold them.
 inline std::string record_bytes(const storage::ClassRecord& record) {
   return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+// The utilities menu opened on an entry, which is chosen.
+inline void open_utility(testing_support::TestApp& t, utilities::MenuEntry entry) {
+  t.app.utilities.menu_selection = static_cast<std::int16_t>(entry);
+  t.keys({KEY_F2, KEY_ENTER});
 }
 
 }  // namespace utilities_fixture
