@@ -275,4 +275,9 @@ TEST(HistoryLines, StoredTextsKeepTheirBlanksAndUnnamedRowsTheirRow) {
                                    "AKER, BEN\tname\tBAKER, BEN -> \" AKER, BEN\"\trow 1",
                                    "\t#1\tblank -> 7\trow 4",
                                }));
+  // The window names the student as stored too.
+  t.app.grid.current_student = 1;
+  t.app.grid.current_assignment = 0;
+  t.key(KEY_CTRL_R);
+  EXPECT_EQ(t.app.undo.window.subject, "\" AKER, BEN\"");
 }

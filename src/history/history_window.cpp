@@ -1,6 +1,7 @@
 #include "history/history_window.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "app.h"
@@ -39,10 +40,14 @@ constexpr const char* FOOTER = "PGUP/PGDN: MORE   ESC: CLOSE";
 constexpr std::string_view ARROW = " -> ";
 constexpr const char* ROW_SUBJECT = "ROW ";
 
+// The student's name as stored (blanks that begin or end it count, so it
+// is quoted then), or empty for a row without one.
 std::string name_of(const App& app, int student) {
-  const std::string name =
-      undo::slot_text(app.storage.record.names[student], sizeof app.storage.record.names[0]);
-  return name == "blank" ? "" : name;
+  const char* name = app.storage.record.names[student];
+  const std::size_t size = sizeof app.storage.record.names[0];
+  const std::string_view text(name, strnlen(name, size));
+  if (text.find_first_not_of(' ') == std::string_view::npos) return "";
+  return undo::stored_text(name, size);
 }
 
 // One window line: the time, then (for a student) what, then the change,
