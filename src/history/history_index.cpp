@@ -83,6 +83,55 @@ IndexedLine decoded(std::uint64_t value) {
 
 }  // namespace
 
+namespace {
+
+// The index's bytes from its header on, read a piece at a time, their
+// CRC-32C kept as they are read.
+class MetaReader {
+ public:
+  // From `at` to `end`, the CRC going on from `crc`.
+  MetaReader(storage::DataDirectory::ReadFile& file, std::uint64_t at, std::uint64_t end,
+             std::uint32_t crc)
+      : file_(file), at_(at), end_(end), crc_(crc) {}
+
+  // The next size bytes (at most a piece), or nullptr when they cannot be read.
+  const std::uint8_t* next(std::size_t size) {
+    if (used_ + size > filled_) {
+      std::memmove(piece_, piece_ + used_, filled_ - used_);
+      filled_ -= used_;
+      used_ = 0;
+      const std::size_t want =
+          static_cast<std::size_t>(std::min<std::uint64_t>(sizeof piece_ - filled_, end_ - at_));
+      if (want > 0 && !read_exactly(file_, at_, piece_ + filled_, want)) return nullptr;
+      crc_ = storage::crc32c(piece_ + filled_, want, crc_);
+      filled_ += want;
+      at_ += want;
+      if (size > filled_) return nullptr;
+    }
+    const std::uint8_t* bytes = piece_ + used_;
+    used_ += size;
+    return bytes;
+  }
+  std::uint32_t get_32() {
+    const std::uint8_t* bytes = next(4);
+    return bytes != nullptr ? get32(bytes) : UINT32_MAX;
+  }
+  // The CRC-32C of everything read.
+  std::uint32_t crc() const { return crc_; }
+  bool all_read() const { return at_ == end_ && used_ == filled_; }
+
+ private:
+  storage::DataDirectory::ReadFile& file_;
+  std::uint64_t at_;
+  std::uint64_t end_;
+  std::uint8_t piece_[4096];
+  std::size_t filled_ = 0;
+  std::size_t used_ = 0;
+  std::uint32_t crc_;
+};
+
+}  // namespace
+
 std::optional<HistoryIndex> HistoryIndex::open(storage::DataDirectory& data,
                                                storage::DataDirectory::ReadFile& history) {
   HistoryIndex index;
@@ -105,12 +154,6 @@ std::optional<HistoryIndex> HistoryIndex::open(storage::DataDirectory& data,
       file.size() != index.lines_offset_ + line_count * LINE_SIZE) {
     return std::nullopt;
   }
-  std::vector<std::uint8_t> meta(index.lines_offset_);
-  if (!read_exactly(file, 0, meta.data(), meta.size()) ||
-      storage::crc32c(meta.data() + CHECKED_FROM, meta.size() - CHECKED_FROM) !=
-          get32(header + CRC_AT)) {
-    return std::nullopt;
-  }
   // Of this history: as long at least, and the same bytes before its end.
   const std::optional<std::pair<std::uint32_t, std::uint32_t>> found =
       index.covered_ <= history.size() ? fingerprint(history, index.covered_) : std::nullopt;
@@ -118,11 +161,11 @@ std::optional<HistoryIndex> HistoryIndex::open(storage::DataDirectory& data,
     return std::nullopt;
   }
 
+  MetaReader meta(file, HEADER_SIZE, index.lines_offset_,
+                  storage::crc32c(header + CHECKED_FROM, HEADER_SIZE - CHECKED_FROM));
   index.state_ = std::make_unique<TrailState>();
-  const std::uint8_t* at = meta.data() + HEADER_SIZE;
   const auto subject_at = [&](std::uint32_t& out) {
-    out = get32(at);
-    at += 4;
+    out = meta.get_32();
     return out <= subject_count;
   };
   for (int c = 1; c <= storage::MAX_CLASSES; ++c) {
@@ -138,33 +181,42 @@ std::optional<HistoryIndex> HistoryIndex::open(storage::DataDirectory& data,
       if (i < left) index.state_->removed[c].push_back(subject);
     }
   }
-  const std::uint8_t* names = at + std::size_t{subject_count} * SUBJECT_SIZE;
+  // Each subject's names follow the one before's.
+  std::vector<std::uint16_t> own_names(std::size_t{subject_count} + 1);
   index.subjects_.resize(std::size_t{subject_count} + 1);
   index.lines_.resize(std::size_t{subject_count} + 1);
   std::uint64_t next_line = 0;
-  for (std::uint32_t s = 1; s <= subject_count; ++s, at += SUBJECT_SIZE) {
+  std::uint32_t next_name = 0;
+  for (std::uint32_t s = 1; s <= subject_count; ++s) {
+    const std::uint8_t* at = meta.next(SUBJECT_SIZE);
+    if (at == nullptr) return std::nullopt;
     Subject& subject = index.subjects_[s];
     subject.class_number = at[0];
     subject.by_name = at[1] != 0;
-    const std::uint32_t own_names = std::uint32_t{at[2]} | std::uint32_t{at[3]} << 8;
-    const std::uint32_t first_name = get32(at + 4);
+    own_names[s] = static_cast<std::uint16_t>(at[2] | at[3] << 8);
     Lines& lines = index.lines_[s];
     lines.first = get64(at + 8);
     lines.count = get32(at + 16);
     lines.crc = get32(at + 20);
-    if (subject.class_number > storage::MAX_CLASSES || at[1] > 1 || first_name > name_count ||
-        own_names > name_count - first_name || lines.first != next_line ||
+    if (subject.class_number > storage::MAX_CLASSES || at[1] > 1 || get32(at + 4) != next_name ||
+        own_names[s] > name_count - next_name || lines.first != next_line ||
         lines.count > line_count - next_line) {
       return std::nullopt;
     }
     next_line += lines.count;
-    for (std::uint32_t n = 0; n < own_names; ++n) {
-      const char* key =
-          reinterpret_cast<const char*>(names + std::size_t{first_name + n} * NAME_SIZE);
-      subject.names.emplace_back(key, strnlen(key, NAME_SIZE));
+    next_name += own_names[s];
+  }
+  if (next_line != line_count || next_name != name_count) return std::nullopt;
+  for (std::uint32_t s = 1; s <= subject_count; ++s) {
+    for (std::uint32_t n = 0; n < own_names[s]; ++n) {
+      const auto* key = reinterpret_cast<const char*>(meta.next(NAME_SIZE));
+      if (key == nullptr) return std::nullopt;
+      index.subjects_[s].add_name({key, strnlen(key, NAME_SIZE)});
     }
   }
-  if (next_line != line_count) return std::nullopt;
+  if (!meta.all_read() || meta.crc() != get32(header + CRC_AT)) {
+    return std::nullopt;
+  }
   return index;
 }
 
@@ -248,7 +300,9 @@ constexpr std::size_t MAX_OWN_NAMES = 0xFFFF;
 
 std::size_t names_in(const std::vector<Subject>& subjects) {
   std::size_t count = 0;
-  for (const Subject& subject : subjects) count += std::min(subject.names.size(), MAX_OWN_NAMES);
+  for (const Subject& subject : subjects) {
+    count += std::min(subject.name_list().size(), MAX_OWN_NAMES);
+  }
   return count;
 }
 
@@ -347,7 +401,8 @@ Written write_from(storage::DataDirectory& data, storage::DataDirectory::ReadFil
   std::uint32_t next_name = 0;
   for (std::uint32_t s = 1; s <= subject_count; ++s, at += SUBJECT_SIZE) {
     const Subject& subject = trail.subjects()[s];
-    const std::size_t own = std::min(subject.names.size(), MAX_OWN_NAMES);
+    const std::vector<std::string_view> own_names = subject.name_list();
+    const std::size_t own = std::min(own_names.size(), MAX_OWN_NAMES);
     at[0] = subject.class_number;
     at[1] = subject.by_name ? 1 : 0;
     at[2] = static_cast<std::uint8_t>(own & 0xFF);
@@ -358,7 +413,7 @@ Written write_from(storage::DataDirectory& data, storage::DataDirectory::ReadFil
           static_cast<std::uint32_t>(counts[s] + (base != nullptr ? base->line_count(s) : 0)));
     put32(at + 20, writer.crc(s));
     for (std::size_t n = 0; n < own; ++n, ++next_name) {
-      const std::string& key = subject.names[n];
+      const std::string_view key = own_names[n];
       std::memcpy(names + std::size_t{next_name} * NAME_SIZE, key.data(),
                   std::min(key.size(), NAME_SIZE - 1));
     }

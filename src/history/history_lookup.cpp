@@ -17,21 +17,17 @@ namespace {
 // than this lie there, the index is written anew first.
 constexpr std::uint64_t TAIL_LIMIT = std::uint64_t{256} << 10;
 
-bool has_name(const Subject& subject, const std::string& key) {
-  return std::find(subject.names.begin(), subject.names.end(), key) != subject.names.end();
-}
-
 // The subjects the query asks for, as the trail stands at the history's end.
 std::set<std::uint32_t> wanted(const StudentTrail& trail, const StudentQuery& query) {
   const std::string key = utilities::name_match_of_utf8(query.name).key;
   const std::vector<Subject>& subjects = trail.subjects();
   std::set<std::uint32_t> found;
-  std::vector<std::string> names;
+  std::vector<std::string_view> names;
   if (query.row != 0) {
     const std::uint32_t in_row = trail.subject_in(query.class_number, query.row);
     if (in_row != 0) {
       found.insert(in_row);
-      names = subjects[in_row].names;
+      names = subjects[in_row].name_list();
     }
   }
   if (!key.empty()) names.push_back(key);
@@ -41,7 +37,7 @@ std::set<std::uint32_t> wanted(const StudentTrail& trail, const StudentQuery& qu
     // A row's student is also found on the lines of before rows were kept.
     if (query.row != 0 && !subject.by_name) continue;
     if (std::any_of(names.begin(), names.end(),
-                    [&](const std::string& name) { return has_name(subject, name); })) {
+                    [&](std::string_view name) { return subject.has_name(name); })) {
       found.insert(s);
     }
   }

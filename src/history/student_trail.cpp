@@ -56,6 +56,29 @@ bool valid_class(int class_number) {
 
 }  // namespace
 
+bool Subject::has_name(std::string_view key) const {
+  for (const std::string_view name : name_list()) {
+    if (name == key) return true;
+  }
+  return false;
+}
+
+void Subject::add_name(std::string_view key) {
+  if (key.empty() || has_name(key)) return;
+  names.append(key).push_back('\n');
+}
+
+std::vector<std::string_view> Subject::name_list() const {
+  std::vector<std::string_view> list;
+  std::string_view rest = names;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    list.push_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  return list;
+}
+
 StudentTrail::StudentTrail() : subjects_(1) {}
 
 StudentTrail::StudentTrail(const TrailState& state, std::vector<Subject> subjects)
@@ -64,7 +87,8 @@ StudentTrail::StudentTrail(const TrailState& state, std::vector<Subject> subject
   for (std::uint32_t s = 1; s < subjects_.size(); ++s) {
     const Subject& subject = subjects_[s];
     if (subject.by_name && !subject.names.empty()) {
-      by_name_.emplace(std::make_pair(int{subject.class_number}, subject.names.front()), s);
+      by_name_.emplace(
+          std::make_pair(int{subject.class_number}, std::string(subject.name_list().front())), s);
     }
   }
 }
@@ -80,15 +104,9 @@ std::uint32_t StudentTrail::subject_by_name(int class_number, const std::string&
   const auto [found, added] = by_name_.try_emplace(std::make_pair(class_number, key), 0);
   if (added) {
     found->second = new_subject(class_number, true);
-    subjects_[found->second].names.push_back(key);
+    subjects_[found->second].add_name(key);
   }
   return found->second;
-}
-
-void StudentTrail::add_name(std::uint32_t subject, const std::string& key) {
-  std::vector<std::string>& names = subjects_[subject].names;
-  if (key.empty() || std::find(names.begin(), names.end(), key) != names.end()) return;
-  names.push_back(key);
 }
 
 bool StudentTrail::conflicts(const Move& move) const {
@@ -126,11 +144,11 @@ void StudentTrail::take(const LinePlace& place, std::string_view text, const Fou
     std::uint32_t& subject = state_.rows[class_number][line->row];
     if (subject == 0) subject = new_subject(class_number, false);
     const std::uint32_t s = subject;
-    add_name(s, name_key(line->who));
+    subjects_[s].add_name(name_key(line->who));
     if (what == NAME_WHAT) {
       const auto [was, now] = values_of(line->change);
       for (const std::string_view value : {was, now}) {
-        if (value != BLANK) add_name(s, name_key(unquoted(value)));
+        if (value != BLANK) subjects_[s].add_name(name_key(unquoted(value)));
       }
     }
     found(s, place, assignment_of(what));
@@ -201,7 +219,7 @@ void StudentTrail::end_group(const Found& found) {
     removed.erase(removed.begin(), removed.end() - static_cast<std::ptrdiff_t>(MAX_REMOVED));
   }
   for (std::size_t i = 0; i < group_.size(); ++i) {
-    add_name(subjects[i], group_[i].name_key);
+    subjects_[subjects[i]].add_name(group_[i].name_key);
     found(subjects[i], group_[i].place, 0);
   }
   group_.clear();

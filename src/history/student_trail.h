@@ -24,8 +24,15 @@ namespace history {
 // are numbered from 1 in the order the history meets them.
 struct Subject {
   std::uint8_t class_number = 0;
-  bool by_name = false;            // the lines without a row of one name
-  std::vector<std::string> names;  // the match keys of every name it had
+  bool by_name = false;  // the lines without a row of one name
+  // The match keys of every name it had, each ended by a line end: one
+  // text, which most subjects hold without memory of its own.
+  std::string names;
+
+  bool has_name(std::string_view key) const;
+  // A key it did not have yet (an empty one is none).
+  void add_name(std::string_view key);
+  std::vector<std::string_view> name_list() const;
 };
 
 // What the trail knows after a line, to go on from there.
@@ -80,7 +87,6 @@ class StudentTrail {
 
   std::uint32_t new_subject(int class_number, bool by_name);
   std::uint32_t subject_by_name(int class_number, const std::string& key);
-  void add_name(std::uint32_t subject, const std::string& key);
   // Whether the move cannot be in the open group: the group already moved
   // a student out of its row, or into it. (In one group each row is left
   // and filled at most once; a line of another time, class or cause is of
