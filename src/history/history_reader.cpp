@@ -27,14 +27,17 @@ void append_text(std::string& out, std::string_view bytes) {
 std::optional<std::uint64_t> read_lines(storage::DataDirectory::ReadFile& file, std::uint64_t start,
                                         std::uint64_t end, const LineReader& line,
                                         bool cut_short_too) {
-  std::vector<char> piece(PIECE);
+  // Nothing to read after an index that is up to date: no piece either.
+  std::vector<char> piece(
+      static_cast<std::size_t>(std::min<std::uint64_t>(PIECE, end > start ? end - start : 0)));
   std::string text;  // the line being read
   std::uint64_t line_start = start;
   bool too_long = false;
   std::uint64_t at = start;
   while (at < end) {
-    const long n = file.read_at(at, piece.data(),
-                                static_cast<std::size_t>(std::min<std::uint64_t>(PIECE, end - at)));
+    const long n =
+        file.read_at(at, piece.data(),
+                     static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), end - at)));
     if (n < 0) return std::nullopt;
     if (n == 0) break;
     std::string_view bytes(piece.data(), static_cast<std::size_t>(n));
