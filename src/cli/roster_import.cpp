@@ -46,14 +46,17 @@ void set_slot(char (&slot)[N], const std::string& text) {
 
 // Makes the entries students 1..k and empties slots k+1..48. A student of the
 // old roster whose name comes again (blanks typed after it do not count)
-// keeps its grades, and its number and code unless the file gives new ones;
+// keeps its grades and identity, and its number and code unless the file
+// gives new ones;
 // everyone else starts without grades, so no grade ever moves to another
 // student.
 // By new slot, the old slot of the student (0 for a new one).
 using RosterOrigins = std::array<int, storage::MAX_STUDENTS + 1>;
 
-RosterOrigins write_roster(storage::ClassRecord& record, const std::vector<RosterEntry>& entries) {
+RosterOrigins write_roster(storage::ClassRecord& record, storage::ClassIdentities& identities,
+                           const std::vector<RosterEntry>& entries) {
   const storage::ClassRecord old = record;
+  const storage::ClassIdentities old_identities = identities;
   RosterOrigins origins{};
   std::vector<bool> taken(storage::MAX_STUDENTS + 1, false);
   for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
@@ -70,7 +73,9 @@ RosterOrigins write_roster(storage::ClassRecord& record, const std::vector<Roste
     set_slot(record.names[s], entry ? entry->name : "");
     std::memcpy(record.student_numbers[s], "  ", 3);
     set_slot(record.secret_codes[s], "");
+    std::memset(identities.students[s], 0, sizeof(storage::Identity));
     if (from != 0) {
+      std::memcpy(identities.students[s], old_identities.students[from], sizeof(storage::Identity));
       std::memcpy(record.student_numbers[s], old.student_numbers[from], 3);
       std::memcpy(record.secret_codes[s], old.secret_codes[from], sizeof record.secret_codes[s]);
     }
@@ -144,7 +149,8 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
         plan.write = [&w, &app, &options, &err, entries = roster.entries, existing] {
           // A class without a file starts as a new record, and its file is made.
           if (!existing && !w.load_class(options.class_number)) return EXIT_FAILED;
-          const RosterOrigins origins = write_roster(app.storage.record, entries);
+          const RosterOrigins origins =
+              write_roster(app.storage.record, app.storage.identities, entries);
           // The marks beside the class file follow once the class is saved.
           if (!w.save_class()) return EXIT_FAILED;
           if (!keep_roster_marks(app, options.class_number, origins)) {

@@ -8,6 +8,7 @@
 
 #include "storage/class_files.h"
 #include "storage/disk_files.h"
+#include "storage/identities_file.h"
 #include "storage/options_file.h"
 
 namespace storage {
@@ -42,6 +43,8 @@ std::vector<std::string> data_file_names() {
   }
   // The classes' grading options, kept beside the class files.
   for (int n = 1; n <= MAX_CLASSES; ++n) names.push_back(options_file_name(n));
+  // And the identities of their students and assignments in school systems.
+  for (int n = 1; n <= MAX_CLASSES; ++n) names.push_back(identities_file_name(n));
   return names;
 }
 

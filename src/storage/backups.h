@@ -31,8 +31,9 @@ struct Snapshot {
   int files = 0;     // data files it holds
 };
 
-// Copy clsdir, diskeq, class.1..class.20 and their options files into a
-// new snapshot when they differ from the newest one, then keep only the
+// Copy clsdir, diskeq, class.1..class.20 and their options and identities
+// files into a new snapshot when they differ from the newest one, then keep
+// only the
 // BACKUPS_KEPT newest. A file the newest snapshot holds as it is now is
 // shared with it (a hard link), or copied where the file system cannot
 // link. A snapshot is built in a temporary folder and renamed into place,
