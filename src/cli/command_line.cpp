@@ -76,10 +76,39 @@ std::string help_text() {
   }
   text += option_line("--", END_OF_OPTIONS_HELP);
   text += "Commands:\n";
+  std::string_view family_shown;
   for (const CommandSpec& command : commands()) {
-    text += continued("  " + std::string(command.name) + " ", command.usage);
+    const std::size_t blank = command.name.find(' ');
+    if (blank == std::string_view::npos) {
+      text += continued("  " + std::string(command.name) + " ", command.usage);
+      continue;
+    }
+    // A family takes one line; its own help has its commands in full.
+    const std::string_view family = command.name.substr(0, blank);
+    if (family == family_shown) continue;
+    family_shown = family;
+    std::string words = family_words(family);
+    for (const std::string_view joint : {", ", " or "}) {
+      for (std::size_t at; (at = words.find(joint)) != std::string::npos;) {
+        words.replace(at, joint.size(), "|");
+      }
+    }
+    text += "  " + std::string(family) + " " + words + " ...  (korva " + std::string(family) +
+            " --help)\n";
   }
   return text + HELP_FOOT;
+}
+
+std::string family_help_text(std::string_view family) {
+  std::string text = "Usage: korva " + std::string(family) +
+                     " COMMAND [--dir DIR] [--no-backup] ARGUMENTS\nCommands:\n";
+  const std::string prefix = std::string(family) + " ";
+  for (const CommandSpec& command : commands()) {
+    if (!command.name.starts_with(prefix)) continue;
+    text += continued("  " + std::string(command.name.substr(prefix.size())) + " ", command.usage);
+    text += "      " + std::string(command.help) + "\n";
+  }
+  return text + "Every command in full: man korva\n";
 }
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
@@ -92,7 +121,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       options_ended = true;
       continue;
     }
-    if (find_command(argument) != nullptr) {
+    if (find_command(argument) != nullptr || is_command_family(argument)) {
       if (result.action == CommandLine::Action::run) {
         result.action = CommandLine::Action::subcommand;
       }

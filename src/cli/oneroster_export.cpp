@@ -1,0 +1,241 @@
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "averaging/settings_in_force.h"
+#include "cli/command_call.h"
+#include "cli/counted.h"
+#include "cli/exit_codes.h"
+#include "cli/field_text.h"
+#include "cli/headless_session.h"
+#include "cli/oneroster_command.h"
+#include "cli/writing_command.h"
+#include "exchange/bundle_export.h"
+#include "exchange/bundle_output.h"
+#include "exchange/uuids.h"
+#include "platform/printable_text.h"
+#include "print/class_sweep.h"
+#include "storage/class_files.h"
+#include "storage/identities_file.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* LEAD = "korva: ";
+
+// The moment of the export as the binding writes it, in UTC.
+std::string timestamp(platform::Clock& clock) {
+  const platform::DateTime now = clock.now();
+  std::tm local{};
+  local.tm_year = now.date.year - 1900;
+  local.tm_mon = now.date.month - 1;
+  local.tm_mday = now.date.day;
+  local.tm_hour = now.hour;
+  local.tm_min = now.minute;
+  local.tm_sec = now.second;
+  local.tm_isdst = -1;
+  const std::time_t when = std::mktime(&local);
+  std::tm utc{};
+  ::gmtime_r(&when, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000Z", &utc);
+  return text;
+}
+
+// Who runs the export: the login and the full name the system has for it.
+std::pair<std::string, std::string> exporter() {
+  const passwd* user = ::getpwuid(::getuid());
+  std::string login = user != nullptr && user->pw_name != nullptr ? user->pw_name : "teacher";
+  std::string name = user != nullptr && user->pw_gecos != nullptr ? user->pw_gecos : "";
+  name = trimmed(name.substr(0, name.find(',')));
+  return {login, name.empty() ? login : name};
+}
+
+// Gives the class, its students and its assignments in use the identities
+// they lack; true when it made any.
+bool make_identities(storage::ClassIdentities& ids, const storage::ClassRecord& record) {
+  bool made = false;
+  const auto ensure = [&](storage::Identity& id) {
+    if (storage::has_identity(id)) return;
+    storage::set_identity(id, exchange::random_uuid());
+    made = true;
+  };
+  ensure(ids.class_id);
+  for (int s = 1; s <= storage::number_of_students(record); ++s) ensure(ids.students[s]);
+  for (int a = 1; a <= storage::number_of_assignments(record); ++a) ensure(ids.assignments[a]);
+  return made;
+}
+
+struct BundleExport {
+  std::string dir;
+  int class_number = 0;  // 1..20; 0 for all
+  exchange::Version version = exchange::Version::v1_2;
+  std::string out;  // the bundle written
+  bool back_up = false;
+};
+
+// The bundle of the classes, built before anything is written, and the
+// identities it had to make.
+struct ExportBuild {
+  int refused = 0;  // the exit code, after saying why on err
+  std::vector<exchange::BundleFile> files;
+  std::vector<std::pair<int, std::unique_ptr<storage::ClassIdentities>>> made;
+  std::string message;
+  std::vector<std::string> warnings;
+};
+
+ExportBuild build_export(App& app, const BundleExport& options, platform::Clock& clock,
+                         std::ostream& err) {
+  ExportBuild build;
+  const auto refused = [&] {
+    build.refused = EXIT_FAILED;
+    return std::move(build);
+  };
+  if (!storage::read_disk_files(app, false)) {
+    unreadable_file(app, LEAD, options.dir, err);
+    return refused();
+  }
+  std::vector<int> classes;
+  for (int n = 1; n <= storage::MAX_CLASSES; ++n) {
+    const bool wanted = options.class_number == 0 || options.class_number == n;
+    if (wanted && print::class_file_exists(app, n)) classes.push_back(n);
+  }
+  if (classes.empty()) {
+    err << LEAD
+        << (options.class_number == 0
+                ? "no class has a file"
+                : "class " + std::to_string(options.class_number) + " has no file")
+        << " in " << platform::quoted(options.dir) << "\n";
+    return refused();
+  }
+  const auto [login, full_name] = exporter();
+  exchange::BundleBuilder builder(options.version, timestamp(clock));
+  std::vector<std::string> refusals;
+  std::string summary;
+  for (const int n : classes) {
+    if (!storage::load_class(app, n)) {
+      unreadable_file(app, LEAD, options.dir, err);
+      return refused();
+    }
+    const storage::ClassRecord& record = app.storage.record;
+    if (!app.storage.identities_file.damage.empty()) {
+      refusals.push_back(app.storage.identities_file.damage + " (mend or remove it first)");
+      continue;
+    }
+    if (storage::number_of_students(record) == 0) {
+      refusals.push_back("class " + std::to_string(n) + " has no students");
+      continue;
+    }
+    if (make_identities(app.storage.identities, record)) {
+      build.made.emplace_back(n,
+                              std::make_unique<storage::ClassIdentities>(app.storage.identities));
+    }
+    const std::string name = trimmed(slot_utf8(app.storage.directory.entry(n), 21));
+    exchange::ClassExport input{record,
+                                app.storage.identities,
+                                exchange::context_of(app.storage.identities_file.context),
+                                averaging::grade_scale(app),
+                                averaging::grading_options(app),
+                                n,
+                                name,
+                                clock.today(),
+                                login,
+                                full_name};
+    builder.add_class(input, build.warnings);
+    summary += "  class " + std::to_string(n) + " " + platform::quoted(name) + ": " +
+               counted(storage::number_of_students(record), "student") + ", " +
+               counted(storage::number_of_assignments(record), "assignment") + "\n";
+  }
+  if (!refusals.empty()) {
+    err << LEAD << "nothing written; the bundle cannot be made:\n";
+    for (const std::string& why : refusals) err << "  " << why << "\n";
+    return refused();
+  }
+  build.files = builder.files();
+  build.message = "Wrote OneRoster " + std::string(exchange::version_text(options.version)) +
+                  " bundle " + platform::quoted(options.out) + ":\n" + summary;
+  return build;
+}
+
+// Writes the bundle and says so; the exit code.
+int write_out(const ExportBuild& build, const std::string& path, std::ostream& err) {
+  const std::string failure = exchange::write_bundle(path, build.files);
+  if (!failure.empty()) {
+    err << LEAD << failure << "\n";
+    return EXIT_FAILED;
+  }
+  for (const std::string& warning : build.warnings) err << LEAD << "warning: " << warning << "\n";
+  return 0;
+}
+
+int run_export(const BundleExport& options, platform::Clock& clock, std::ostream& out,
+               std::ostream& err) {
+  // Like korva export, a bundle of classes whose records all have their
+  // identities is made from the files as they are, beside a running korva
+  // too.
+  {
+    DiscardingPrinter printer;
+    HeadlessSession session(options.dir, printer, clock);
+    const ExportBuild build = build_export(session.app, options, clock, err);
+    if (build.refused != 0) return build.refused;
+    if (build.made.empty()) {
+      const int code = write_out(build, options.out, err);
+      if (code == 0) out << build.message;
+      return code;
+    }
+  }
+  // The identities korva makes are kept, so that the next export updates
+  // the same records: a writer's work, under the lock, from the files read
+  // again.
+  return run_writing_command(
+      {options.dir, options.back_up, clock}, out, err, [&](WritingSession& w) {
+        auto build = std::make_shared<ExportBuild>(build_export(w.app(), options, clock, err));
+        if (build->refused != 0) return refusal(build->refused);
+        WritePlan plan;
+        plan.message = build->message;
+        plan.write = [&w, &options, &err, build] {
+          App& app = w.app();
+          for (const auto& [n, ids] : build->made) {
+            if (!w.load_class(n)) return EXIT_FAILED;
+            app.storage.identities = *ids;
+            if (storage::save_class_identities(app) != storage::DataDirectory::WriteResult::ok) {
+              err << LEAD << "could not write " << storage::identities_file_name(n) << " in "
+                  << platform::quoted(options.dir) << "\n";
+              return EXIT_FAILED;
+            }
+          }
+          return write_out(*build, options.out, err);
+        };
+        return plan;
+      });
+}
+
+}  // namespace
+
+int oneroster_export_command(CommandCall& call) {
+  CommandArguments& args = call.args;
+  BundleExport options;
+  args.require("--class");
+  if (args.value("--class") != "all") {
+    args.read_number("--class", 1, storage::MAX_CLASSES, options.class_number);
+  }
+  if (const auto version = args.value("--version"); args.ok() && version) {
+    if (*version == "1.1") {
+      options.version = exchange::Version::v1_1;
+    } else if (*version != "1.2") {
+      args.fail("option '--version' must be 1.1 or 1.2, not " + platform::quoted(*version));
+    }
+  }
+  if (args.ok() && args.positionals().size() != 1) args.fail("oneroster export needs one OUT");
+  if (const std::optional<int> refused = call.arguments_refused()) return *refused;
+  options.dir = call.context.data_directory;
+  options.out = args.positionals().front();
+  options.back_up = call.context.back_up;
+  return run_export(options, call.clock, call.out, call.err);
+}
+
+}  // namespace cli
