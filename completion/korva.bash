@@ -8,7 +8,7 @@ _korva() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word="${COMP_WORDS[i]}"
     case "$word" in
-      export | import-roster | import-grades | report | options | history | stats | curve)
+      export | import-roster | import-grades | report | options | history | stats | curve | oneroster)
         command="$word"
         break
         ;;
@@ -67,7 +67,8 @@ _korva() {
 
   local options
   case "$command" in
-    "") options="--dir --printer --printer-charset --paper --no-backup --backups --where -h --help -V --version export import-roster import-grades report options history stats curve" ;;
+    "") options="--dir --printer --printer-charset --paper --no-backup --backups --where -h --help -V --version export import-roster import-grades report options history stats curve oneroster" ;;
+    oneroster) options="list import-roster import-grades export --dir --no-backup --class --from --replace --version --help" ;;
     export) options="--dir --class --term --values --raw --help" ;;
     import-roster) options="--dir --no-backup --class --replace --help --" ;;
     import-grades) options="--dir --no-backup --class --assignment --replace --help --" ;;
