@@ -89,7 +89,7 @@ for label, path in (("folder", bundle), ("zip", archive)):
     def import_once():
         shutil.rmtree(data)
         os.mkdir(data)
-        return [korva, "oneroster", "import-roster", "--dir", data, "--no-backup", "--class", "1",
+        return [korva, "oneroster", "import-roster", "--dir", data, "--no-backup", "--replace", "--class", "1",
                 "--from", "CODE-4242", path]
     best, peak = None, 0
     for _ in range(3):
