@@ -10,6 +10,10 @@ _korva() {
     case "$word" in
       export | import-roster | import-grades | report | options | history | stats | curve | oneroster)
         command="$word"
+        # A command of the oneroster family is named by its first two words.
+        if [[ "$word" == oneroster ]] && ((i + 1 < COMP_CWORD)); then
+          command="$word ${COMP_WORDS[i + 1]}"
+        fi
         break
         ;;
     esac
@@ -28,7 +32,7 @@ _korva() {
       ;;
     --class)
       local classes="$(seq 1 20)"
-      [[ "$command" == export ]] && classes="all $classes"
+      [[ "$command" == export || "$command" == "oneroster export" ]] && classes="all $classes"
       mapfile -t COMPREPLY < <(compgen -W "$classes" -- "$cur")
       return
       ;;
@@ -42,6 +46,10 @@ _korva() {
       ;;
     --printer-charset)
       mapfile -t COMPREPLY < <(compgen -W "utf-8 cp437" -- "$cur")
+      return
+      ;;
+    --version)
+      mapfile -t COMPREPLY < <(compgen -W "1.1 1.2" -- "$cur")
       return
       ;;
     --blank)
@@ -68,7 +76,6 @@ _korva() {
   local options
   case "$command" in
     "") options="--dir --printer --printer-charset --paper --no-backup --backups --where -h --help -V --version export import-roster import-grades report options history stats curve oneroster" ;;
-    oneroster) options="list import-roster import-grades export --dir --no-backup --class --from --replace --version --help" ;;
     export) options="--dir --class --term --values --raw --help" ;;
     import-roster) options="--dir --no-backup --class --replace --help --" ;;
     import-grades) options="--dir --no-backup --class --assignment --replace --help --" ;;
@@ -77,8 +84,13 @@ _korva() {
     history) options="--dir --class --student --since --raw --help" ;;
     stats) options="--dir --class --assignment --averages --term --raw --help" ;;
     curve) options="--dir --no-backup --class --assignment --add --top --mean --extra-credit --help" ;;
+    oneroster) options="list import-roster import-grades export" ;;
+    "oneroster list") options="--help" ;;
+    "oneroster import-roster") options="--dir --no-backup --class --from --replace --help" ;;
+    "oneroster import-grades") options="--dir --no-backup --class --replace --help" ;;
+    "oneroster export") options="--dir --no-backup --class --version --help" ;;
   esac
-  if [[ "$command" == import-* && "$cur" != -* ]]; then
+  if [[ ("$command" == import-* || "$command" == "oneroster "*) && "$cur" != -* ]]; then
     compopt -o filenames 2>/dev/null
     mapfile -t COMPREPLY < <(compgen -f -- "$cur")
     return

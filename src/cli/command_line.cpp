@@ -21,9 +21,8 @@ constexpr std::size_t BESIDE_GAP = 3;
 
 constexpr const char* HELP_HEAD =
     "Usage: korva [--dir DIR] [--printer DEST] [--paper P] [--no-backup]\n"
-    "       korva COMMAND [--dir DIR] [--no-backup] ARGUMENTS\n"
+    "       korva COMMAND [--dir DIR] [--no-backup] [--] ARGUMENTS (-- ends options)\n"
     "The Korva Gradebook: a full-screen gradebook for an 80x25 terminal.\n";
-constexpr const char* END_OF_OPTIONS_HELP = "end of the options (for a FILE such as -roster.csv)";
 constexpr const char* HELP_FOOT =
     "  N      a class, 1 to 20   A  an assignment, 1 to 64   T  all or a term, 1-9\n"
     "  ENTRY  0-12 or a name: grade-sheet, ...   S  a row 1-48 or '#NUMBER'\n"
@@ -74,7 +73,6 @@ std::string help_text() {
       text += option_line(label_of(option), option.help);
     }
   }
-  text += option_line("--", END_OF_OPTIONS_HELP);
   text += "Commands:\n";
   std::string_view family_shown;
   for (const CommandSpec& command : commands()) {
@@ -93,8 +91,8 @@ std::string help_text() {
         words.replace(at, joint.size(), "|");
       }
     }
-    text += "  " + std::string(family) + " " + words + " ...  (korva " + std::string(family) +
-            " --help)\n";
+    text +=
+        "  " + std::string(family) + " " + words + " ...  (korva " + std::string(family) + " -h)\n";
   }
   return text + HELP_FOOT;
 }
