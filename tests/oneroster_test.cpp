@@ -15,6 +15,8 @@
 #include "exchange/bundle_files.h"
 #include "exchange/cp437_text.h"
 #include "exchange/uuids.h"
+#include "platform/posix_data_directory.h"
+#include "storage/data_lock.h"
 #include "storage/class_record.h"
 #include "storage/identities_file.h"
 #include "support/command_outcome.h"
@@ -394,4 +396,29 @@ TEST(OneRoster, ReplaceKeepsTheGradesOfReturningStudentsByIdentity) {
   EXPECT_EQ(std::string(record.names[3]), cp437("Newname, Zoë"));
   EXPECT_STREQ(record.cells[1][3], "-5");  // kept by identity through the new name
   EXPECT_EQ(storage::number_of_students(record), 3);
+}
+
+// An export that keeps new identities is a writer; once every record has
+// one, an export only reads, beside a running korva too.
+TEST(OneRoster, OnlyAnExportThatMakesIdentitiesWaitsForTheWriterLock) {
+  TempDir dir;
+  write_folder(dir, "school", district("1.2", 1, 2));
+  grade_every_kind(dir);
+  platform::PosixDataDirectory data(dir.path());
+  {
+    const storage::DataLock held = storage::lock_data_directory(data, dir.path());
+    ASSERT_TRUE(held.lock);
+    const auto files = regular_files(dir.path());
+    const Outcome refused = oneroster(dir, {"export", "--class", "2", dir.file("out.zip")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("is in use by another korva"), std::string::npos) << refused.err;
+    EXPECT_EQ(regular_files(dir.path()), files);
+  }
+  ASSERT_EQ(oneroster(dir, {"export", "--class", "2", dir.file("out.zip")}).code, 0);
+  const storage::DataLock held = storage::lock_data_directory(data, dir.path());
+  ASSERT_TRUE(held.lock);
+  const Outcome again = oneroster(dir, {"export", "--class", "2", dir.file("again.zip")});
+  EXPECT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(without_modification_dates(bundle_files(dir.file("again.zip"))),
+            without_modification_dates(bundle_files(dir.file("out.zip"))));
 }

@@ -20,6 +20,7 @@
 #include "print/class_sweep.h"
 #include "storage/class_files.h"
 #include "storage/identities_file.h"
+#include "storage/journal_recovery.h"
 
 namespace cli {
 
@@ -183,6 +184,11 @@ int run_export(const BundleExport& options, platform::Clock& clock, std::ostream
     const ExportBuild build = build_export(session.app, options, clock, err);
     if (build.refused != 0) return build.refused;
     if (build.made.empty()) {
+      const storage::JournalState journal = storage::check_journal(session.data).state;
+      if (journal == storage::JournalState::unsaved ||
+          journal == storage::JournalState::mismatched) {
+        err << LEAD << storage::unsaved_edits_warning(options.dir) << "\n";
+      }
       const int code = write_out(build, options.out, err);
       if (code == 0) out << build.message;
       return code;
