@@ -2,8 +2,8 @@
 """The scale of a district for `korva oneroster`: writes a OneRoster 1.2 bulk
 bundle of 200,000 users, 10,000 classes and 500,000 enrollments (about 60 MB
 of CSV) as a folder and a zip, then times `list` and `import-roster` as fresh
-processes (best of three, with their peak memory) and an export of 20 full
-classes.
+processes (best of three, with their peak memory). The export of 20 full
+classes has a benchmark of its own, bench/oneroster_export.py.
 
     bench/oneroster_district.py build/release/korva
 """
@@ -97,12 +97,4 @@ for label, path in (("folder", bundle), ("zip", archive)):
         best = t if best is None else min(best, t)
         peak = max(peak, m)
     print(f"import-roster ({label}): {best:.2f} s, {peak:.1f} MB peak")
-os.mkdir(os.path.join(work, "full"))
-subprocess.run([os.path.join(os.path.dirname(korva), "korva_full_classes"), os.path.join(work, "full")],
-               check=True, stdout=subprocess.DEVNULL)
-t, m = measure([korva, "oneroster", "export", "--dir", os.path.join(work, "full"), "--no-backup",
-                "--class", "all", os.path.join(work, "out.zip")])
-t, m = measure([korva, "oneroster", "export", "--dir", os.path.join(work, "full"), "--no-backup",
-                "--class", "all", os.path.join(work, "out.zip")])
-print(f"export of 20 full classes: {t * 1000:.0f} ms, {m:.1f} MB peak")
 shutil.rmtree(work)

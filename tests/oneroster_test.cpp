@@ -16,8 +16,8 @@
 #include "exchange/cp437_text.h"
 #include "exchange/uuids.h"
 #include "platform/posix_data_directory.h"
-#include "storage/data_lock.h"
 #include "storage/class_record.h"
+#include "storage/data_lock.h"
 #include "storage/identities_file.h"
 #include "support/command_outcome.h"
 #include "support/oneroster_validator.h"
@@ -50,13 +50,6 @@ std::map<std::string, std::string> bundle_files(const std::string& path) {
         name, [&](std::string_view piece) { return text.append(piece), true; }, error);
     files[name] = text;
   }
-  return files;
-}
-
-std::map<std::string, std::string> without_modification_dates(
-    std::map<std::string, std::string> files) {
-  const std::regex stamp(",\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.000Z,");
-  for (auto& [name, text] : files) text = std::regex_replace(text, stamp, ",,");
   return files;
 }
 
@@ -269,12 +262,10 @@ TEST(OneRoster, ExportPassesTheValidatorAndRoundTripsThroughAnEmptyFolder) {
   EXPECT_NE(grades.out.find("Set 3 assignments and 10 grades in class 7."), std::string::npos)
       << grades.out;
   ASSERT_EQ(oneroster(empty, {"export", "--class", "7", empty.file("b2")}).code, 0);
-  EXPECT_EQ(without_modification_dates(bundle_files(empty.file("b2"))),
-            without_modification_dates(b1));
+  EXPECT_EQ(bundle_files(empty.file("b2")), b1);
   // A second export updates the same records.
   ASSERT_EQ(oneroster(school, {"export", "--class", "2", school.file("b3")}).code, 0);
-  EXPECT_EQ(without_modification_dates(bundle_files(school.file("b3"))),
-            without_modification_dates(b1));
+  EXPECT_EQ(bundle_files(school.file("b3")), b1);
 }
 
 TEST(OneRoster, EveryRefusalNamesFileLineAndReasonAndWritesNothing) {
@@ -419,6 +410,5 @@ TEST(OneRoster, OnlyAnExportThatMakesIdentitiesWaitsForTheWriterLock) {
   ASSERT_TRUE(held.lock);
   const Outcome again = oneroster(dir, {"export", "--class", "2", dir.file("again.zip")});
   EXPECT_EQ(again.code, 0) << again.err;
-  EXPECT_EQ(without_modification_dates(bundle_files(dir.file("again.zip"))),
-            without_modification_dates(bundle_files(dir.file("out.zip"))));
+  EXPECT_EQ(bundle_files(dir.file("again.zip")), bundle_files(dir.file("out.zip")));
 }

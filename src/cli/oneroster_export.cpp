@@ -1,8 +1,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <ctime>
 #include <memory>
 
 #include "averaging/settings_in_force.h"
@@ -27,25 +25,6 @@ namespace cli {
 namespace {
 
 constexpr const char* LEAD = "korva: ";
-
-// The moment of the export as the binding writes it, in UTC.
-std::string timestamp(platform::Clock& clock) {
-  const platform::DateTime now = clock.now();
-  std::tm local{};
-  local.tm_year = now.date.year - 1900;
-  local.tm_mon = now.date.month - 1;
-  local.tm_mday = now.date.day;
-  local.tm_hour = now.hour;
-  local.tm_min = now.minute;
-  local.tm_sec = now.second;
-  local.tm_isdst = -1;
-  const std::time_t when = std::mktime(&local);
-  std::tm utc{};
-  ::gmtime_r(&when, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000Z", &utc);
-  return text;
-}
 
 // Who runs the export: the login and the full name the system has for it.
 std::pair<std::string, std::string> exporter() {
@@ -114,7 +93,8 @@ ExportBuild build_export(App& app, const BundleExport& options, platform::Clock&
     return refused();
   }
   const auto [login, full_name] = exporter();
-  exchange::BundleBuilder builder(options.version, timestamp(clock));
+  std::vector<exchange::ClassExport> inputs;
+  inputs.reserve(classes.size());
   std::vector<std::string> refusals;
   std::string summary;
   for (const int n : classes) {
@@ -136,17 +116,10 @@ ExportBuild build_export(App& app, const BundleExport& options, platform::Clock&
                               std::make_unique<storage::ClassIdentities>(app.storage.identities));
     }
     const std::string name = trimmed(slot_utf8(app.storage.directory.entry(n), 21));
-    exchange::ClassExport input{record,
-                                app.storage.identities,
-                                exchange::context_of(app.storage.identities_file.context),
-                                averaging::grade_scale(app),
-                                averaging::grading_options(app),
-                                n,
-                                name,
-                                clock.today(),
-                                login,
-                                full_name};
-    builder.add_class(input, build.warnings);
+    inputs.push_back({record, app.storage.identities,
+                      exchange::context_of(app.storage.identities_file.context),
+                      averaging::grade_scale(app), averaging::grading_options(app), n, name,
+                      clock.today(), login, full_name});
     summary += "  class " + std::to_string(n) + " " + platform::quoted(name) + ": " +
                counted(storage::number_of_students(record), "student") + ", " +
                counted(storage::number_of_assignments(record), "assignment") + "\n";
@@ -156,6 +129,8 @@ ExportBuild build_export(App& app, const BundleExport& options, platform::Clock&
     for (const std::string& why : refusals) err << "  " << why << "\n";
     return refused();
   }
+  exchange::BundleBuilder builder(options.version);
+  builder.add_classes(inputs, build.warnings);
   build.files = builder.files();
   build.message = "Wrote OneRoster " + std::string(exchange::version_text(options.version)) +
                   " bundle " + platform::quoted(options.out) + ":\n" + summary;

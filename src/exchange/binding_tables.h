@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,7 @@ enum class FileId {
   line_items,
   results,
 };
+inline constexpr std::size_t FILE_KINDS = static_cast<std::size_t>(FileId::results) + 1;
 
 struct FileTable {
   FileId id;

@@ -1,9 +1,13 @@
 #include "exchange/bundle_export.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "averaging/average_computation.h"
 #include "cli/csv_writer.h"
@@ -14,7 +18,8 @@ namespace exchange {
 
 namespace {
 
-constexpr const char* ACTIVE = "active";
+// Classes built at once; more gain little beside the compression after.
+constexpr std::size_t MAX_THREADS = 8;
 
 std::string iso_date(const platform::Date& d) {
   char text[16];
@@ -71,21 +76,53 @@ std::string score_text(long long hundredths) {
   return negative ? "-" + text : text;
 }
 
-BundleBuilder::BundleBuilder(Version version, std::string now)
-    : version_(version), now_(std::move(now)) {}
-
-void BundleBuilder::add(FileId file, const std::string& id, Fields fields) {
-  if (!written_.insert({file, id}).second) return;
-  const FileTable& table = *table_of(version_, file);
-  fields["sourcedId"] = id;
-  fields["status"] = ACTIVE;
-  fields["dateLastModified"] = now_;
-  std::vector<std::string> row;
-  for (const Column& column : table.columns) row.push_back(fields[column.name]);
-  rows_[file].push_back(std::move(row));
+BundleBuilder::BundleBuilder(Version version) : version_(version) {
+  for (std::size_t f = 0; f < FILE_KINDS; ++f) {
+    if (const FileTable* table = table_of(version, static_cast<FileId>(f))) {
+      for (const Column& column : table->columns) columns_[f].emplace_back(column.name);
+    }
+  }
 }
 
-void BundleBuilder::add_class(const ClassExport& in, std::vector<std::string>& warnings) {
+bool BundleBuilder::precedes(const FileRecords& in_a, const Record& a, const FileRecords& in_b,
+                             const Record& b) {
+  if (a.key_start != b.key_start) return a.key_start < b.key_start;
+  return in_a.key(a) < in_b.key(b);
+}
+
+void BundleBuilder::add(Part& part, FileId file, std::string_view id,
+                        std::initializer_list<Field> fields, std::string_view key) const {
+  const std::size_t f = static_cast<std::size_t>(file);
+  FileRecords& records = part.files[f];
+  std::string& text = records.text;
+  Record record{};
+  record.key_at = static_cast<std::uint32_t>(text.size());
+  text += key.empty() ? id : key;
+  record.key_size = static_cast<std::uint32_t>(text.size() - record.key_at);
+  for (std::size_t i = 0; i < 8; ++i) {
+    const unsigned char byte = i < record.key_size ? text[record.key_at + i] : 0;
+    record.key_start = record.key_start << 8 | byte;
+  }
+  record.line_at = static_cast<std::uint32_t>(text.size());
+  cli::append_csv_field(text, id);
+  for (std::size_t c = 1; c < columns_[f].size(); ++c) {
+    text += ',';
+    const std::string_view column = columns_[f][c];
+    for (const Field& field : fields) {
+      if (field.column.size() == column.size() && field.column[0] == column[0] &&
+          field.column == column) {
+        cli::append_csv_field(text, field.value);
+        break;
+      }
+    }
+  }
+  text += cli::CsvWriter::LINE_END;
+  record.line_size = static_cast<std::uint32_t>(text.size() - record.line_at);
+  records.records.push_back(record);
+}
+
+void BundleBuilder::build(const ClassExport& in, Part& part) const {
+  std::vector<std::string>& warnings = part.warnings;
   const storage::ClassRecord& record = in.record;
   const std::string class_id = in.identities.class_id;
   const bool v1_1 = version_ == Version::v1_1;
@@ -95,7 +132,7 @@ void BundleBuilder::add_class(const ClassExport& in, std::vector<std::string>& w
 
   // The school, course and teacher, as they came or as korva makes them.
   const std::string school = c.school_id.empty() ? derived_uuid("school:" + in.login) : c.school_id;
-  add(FileId::orgs, school,
+  add(part, FileId::orgs, school,
       {{"name", c.school_name.empty() ? "School of " + in.full_name : c.school_name},
        {"type", "school"}});
   std::vector<BundleUser> teachers = c.teachers;
@@ -119,13 +156,13 @@ void BundleBuilder::add_class(const ClassExport& in, std::vector<std::string>& w
   if (c.sessions.empty()) {
     const std::string year_id = derived_uuid("schoolYear:" + class_id);
     terms = derived_uuid("term:" + class_id);
-    add(FileId::academic_sessions, year_id,
+    add(part, FileId::academic_sessions, year_id,
         {{"title", year.title()},
          {"type", "schoolYear"},
          {"startDate", year.start()},
          {"endDate", year.end()},
          {"schoolYear", school_year}});
-    add(FileId::academic_sessions, terms,
+    add(part, FileId::academic_sessions, terms,
         {{"title", in.class_name.empty() ? year.title() : in.class_name + " " + year.title()},
          {"type", "term"},
          {"startDate", year.start()},
@@ -134,7 +171,7 @@ void BundleBuilder::add_class(const ClassExport& in, std::vector<std::string>& w
          {"schoolYear", school_year}});
   } else {
     for (const auto& [id, s] : c.sessions) {
-      add(FileId::academic_sessions, id,
+      add(part, FileId::academic_sessions, id,
           {{"title", s.title},
            {"type", s.type},
            {"startDate", s.start},
@@ -169,7 +206,7 @@ void BundleBuilder::add_class(const ClassExport& in, std::vector<std::string>& w
     if (end < start) end = start;
     const std::string id = derived_uuid("gradingPeriod:" + class_id + ":" + std::to_string(t + 1));
     periods.push_back(id);
-    add(FileId::academic_sessions, id,
+    add(part, FileId::academic_sessions, id,
         {{"title", by_term ? "Term " + std::to_string(t + 1) : "All grades"},
          {"type", "gradingPeriod"},
          {"startDate", start},
@@ -179,11 +216,11 @@ void BundleBuilder::add_class(const ClassExport& in, std::vector<std::string>& w
   }
 
   const std::string course = c.course_id.empty() ? derived_uuid("course:" + class_id) : c.course_id;
-  add(FileId::courses, course,
+  add(part, FileId::courses, course,
       {{"title", c.course_title.empty() ? (in.class_name.empty() ? "Class" : in.class_name)
                                         : c.course_title},
        {"orgSourcedId", school}});
-  add(FileId::classes, class_id,
+  add(part, FileId::classes, class_id,
       {{"title", in.class_name.empty() ? "Class" : in.class_name},
        {"courseSourcedId", course},
        {"classType", "scheduled"},
@@ -192,7 +229,7 @@ void BundleBuilder::add_class(const ClassExport& in, std::vector<std::string>& w
 
   // The people and their enrollments.
   const auto add_user = [&](const BundleUser& user, const char* role) {
-    add(FileId::users, user.id,
+    add(part, FileId::users, user.id,
         {{"enabledUser", "true"},
          {"orgSourcedIds", school},
          {"role", role},
@@ -201,13 +238,13 @@ void BundleBuilder::add_class(const ClassExport& in, std::vector<std::string>& w
          {"familyName", user.family},
          {"primaryOrgSourcedId", school}});
     if (!v1_1) {
-      add(FileId::roles, derived_uuid("role:" + user.id + ":" + school + ":" + role),
+      add(part, FileId::roles, derived_uuid("role:" + user.id + ":" + school + ":" + role),
           {{"userSourcedId", user.id},
            {"roleType", "primary"},
            {"role", role},
            {"orgSourcedId", school}});
     }
-    add(FileId::enrollments, derived_uuid("enrollment:" + class_id + ":" + user.id),
+    add(part, FileId::enrollments, derived_uuid("enrollment:" + class_id + ":" + user.id),
         {{"classSourcedId", class_id},
          {"schoolSourcedId", school},
          {"userSourcedId", user.id},
@@ -235,17 +272,20 @@ void BundleBuilder::add_class(const ClassExport& in, std::vector<std::string>& w
   bool other_used = false;
   for (int a = 1; a <= assignments; ++a) other_used = other_used || category_of(a) == 0;
   if (options.category_count == 0 || other_used) {
-    add(FileId::categories, category_id(0),
+    add(part, FileId::categories, category_id(0),
         {{"title", options.category_count == 0 ? "All" : "Other"},
          {"weight", options.category_count == 0 ? "100" : std::to_string(options.other_weight())}});
   }
   for (int k = 1; k <= options.category_count; ++k) {
-    add(FileId::categories, category_id(k),
+    add(part, FileId::categories, category_id(k),
         {{"title", options.categories[k - 1].name},
          {"weight", std::to_string(options.categories[k - 1].weight)}});
   }
 
-  // The assignments and their grades.
+  // The assignments and their grades: room for a result a cell.
+  std::string& results = part.files[static_cast<std::size_t>(FileId::results)].text;
+  const std::size_t room = results.size() + static_cast<std::size_t>(assignments * students) * 240;
+  if (results.capacity() < room) results.reserve(std::max(room, 2 * results.capacity()));
   for (int a = 1; a <= assignments; ++a) {
     const storage::AssignmentHeader& header = record.headers[a];
     const std::string item = in.identities.assignments[a];
@@ -256,7 +296,7 @@ void BundleBuilder::add_class(const ClassExport& in, std::vector<std::string>& w
     const std::int16_t points = averaging::possible_points(record, a);
     std::string title = utf8(header.title, sizeof header.title);
     if (title.empty()) title = "Assignment " + std::to_string(a);
-    add(FileId::line_items, item,
+    add(part, FileId::line_items, item,
         {{"title", title},
          {"assignDate", date},
          {"dueDate", date},
@@ -267,23 +307,23 @@ void BundleBuilder::add_class(const ClassExport& in, std::vector<std::string>& w
          {"resultValueMin", "0"},
          {"resultValueMax", std::to_string(points)},
          {"schoolSourcedId", school}});
+    // Every result's sourcedId begins alike: its line item's.
+    const DerivedUuids result_ids("result:" + item + ":");
     for (int s = 1; s <= students; ++s) {
       const char* cell = record.cells[a][s];
       if (averaging::is_blank_cell(cell)) continue;
-      const std::string student = in.identities.students[s];
-      Fields result = {{"lineItemSourcedId", item},
-                       {"studentSourcedId", student},
-                       {"scoreDate", date},
-                       {"classSourcedId", class_id}};
+      const std::string_view student = in.identities.students[s];
       averaging::GradeScale percent = in.scale;
       percent.mode = averaging::MODE_PERCENTAGE;
       const std::int16_t value = averaging::value_of_cell(in.scale, cell, points);
       std::string typed = cli::trimmed(std::string(cell, strnlen(cell, 3)));
       if (!typed.empty() && typed[0] == '*') typed = cli::trimmed(typed.substr(1));
       const bool letter = !typed.empty() && averaging::is_letter(typed[0]);
+      std::string_view status = "fully graded";
+      std::string score;
       if (value == averaging::GRADE_EXCUSED) {
-        result["scoreStatus"] = "exempt";
-        if (v1_1) result["score"] = "0";
+        status = "exempt";
+        if (v1_1) score = "0";
       } else if (value == averaging::GRADE_ERROR ||
                  (letter && averaging::value_of_cell(percent, cell, points) < 0) ||
                  (points == 0 && in.scale.mode == averaging::MODE_PERCENTAGE)) {
@@ -294,15 +334,60 @@ void BundleBuilder::add_class(const ClassExport& in, std::vector<std::string>& w
         continue;
       } else if (letter || in.scale.mode == averaging::MODE_PERCENTAGE) {
         const std::int16_t percentage = averaging::value_of_cell(percent, cell, points);
-        result["scoreStatus"] = "fully graded";
-        result["score"] = score_text(static_cast<long long>(percentage) * points);
-        if (letter && !v1_1) result["textScore"] = typed;
+        score = score_text(static_cast<long long>(percentage) * points);
       } else {
-        result["scoreStatus"] = "fully graded";
-        result["score"] = std::to_string(value);
+        score = std::to_string(value);
       }
-      add(FileId::results, derived_uuid("result:" + item + ":" + student), result);
+      // In the order of the line items and then of the students.
+      std::string key = item;
+      key += '\x01';
+      key += student;
+      add(part, FileId::results, result_ids.of(student),
+          {{"lineItemSourcedId", item},
+           {"studentSourcedId", student},
+           {"scoreStatus", status},
+           {"score", score},
+           {"scoreDate", date},
+           {"textScore", letter && !v1_1 ? std::string_view(typed) : std::string_view()}},
+          key);
     }
+  }
+  // Each file in the order of its keys (the sourcedIds, or for results
+  // their line item's and student's), so that the same classes always give
+  // the same files; line items in the order of the assignments, which an
+  // import keeps (it makes the terms).
+  for (std::size_t f = 0; f < FILE_KINDS; ++f) {
+    if (static_cast<FileId>(f) == FileId::line_items) continue;
+    FileRecords& records = part.files[f];
+    std::stable_sort(
+        records.records.begin(), records.records.end(),
+        [&](const Record& a, const Record& b) { return precedes(records, a, records, b); });
+  }
+}
+
+void BundleBuilder::add_classes(const std::vector<ClassExport>& classes,
+                                std::vector<std::string>& warnings) {
+  const std::size_t first = parts_.size();
+  parts_.resize(first + classes.size());
+  // Each thread takes the next class not yet taken.
+  std::atomic<std::size_t> next = 0;
+  const auto work = [&] {
+    for (std::size_t i; (i = next++) < classes.size();) build(classes[i], parts_[first + i]);
+  };
+  const std::size_t threads = std::min<std::size_t>(
+      {classes.size(), std::max(1u, std::thread::hardware_concurrency()), MAX_THREADS});
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the others take the rest
+    }
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  for (std::size_t i = first; i < parts_.size(); ++i) {
+    warnings.insert(warnings.end(), parts_[i].warnings.begin(), parts_[i].warnings.end());
   }
 }
 
@@ -314,8 +399,11 @@ std::vector<BundleFile> BundleBuilder::files() const {
   m.row({"manifest.version", "1.0"});
   m.row({"oneroster.version", version_text(version_)});
   std::map<std::string, const FileTable*> tables;
-  for (const auto& [id, rows] : rows_) {
-    const FileTable* table = table_of(version_, id);
+  for (std::size_t f = 0; f < FILE_KINDS; ++f) {
+    const bool any = std::any_of(parts_.begin(), parts_.end(),
+                                 [&](const Part& part) { return !part.files[f].records.empty(); });
+    if (!any) continue;
+    const FileTable* table = table_of(version_, static_cast<FileId>(f));
     tables[std::string(table->property).substr(5)] = table;
   }
   for (const std::string& name : manifest_files(version_)) {
@@ -327,18 +415,63 @@ std::vector<BundleFile> BundleBuilder::files() const {
   for (const std::string& name : manifest_files(version_)) {
     const auto found = tables.find(name);
     if (found == tables.end()) continue;
-    std::ostringstream text;
-    cli::CsvWriter csv(text);
-    std::vector<std::string> header;
-    for (const Column& column : found->second->columns) header.push_back(column.name);
-    csv.row(header);
-    // In the order of their sourcedIds, so that the same classes always
-    // give the same files; line items in the order of the assignments,
-    // which an import keeps (it makes the terms).
-    std::vector<std::vector<std::string>> rows = rows_.at(found->second->id);
-    if (found->second->id != FileId::line_items) std::sort(rows.begin(), rows.end());
-    for (const auto& row : rows) csv.row(row);
-    files.push_back({found->second->file, text.str()});
+    const FileTable& table = *found->second;
+    const std::size_t f = static_cast<std::size_t>(table.id);
+    std::ostringstream head;
+    cli::CsvWriter(head).row(std::vector<std::string>(columns_[f].begin(), columns_[f].end()));
+    std::string text = head.str();
+    std::size_t size = text.size();
+    for (const Part& part : parts_) size += part.files[f].text.size();
+    text.reserve(size);
+    // The classes' records merged in the order of their keys; a record
+    // added twice (a student of two classes) is written once, as the
+    // first class has it. Line items class after class.
+    if (table.id == FileId::line_items) {
+      std::set<std::string_view> written;
+      for (const Part& part : parts_) {
+        const FileRecords& records = part.files[f];
+        for (const Record& record : records.records) {
+          if (written.insert(records.key(record)).second) {
+            text.append(records.text, record.line_at, record.line_size);
+          }
+        }
+      }
+    } else {
+      // The next record of each class, the earliest on top (the first
+      // class's among equal keys).
+      struct Next {
+        const FileRecords* records;
+        std::size_t part;
+        std::size_t at;
+        const Record& record() const { return records->records[at]; }
+      };
+      const auto later = [](const Next& a, const Next& b) {
+        if (precedes(*b.records, b.record(), *a.records, a.record())) return true;
+        return !precedes(*a.records, a.record(), *b.records, b.record()) && a.part > b.part;
+      };
+      std::vector<Next> heap;
+      for (std::size_t p = 0; p < parts_.size(); ++p) {
+        if (!parts_[p].files[f].records.empty()) heap.push_back({&parts_[p].files[f], p, 0});
+      }
+      std::make_heap(heap.begin(), heap.end(), later);
+      std::string_view last;
+      bool first = true;
+      while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        Next& next = heap.back();
+        const Record& record = next.record();
+        const std::string_view key = next.records->key(record);
+        if (first || key != last) text.append(next.records->text, record.line_at, record.line_size);
+        first = false;
+        last = key;
+        if (++next.at < next.records->records.size()) {
+          std::push_heap(heap.begin(), heap.end(), later);
+        } else {
+          heap.pop_back();
+        }
+      }
+    }
+    files.push_back({table.file, std::move(text)});
   }
   return files;
 }

@@ -14,6 +14,8 @@ namespace exchange {
 
 namespace {
 
+constexpr zip_uint32_t DEFLATE_LEVEL = 1;
+
 std::string failed(const std::string& path, const std::string& why) {
   return "could not write " + platform::quoted(path) + ": " + why;
 }
@@ -34,9 +36,19 @@ bool zip_bytes(const std::vector<BundleFile>& files, std::string& bytes, std::st
   bool ok = true;
   for (const BundleFile& file : files) {
     zip_source_t* source = zip_source_buffer(archive, file.csv.data(), file.csv.size(), 0);
-    if (source == nullptr ||
-        zip_file_add(archive, file.name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+    const zip_int64_t index = source == nullptr ? -1
+                                                : zip_file_add(archive, file.name.c_str(), source,
+                                                               ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
       if (source != nullptr) zip_source_free(source);
+      why = zip_strerror(archive);
+      ok = false;
+      break;
+    }
+    // The fastest deflate: CSV of ids shrinks almost as well at level 1 as
+    // at the default level, in a third of the time.
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                 DEFLATE_LEVEL) != 0) {
       why = zip_strerror(archive);
       ok = false;
       break;

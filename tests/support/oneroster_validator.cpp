@@ -47,7 +47,7 @@ const std::map<std::string, std::map<std::string, std::string>> TABLES = {
        "schoolSourcedId*->orgs userSourcedId*->users role*=administrator|proctor|student|teacher "
        "primary=true|false beginDate:date endDate:date"},
       {"categories.csv",
-       "sourcedId* status=active|tobedeleted dateLastModified:datetime title* weight"},
+       "sourcedId* status=active|tobedeleted dateLastModified:datetime title* weight:integer"},
       {"lineItems.csv",
        "sourcedId* status=active|tobedeleted dateLastModified:datetime title* description "
        "assignDate*:date dueDate*:date classSourcedId*->classes categorySourcedId*->categories "
@@ -187,6 +187,9 @@ std::vector<std::string> validate_bundle(const std::map<std::string, std::string
   const std::regex date("\\d{4}-\\d{2}-\\d{2}");
   const std::regex date_time("\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(\\.\\d+)?Z");
   const std::regex year("\\d{4}");
+  const std::regex integer("-?\\d+");
+  // A GUID: fewer than 256 of these characters.
+  const std::regex guid("[0-9A-Za-z._/@-]{1,255}");
   std::map<std::string, std::set<std::string>> defined;
   std::vector<std::tuple<std::string, std::string, std::string>> references;  // file, target, id
   for (const auto& [file, table] : TABLES.at(version)) {
@@ -207,6 +210,7 @@ std::vector<std::string> validate_bundle(const std::map<std::string, std::string
         continue;
       }
       if (!defined[file].insert(f[0]).second) fault(at + "sourcedId again");
+      if (!std::regex_match(f[0], guid)) fault(at + "sourcedId '" + f[0] + "' is not a GUID");
       for (std::size_t c = 0; c < specs.size(); ++c) {
         const Spec& s = specs[c];
         const std::string& v = f[c];
@@ -214,17 +218,24 @@ std::vector<std::string> validate_bundle(const std::map<std::string, std::string
           if (s.required) fault(at + "no " + s.name);
           continue;
         }
+        // A bulk file leaves status and dateLastModified blank.
+        if (s.name == "status" || s.name == "dateLastModified") {
+          fault(at + s.name + " filled in a bulk file");
+        }
         if (!s.values.empty() && !s.values.contains(v)) fault(at + s.name + " '" + v + "'");
         if ((s.format == "date" && !std::regex_match(v, date)) ||
             (s.format == "datetime" && !std::regex_match(v, date_time)) ||
-            (s.format == "year" && !std::regex_match(v, year))) {
+            (s.format == "year" && !std::regex_match(v, year)) ||
+            (s.format == "integer" && !std::regex_match(v, integer))) {
           fault(at + s.name + " format '" + v + "'");
         }
         if (!s.target.empty()) {
           std::string list = v + ",";
           for (std::size_t start = 0, comma; (comma = list.find(',', start)) != std::string::npos;
                start = comma + 1) {
-            references.emplace_back(at + s.name, s.target, list.substr(start, comma - start));
+            const std::string id = list.substr(start, comma - start);
+            if (!std::regex_match(id, guid)) fault(at + s.name + " '" + id + "' is not a GUID");
+            references.emplace_back(at + s.name, s.target, id);
           }
         }
       }
