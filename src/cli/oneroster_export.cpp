@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "averaging/settings_in_force.h"
+#include "cli/class_export.h"
 #include "cli/command_call.h"
 #include "cli/counted.h"
 #include "cli/exit_codes.h"
@@ -15,7 +16,6 @@
 #include "exchange/bundle_output.h"
 #include "exchange/uuids.h"
 #include "platform/printable_text.h"
-#include "print/class_sweep.h"
 #include "storage/class_files.h"
 #include "storage/identities_file.h"
 #include "storage/journal_recovery.h"
@@ -50,14 +50,6 @@ bool make_identities(storage::ClassIdentities& ids, const storage::ClassRecord& 
   return made;
 }
 
-struct BundleExport {
-  std::string dir;
-  int class_number = 0;  // 1..20; 0 for all
-  exchange::Version version = exchange::Version::v1_2;
-  std::string out;  // the bundle written
-  bool back_up = false;
-};
-
 // The bundle of the classes, built before anything is written, and the
 // identities it had to make.
 struct ExportBuild {
@@ -68,8 +60,8 @@ struct ExportBuild {
   std::vector<std::string> warnings;
 };
 
-ExportBuild build_export(App& app, const BundleExport& options, platform::Clock& clock,
-                         std::ostream& err) {
+ExportBuild build_export(App& app, const BundleCall& options, exchange::Version version,
+                         platform::Clock& clock, std::ostream& err) {
   ExportBuild build;
   const auto refused = [&] {
     build.refused = EXIT_FAILED;
@@ -79,19 +71,8 @@ ExportBuild build_export(App& app, const BundleExport& options, platform::Clock&
     unreadable_file(app, LEAD, options.dir, err);
     return refused();
   }
-  std::vector<int> classes;
-  for (int n = 1; n <= storage::MAX_CLASSES; ++n) {
-    const bool wanted = options.class_number == 0 || options.class_number == n;
-    if (wanted && print::class_file_exists(app, n)) classes.push_back(n);
-  }
-  if (classes.empty()) {
-    err << LEAD
-        << (options.class_number == 0
-                ? "no class has a file"
-                : "class " + std::to_string(options.class_number) + " has no file")
-        << " in " << platform::quoted(options.dir) << "\n";
-    return refused();
-  }
+  const std::vector<int> classes = classes_with_files(app, options.class_number, options.dir, err);
+  if (classes.empty()) return refused();
   const auto [login, full_name] = exporter();
   std::vector<exchange::ClassExport> inputs;
   inputs.reserve(classes.size());
@@ -129,11 +110,11 @@ ExportBuild build_export(App& app, const BundleExport& options, platform::Clock&
     for (const std::string& why : refusals) err << "  " << why << "\n";
     return refused();
   }
-  exchange::BundleBuilder builder(options.version);
+  exchange::BundleBuilder builder(version);
   builder.add_classes(inputs, build.warnings);
   build.files = builder.files();
-  build.message = "Wrote OneRoster " + std::string(exchange::version_text(options.version)) +
-                  " bundle " + platform::quoted(options.out) + ":\n" + summary;
+  build.message = "Wrote OneRoster " + std::string(exchange::version_text(version)) + " bundle " +
+                  platform::quoted(options.bundle) + ":\n" + summary;
   return build;
 }
 
@@ -148,15 +129,15 @@ int write_out(const ExportBuild& build, const std::string& path, std::ostream& e
   return 0;
 }
 
-int run_export(const BundleExport& options, platform::Clock& clock, std::ostream& out,
-               std::ostream& err) {
+int run_export(const BundleCall& options, exchange::Version version, platform::Clock& clock,
+               std::ostream& out, std::ostream& err) {
   // Like korva export, a bundle of classes whose records all have their
   // identities is made from the files as they are, beside a running korva
   // too.
   {
     DiscardingPrinter printer;
     HeadlessSession session(options.dir, printer, clock);
-    const ExportBuild build = build_export(session.app, options, clock, err);
+    const ExportBuild build = build_export(session.app, options, version, clock, err);
     if (build.refused != 0) return build.refused;
     if (build.made.empty()) {
       const storage::JournalState journal = storage::check_journal(session.data).state;
@@ -164,7 +145,7 @@ int run_export(const BundleExport& options, platform::Clock& clock, std::ostream
           journal == storage::JournalState::mismatched) {
         err << LEAD << storage::unsaved_edits_warning(options.dir) << "\n";
       }
-      const int code = write_out(build, options.out, err);
+      const int code = write_out(build, options.bundle, err);
       if (code == 0) out << build.message;
       return code;
     }
@@ -174,7 +155,8 @@ int run_export(const BundleExport& options, platform::Clock& clock, std::ostream
   // again.
   return run_writing_command(
       {options.dir, options.back_up, clock}, out, err, [&](WritingSession& w) {
-        auto build = std::make_shared<ExportBuild>(build_export(w.app(), options, clock, err));
+        auto build =
+            std::make_shared<ExportBuild>(build_export(w.app(), options, version, clock, err));
         if (build->refused != 0) return refusal(build->refused);
         WritePlan plan;
         plan.message = build->message;
@@ -189,7 +171,7 @@ int run_export(const BundleExport& options, platform::Clock& clock, std::ostream
               return EXIT_FAILED;
             }
           }
-          return write_out(*build, options.out, err);
+          return write_out(*build, options.bundle, err);
         };
         return plan;
       });
@@ -198,25 +180,20 @@ int run_export(const BundleExport& options, platform::Clock& clock, std::ostream
 }  // namespace
 
 int oneroster_export_command(CommandCall& call) {
-  CommandArguments& args = call.args;
-  BundleExport options;
-  args.require("--class");
-  if (args.value("--class") != "all") {
-    args.read_number("--class", 1, storage::MAX_CLASSES, options.class_number);
-  }
-  if (const auto version = args.value("--version"); args.ok() && version) {
-    if (*version == "1.1") {
-      options.version = exchange::Version::v1_1;
-    } else if (*version != "1.2") {
-      args.fail("option '--version' must be 1.1 or 1.2, not " + platform::quoted(*version));
+  exchange::Version version = exchange::Version::v1_2;
+  if (const auto text = call.args.value("--version"); call.args.ok() && text) {
+    if (*text == "1.1") {
+      version = exchange::Version::v1_1;
+    } else if (*text != "1.2") {
+      call.args.fail("option '--version' must be 1.1 or 1.2, not " + platform::quoted(*text));
     }
   }
-  if (args.ok() && args.positionals().size() != 1) args.fail("oneroster export needs one OUT");
-  if (const std::optional<int> refused = call.arguments_refused()) return *refused;
-  options.dir = call.context.data_directory;
-  options.out = args.positionals().front();
-  options.back_up = call.context.back_up;
-  return run_export(options, call.clock, call.out, call.err);
+  BundleCall options;
+  if (const auto refused =
+          read_bundle_call(call, "oneroster export needs one OUT", true, options)) {
+    return *refused;
+  }
+  return run_export(options, version, call.clock, call.out, call.err);
 }
 
 }  // namespace cli

@@ -12,7 +12,6 @@
 #include "cli/input_file.h"
 #include "cli/oneroster_command.h"
 #include "cli/writing_command.h"
-#include "exchange/bundle_files.h"
 #include "exchange/bundle_reader.h"
 #include "exchange/cp437_text.h"
 #include "history/history_line.h"
@@ -42,14 +41,6 @@ struct Grade {
   std::string text;
   int line = 0;
   std::string old;  // what the cell holds, trimmed
-};
-
-struct GradesImport {
-  std::string dir;
-  int class_number = 0;
-  bool replace = false;
-  std::string bundle;
-  bool back_up = false;
 };
 
 // "2026-09-21" as the class file's date "09/21/26".
@@ -107,7 +98,7 @@ std::string utf8_of(const std::string& cp437) {
 }
 
 // Reads the class's line items and results from the bundle, and decides.
-WritePlan plan_grades(WritingSession& w, const GradesImport& options, platform::Clock& clock) {
+WritePlan plan_grades(WritingSession& w, const BundleCall& options, platform::Clock& clock) {
   std::ostream& err = w.err();
   const std::unique_ptr<exchange::BundleFiles> files = open_bundle_or_say(options.bundle, err);
   if (!files) return refusal(EXIT_FAILED);
@@ -293,18 +284,11 @@ WritePlan plan_grades(WritingSession& w, const GradesImport& options, platform::
 }  // namespace
 
 int oneroster_import_grades_command(CommandCall& call) {
-  CommandArguments& args = call.args;
-  GradesImport options;
-  args.require("--class");
-  args.read_number("--class", 1, storage::MAX_CLASSES, options.class_number);
-  if (args.ok() && args.positionals().size() != 1) {
-    args.fail("oneroster import-grades needs one BUNDLE");
+  BundleCall options;
+  if (const auto refused =
+          read_bundle_call(call, "oneroster import-grades needs one BUNDLE", false, options)) {
+    return *refused;
   }
-  if (const std::optional<int> refused = call.arguments_refused()) return *refused;
-  options.dir = call.context.data_directory;
-  options.replace = args.has("--replace");
-  options.bundle = args.positionals().front();
-  options.back_up = call.context.back_up;
   platform::Clock& clock = call.clock;
   return run_writing_command({options.dir, options.back_up, clock}, call.out, call.err,
                              [&](WritingSession& w) { return plan_grades(w, options, clock); });

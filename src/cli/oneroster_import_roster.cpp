@@ -7,13 +7,13 @@
 #include "cli/field_text.h"
 #include "cli/input_file.h"
 #include "cli/oneroster_command.h"
+#include "cli/roster_target.h"
 #include "cli/writing_command.h"
 #include "exchange/class_context.h"
 #include "exchange/cp437_text.h"
 #include "exchange/roster_mapping.h"
 #include "history/history_line.h"
 #include "platform/printable_text.h"
-#include "print/class_sweep.h"
 #include "storage/class_files.h"
 #include "storage/identities_file.h"
 
@@ -23,22 +23,6 @@ namespace {
 
 // The class name editor's length.
 constexpr std::size_t CLASS_NAME_LENGTH = 18;
-
-struct RosterImport {
-  std::string dir;
-  int class_number = 0;
-  std::string from;  // the class's sourcedId or classCode
-  bool replace = false;
-  std::string bundle;
-  bool back_up = false;
-};
-
-bool has_students(const storage::ClassRecord& record) {
-  for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
-    if (record.names[s][0] != '\0' && record.names[s][0] != ' ') return true;
-  }
-  return false;
-}
 
 std::string utf8_of(const std::string& cp437) {
   return slot_utf8(cp437.c_str(), cp437.size() + 1);
@@ -60,19 +44,18 @@ bool name_class(App& app, int n, const std::string& title, const std::string& di
   return false;
 }
 
-WritePlan plan_import(WritingSession& w, const RosterImport& options, platform::Clock& clock) {
+WritePlan plan_import(WritingSession& w, const BundleCall& options, const std::string& from,
+                      platform::Clock& clock) {
   std::ostream& err = w.err();
   const std::unique_ptr<exchange::BundleFiles> files = open_bundle_or_say(options.bundle, err);
   if (!files) return refusal(EXIT_FAILED);
   auto bundle = std::make_shared<exchange::RosterBundle>();
   exchange::Problems problems;
-  exchange::read_roster_bundle(*files, &options.from, *bundle, problems);
+  exchange::read_roster_bundle(*files, &from, *bundle, problems);
 
   App& app = w.app();
-  if (!w.read_disk_files()) return refusal(EXIT_FAILED);
-  const bool existing = print::class_file_exists(app, options.class_number);
-  // A class without a file is made only once nothing stops the import.
-  if (existing && !w.load_class(options.class_number)) return refusal(EXIT_FAILED);
+  const std::optional<RosterTarget> target = read_roster_target(w, options.class_number);
+  if (!target) return refusal(EXIT_FAILED);
   std::vector<std::string> refusals = problems.list();
   const std::string in_class = "class " + std::to_string(options.class_number);
   if (!app.storage.identities_file.damage.empty()) {
@@ -82,9 +65,7 @@ WritePlan plan_import(WritingSession& w, const RosterImport& options, platform::
     refusals.push_back("the class has " + std::to_string(bundle->students.size()) +
                        " active students; a class holds at most 48");
   }
-  if (existing && !options.replace && has_students(app.storage.record)) {
-    refusals.push_back(in_class + " already has students (--replace replaces them)");
-  }
+  if (const auto why = occupied(w, *target, options.replace)) refusals.push_back(*why);
   std::vector<exchange::RosterStudent> students;
   std::string notes;
   for (const exchange::BundleUser& user : bundle->students) {
@@ -121,9 +102,9 @@ WritePlan plan_import(WritingSession& w, const RosterImport& options, platform::
               options.bundle + ")";
 
   WritePlan plan;
-  plan.write = [&w, &app, &options, &err, bundle, students = std::move(students), existing,
+  plan.write = [&w, &app, &options, &err, bundle, students = std::move(students), target = *target,
                 named = current_name.empty()] {
-    if (!existing && !w.load_class(options.class_number)) return EXIT_FAILED;
+    if (!make_current(w, target)) return EXIT_FAILED;
     const exchange::BundleClass& source = bundle->classes[static_cast<std::size_t>(bundle->chosen)];
     exchange::put_roster(app, students);
     storage::set_identity(app.storage.identities.class_id, source.id);
@@ -143,23 +124,17 @@ WritePlan plan_import(WritingSession& w, const RosterImport& options, platform::
 }  // namespace
 
 int oneroster_import_roster_command(CommandCall& call) {
-  CommandArguments& args = call.args;
-  RosterImport options;
-  args.require("--class");
-  args.read_number("--class", 1, storage::MAX_CLASSES, options.class_number);
-  args.require("--from");
-  if (args.ok() && args.positionals().size() != 1) {
-    args.fail("oneroster import-roster needs one BUNDLE");
+  call.args.require("--from");
+  BundleCall options;
+  if (const auto refused =
+          read_bundle_call(call, "oneroster import-roster needs one BUNDLE", false, options)) {
+    return *refused;
   }
-  if (const std::optional<int> refused = call.arguments_refused()) return *refused;
-  options.dir = call.context.data_directory;
-  options.from = *args.value("--from");
-  options.replace = args.has("--replace");
-  options.bundle = args.positionals().front();
-  options.back_up = call.context.back_up;
+  const std::string from = *call.args.value("--from");
   platform::Clock& clock = call.clock;
-  return run_writing_command({options.dir, options.back_up, clock}, call.out, call.err,
-                             [&](WritingSession& w) { return plan_import(w, options, clock); });
+  return run_writing_command(
+      {options.dir, options.back_up, clock}, call.out, call.err,
+      [&](WritingSession& w) { return plan_import(w, options, from, clock); });
 }
 
 }  // namespace cli

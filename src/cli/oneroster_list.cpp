@@ -4,7 +4,6 @@
 #include "cli/command_call.h"
 #include "cli/exit_codes.h"
 #include "cli/oneroster_command.h"
-#include "exchange/bundle_files.h"
 #include "exchange/roster_bundle.h"
 #include "platform/cp437.h"
 #include "platform/printable_text.h"

@@ -10,10 +10,10 @@
 #include "cli/field_text.h"
 #include "cli/input_file.h"
 #include "cli/roster_file.h"
+#include "cli/roster_target.h"
 #include "cli/writing_command.h"
 #include "history/history_file.h"
 #include "platform/printable_text.h"
-#include "print/class_sweep.h"
 #include "storage/options_file.h"
 
 namespace cli {
@@ -28,14 +28,6 @@ std::string name_of(const storage::ClassRecord& record, int s) {
 
 bool has_name(const storage::ClassRecord& record, int s) {
   return record.names[s][0] != '\0' && record.names[s][0] != ' ';
-}
-
-// Any student slot holding a name, also one hidden behind an empty slot.
-bool has_students(const storage::ClassRecord& record) {
-  for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
-    if (has_name(record, s)) return true;
-  }
-  return false;
 }
 
 template <std::size_t N>
@@ -119,9 +111,8 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
         if (!read_input_file(options.file, "a roster", text, err)) return refusal(EXIT_FAILED);
         const Roster roster = read_roster(text);
         App& app = w.app();
-        if (!w.read_disk_files()) return refusal(EXIT_FAILED);
-        const bool existing = print::class_file_exists(app, options.class_number);
-        if (existing && !w.load_class(options.class_number)) return refusal(EXIT_FAILED);
+        const std::optional<RosterTarget> target = read_roster_target(w, options.class_number);
+        if (!target) return refusal(EXIT_FAILED);
 
         std::vector<std::string> refusals = roster.problems;
         const std::size_t names = static_cast<std::size_t>(roster.names);
@@ -130,10 +121,7 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
           refusals.push_back("the file holds " + std::to_string(names) +
                              " names; a class holds at most 48");
         }
-        if (existing && !options.replace && has_students(app.storage.record)) {
-          refusals.push_back("class " + std::to_string(options.class_number) +
-                             " already has students (--replace replaces them)");
-        }
+        if (const auto why = occupied(w, *target, options.replace)) refusals.push_back(*why);
         if (!refusals.empty()) return refusal(not_imported(options.file, refusals, err));
 
         const std::string students =
@@ -146,9 +134,8 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
         entry.what =
             "imported a roster of " + students + " (korva import-roster " + options.file + ")";
         WritePlan plan;
-        plan.write = [&w, &app, &options, &err, entries = roster.entries, existing] {
-          // A class without a file starts as a new record, and its file is made.
-          if (!existing && !w.load_class(options.class_number)) return EXIT_FAILED;
+        plan.write = [&w, &app, &options, &err, entries = roster.entries, target = *target] {
+          if (!make_current(w, target)) return EXIT_FAILED;
           const RosterOrigins origins =
               write_roster(app.storage.record, app.storage.identities, entries);
           // The marks beside the class file follow once the class is saved.

@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -22,6 +23,31 @@ constexpr const char* MANIFEST = "manifest.csv";
 std::string too_large(const std::string& name) {
   return name + " is larger than " + std::to_string(MAX_BUNDLE_FILE >> 20) +
          " MB, too large for a bundle file";
+}
+
+// Hands a file's bytes to each in pieces, as read_some reads them (the
+// count read, 0 at the end, or -1 with why set), up to MAX_BUNDLE_FILE: a
+// file that goes on past it is refused. False, with the reason in error,
+// when it cannot be read whole (or each answers false).
+bool read_in_pieces(const std::string& name,
+                    const std::function<std::int64_t(char*, std::size_t, std::string&)>& read_some,
+                    const std::function<bool(std::string_view)>& each, std::string& error) {
+  std::vector<char> buffer(PIECE);
+  std::size_t total = 0;
+  while (true) {
+    std::string why;
+    const std::int64_t got = read_some(buffer.data(), buffer.size(), why);
+    if (got < 0) {
+      error = name + ": " + why;
+      return false;
+    }
+    if (got == 0) return true;
+    if ((total += static_cast<std::size_t>(got)) > MAX_BUNDLE_FILE) {
+      error = too_large(name);
+      return false;
+    }
+    if (!each({buffer.data(), static_cast<std::size_t>(got)})) return false;
+  }
 }
 
 class FolderBundle : public BundleFiles {
@@ -48,23 +74,17 @@ class FolderBundle : public BundleFiles {
       error = too_large(name);
       ok = false;
     }
-    std::vector<char> buffer(PIECE);
-    std::size_t total = 0;
-    while (ok) {
-      const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        error = name + ": " + std::strerror(errno);
-        ok = false;
-      } else if (got == 0) {
-        break;
-      } else if ((total += static_cast<std::size_t>(got)) > MAX_BUNDLE_FILE) {
-        error = too_large(name);
-        ok = false;
-      } else {
-        ok = each({buffer.data(), static_cast<std::size_t>(got)});
-      }
-    }
+    ok = ok && read_in_pieces(
+                   name,
+                   [&](char* into, std::size_t room, std::string& why) -> std::int64_t {
+                     ssize_t got;
+                     do {
+                       got = ::read(fd, into, room);
+                     } while (got < 0 && errno == EINTR);
+                     if (got < 0) why = std::strerror(errno);
+                     return got;
+                   },
+                   each, error);
     ::close(fd);
     return ok;
   }
@@ -147,24 +167,16 @@ class ZipBundle : public BundleFiles {
       error = name + ": " + zip_strerror(archive_);
       return false;
     }
-    std::vector<char> buffer(PIECE);
-    std::size_t total = 0;
-    bool ok = true;
-    while (ok) {
-      const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
-      if (got < 0) {
-        error = name + ": " + zip_file_strerror(file);
-        ok = false;
-      } else if (got == 0) {
-        break;
-      } else if ((total += static_cast<std::size_t>(got)) > MAX_BUNDLE_FILE) {
-        // The archive may say one size and inflate to another.
-        error = too_large(name);
-        ok = false;
-      } else {
-        ok = each({buffer.data(), static_cast<std::size_t>(got)});
-      }
-    }
+    // The archive may say one size and inflate to another: the pieces are
+    // counted as they come.
+    const bool ok = read_in_pieces(
+        name,
+        [&](char* into, std::size_t room, std::string& why) -> std::int64_t {
+          const zip_int64_t got = zip_fread(file, into, room);
+          if (got < 0) why = zip_file_strerror(file);
+          return got;
+        },
+        each, error);
     zip_fclose(file);
     return ok;
   }
