@@ -120,8 +120,10 @@ std::map<std::string, std::string> district(const std::string& version, int clas
   };
   for (int k = 1; k <= classes; ++k) {
     const std::string cls = "class-" + std::to_string(k);
+    // 1.2 lets a system name a class type of its own.
+    const std::string type = !v1_1 && k == 3 ? "ext:seminar" : "scheduled";
     f["classes.csv"] += "Algebra " + std::to_string(k) + "," + cls + ",,,09,crs,MATH-" +
-                        std::to_string(k) + ",scheduled,,org-1,fall,,,1\r\n";
+                        std::to_string(k) + "," + type + ",,org-1,fall,,,1\r\n";
     user("t-" + std::to_string(k), "teacher", "Teri", "Teacher" + std::to_string(k));
     enroll("e-t-" + std::to_string(k), cls, "t-" + std::to_string(k), "teacher", "");
     for (int s = 0; s <= students; ++s) {
@@ -316,6 +318,11 @@ TEST(OneRoster, EveryRefusalNamesFileLineAndReasonAndWritesNothing) {
              std::regex_replace(f["classes.csv"], std::regex("scheduled"), "lecture");
        },
        import, "classes.csv line 2: classType 'lecture' is not one of homeroom, scheduled"},
+      {"extension of a vocabulary that has none",
+       [](Files& f) {
+         f["users.csv"] = std::regex_replace(f["users.csv"], std::regex(",true,"), ",ext:yes,");
+       },
+       import, "users.csv line 2: enabledUser 'ext:yes' is not one of true, false"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

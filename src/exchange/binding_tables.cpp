@@ -1,5 +1,8 @@
 #include "exchange/binding_tables.h"
 
+#include <cstdlib>
+#include <string_view>
+
 namespace exchange {
 
 namespace {
@@ -110,8 +113,8 @@ std::vector<FileTable> tables_1_1() {
                   {"classSourcedId", true},
                   {"categorySourcedId", true},
                   {"gradingPeriodSourcedId", true},
-                  {"resultValueMin", false, K::number},
-                  {"resultValueMax", false, K::number}})},
+                  {"resultValueMin", true, K::number},
+                  {"resultValueMax", true, K::number}})},
       {FileId::results, "results.csv", "file.results",
        with_head({{"lineItemSourcedId", true},
                   {"studentSourcedId", true},
@@ -122,12 +125,30 @@ std::vector<FileTable> tables_1_1() {
   };
 }
 
+// The columns of a table by name.
+Column& column(FileTable& table, std::string_view name) {
+  for (Column& c : table.columns) {
+    if (name == c.name) return c;
+  }
+  std::abort();
+}
+
 std::vector<FileTable> tables_1_2() {
   std::vector<FileTable> tables = tables_1_1();
   for (FileTable& table : tables) {
     switch (table.id) {
       case FileId::orgs:
-        table.columns[4].values = ORG_TYPES_1_2;
+        column(table, "type").values = ORG_TYPES_1_2;
+        column(table, "type").extensible = true;
+        break;
+      case FileId::academic_sessions:
+        column(table, "type").extensible = true;
+        break;
+      case FileId::classes:
+        column(table, "classType").extensible = true;
+        break;
+      case FileId::enrollments:
+        column(table, "role").extensible = true;
         break;
       case FileId::users:
         // The roles move to roles.csv; 1.2 adds its columns at the end.
@@ -153,14 +174,17 @@ std::vector<FileTable> tables_1_2() {
                                    {"pronouns", false}});
         break;
       case FileId::categories:
-        table.columns.push_back({"weight", false, K::number});
+        table.columns.push_back({"weight", false, K::integer});
         break;
       case FileId::line_items:
-        table.columns[9].name = "academicSessionSourcedId";
+        column(table, "gradingPeriodSourcedId").name = "academicSessionSourcedId";
+        column(table, "resultValueMin").required = false;
+        column(table, "resultValueMax").required = false;
         table.columns.push_back({"schoolSourcedId", true});
         break;
       case FileId::results:
-        table.columns[6].required = false;  // score
+        column(table, "score").required = false;
+        column(table, "scoreStatus").extensible = true;
         table.columns.insert(table.columns.end(), {{"textScore", false},
                                                    {"classSourcedId", false},
                                                    {"inProgress", false, K::boolean, TRUE_FALSE},
@@ -175,7 +199,7 @@ std::vector<FileTable> tables_1_2() {
   tables.insert(tables.begin() + 5, {FileId::roles, "roles.csv", "file.roles",
                                      with_head({{"userSourcedId", true},
                                                 {"roleType", true, K::text, ROLE_TYPES},
-                                                {"role", true, K::text, ROLES_1_2},
+                                                {"role", true, K::text, ROLES_1_2, true},
                                                 {"beginDate", false, K::date},
                                                 {"endDate", false, K::date},
                                                 {"orgSourcedId", true},

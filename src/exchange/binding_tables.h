@@ -17,6 +17,7 @@ enum class FieldKind {
   date,       // 2026-09-01
   date_time,  // 2026-09-01T08:30:00.000Z
   number,
+  integer,
   boolean,  // true or false
   year,     // 2027
 };
@@ -25,8 +26,11 @@ struct Column {
   const char* name;
   bool required;
   FieldKind kind = FieldKind::text;
-  // The values the field may take (besides "ext:..." in 1.2); empty: any.
+  // The values the field may take; empty: any.
   std::vector<const char*> values = {};
+  // Whether a value of the system's own, "ext:...", may stand beside them
+  // (1.2 lets a few vocabularies be extended so).
+  bool extensible = false;
 };
 
 enum class FileId {

@@ -39,7 +39,7 @@ bool is_date(std::string_view t) {
 }
 
 // Why a field's text does not fit its column, or "".
-std::string field_problem(const Column& column, std::string_view text, Version version) {
+std::string field_problem(const Column& column, std::string_view text) {
   if (text.empty()) return column.required ? std::string("no ") + column.name : "";
   const auto shown = [&] { return platform::quoted(text); };
   switch (column.kind) {
@@ -63,6 +63,13 @@ std::string field_problem(const Column& column, std::string_view text, Version v
       }
       break;
     }
+    case FieldKind::integer: {
+      const std::size_t sign = text[0] == '-' ? 1 : 0;
+      if (text.size() == sign || !digits(text, sign, text.size() - sign)) {
+        return std::string(column.name) + " " + shown() + " is not a whole number";
+      }
+      break;
+    }
     case FieldKind::year:
       if (text.size() != 4 || !digits(text, 0, 4)) {
         return std::string(column.name) + " " + shown() + " is not a year";
@@ -75,7 +82,7 @@ std::string field_problem(const Column& column, std::string_view text, Version v
   if (!column.values.empty()) {
     const bool known = std::any_of(column.values.begin(), column.values.end(),
                                    [&](const char* value) { return text == value; });
-    const bool extension = version == Version::v1_2 && text.starts_with("ext:");
+    const bool extension = column.extensible && text.starts_with("ext:");
     if (!known && !extension) {
       std::string allowed;
       for (const char* value : column.values)
@@ -214,9 +221,6 @@ std::size_t column_of(const FileTable& table, std::string_view name) {
 bool read_table(BundleFiles& files, const FileTable& table, Problems& problems, IdIndex& ids,
                 const std::function<void(const TableRow&)>& each) {
   const std::string file = table.file;
-  const Version version = table.columns.size() > 0 && table_of(Version::v1_1, table.id) == &table
-                              ? Version::v1_1
-                              : Version::v1_2;
   ids.present = true;
   cli::CsvParser parser;
   cli::CsvRecord record;
@@ -260,7 +264,7 @@ bool read_table(BundleFiles& files, const FileTable& table, Problems& problems, 
       }
       TableRow row{record.line, &record.fields, &positions};
       for (std::size_t c = 0; good && c < table.columns.size(); ++c) {
-        const std::string why = field_problem(table.columns[c], row[c], version);
+        const std::string why = field_problem(table.columns[c], row[c]);
         if (!why.empty()) {
           problems.add(file, record.line, why);
           good = false;

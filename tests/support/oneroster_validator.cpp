@@ -89,7 +89,7 @@ const std::map<std::string, std::map<std::string, std::string>> TABLES = {
       {"lineItems.csv",
        "sourcedId* status=active|tobedeleted dateLastModified:datetime title* description "
        "assignDate*:date dueDate*:date classSourcedId*->classes categorySourcedId*->categories "
-       "gradingPeriodSourcedId*->academicSessions resultValueMin resultValueMax"},
+       "gradingPeriodSourcedId*->academicSessions resultValueMin* resultValueMax*"},
       {"results.csv",
        "sourcedId* status=active|tobedeleted dateLastModified:datetime "
        "lineItemSourcedId*->lineItems studentSourcedId*->users "
