@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <regex>
@@ -299,9 +300,11 @@ TEST(OneRoster, EveryRefusalNamesFileLineAndReasonAndWritesNothing) {
        import, "users.csv line 1: no column givenName"},
       {"duplicate sourcedId",
        [](Files& f) {
-         f["users.csv"] += f["users.csv"].substr(f["users.csv"].find("\r\n") + 2, 60) + "\r\n";
+         std::string& users = f["users.csv"];
+         const std::size_t first = users.find("\r\n") + 2;
+         users += users.substr(first, users.find("\r\n", first) + 2 - first);
        },
-       import, "users.csv line"},
+       import, "users.csv line 7: the sourcedId of line 2 again"},
       {"dangling reference",
        [](Files& f) { f["enrollments.csv"] += "e-x,,,class-1,org-1,ghost,student,,,\r\n"; }, import,
        "enrollments.csv line 7: userSourcedId 'ghost' is not in users.csv"},
@@ -320,7 +323,8 @@ TEST(OneRoster, EveryRefusalNamesFileLineAndReasonAndWritesNothing) {
        import, "classes.csv line 2: classType 'lecture' is not one of homeroom, scheduled"},
       {"extension of a vocabulary that has none",
        [](Files& f) {
-         f["users.csv"] = std::regex_replace(f["users.csv"], std::regex(",true,"), ",ext:yes,");
+         f["users.csv"] = std::regex_replace(f["users.csv"], std::regex(",true,"), ",ext:yes,",
+                                             std::regex_constants::format_first_only);
        },
        import, "users.csv line 2: enabledUser 'ext:yes' is not one of true, false"},
   };
@@ -346,6 +350,8 @@ TEST(OneRoster, EveryRefusalNamesFileLineAndReasonAndWritesNothing) {
       const Outcome run = oneroster(dir, arguments);
       EXPECT_EQ(run.code, 1);
       EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+      // The one fault, not the faults that follow from it.
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
       EXPECT_EQ(regular_files(dir.path()), before);
     }
   }

@@ -34,8 +34,13 @@ bool digits(std::string_view text, std::size_t from, std::size_t count) {
 }
 
 bool is_date(std::string_view t) {
-  return t.size() >= 10 && digits(t, 0, 4) && t[4] == '-' && digits(t, 5, 2) && t[7] == '-' &&
-         digits(t, 8, 2);
+  if (t.size() < 10 || !digits(t, 0, 4) || t[4] != '-' || !digits(t, 5, 2) || t[7] != '-' ||
+      !digits(t, 8, 2)) {
+    return false;
+  }
+  const int month = (t[5] - '0') * 10 + (t[6] - '0');
+  const int day = (t[8] - '0') * 10 + (t[9] - '0');
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
 // Why a field's text does not fit its column, or "".
@@ -113,9 +118,18 @@ void Problems::add(const std::string& file, int line, const std::string& reason)
   const int count = ++per_file_[file];
   if (count <= PROBLEMS_PER_FILE) {
     list_.push_back(file + (line > 0 ? " line " + std::to_string(line) : "") + ": " + reason);
-  } else if (count == PROBLEMS_PER_FILE + 1) {
-    list_.push_back(file + ": more faults not listed");
   }
+}
+
+std::vector<std::string> Problems::list() const {
+  std::vector<std::string> listed = list_;
+  for (const auto& [file, count] : per_file_) {
+    if (count > PROBLEMS_PER_FILE) {
+      listed.push_back(file + ": " + std::to_string(count - PROBLEMS_PER_FILE) +
+                       " more faults not listed");
+    }
+  }
+  return listed;
 }
 
 bool Manifest::holds(const FileTable& table) const {
@@ -145,6 +159,11 @@ bool read_manifest(BundleFiles& files, Manifest& manifest, Problems& problems) {
   }
   parser.feed({});
   cli::CsvRecord record;
+  std::map<std::string, int> lines;  // where each property stands
+  const auto line_of = [&](const std::string& name) {
+    const auto found = lines.find(name);
+    return found == lines.end() ? 0 : found->second;
+  };
   bool header = true;
   while (parser.next(record)) {
     if (header) {
@@ -161,6 +180,7 @@ bool read_manifest(BundleFiles& files, Manifest& manifest, Problems& problems) {
       continue;
     }
     manifest.properties[record.fields[0]] = record.fields[1];
+    lines[record.fields[0]] = record.line;
   }
   const auto value = [&](const std::string& name) {
     const auto found = manifest.properties.find(name);
@@ -168,24 +188,24 @@ bool read_manifest(BundleFiles& files, Manifest& manifest, Problems& problems) {
   };
   if (value("manifest.version") != "1.0") {
     problems.add(
-        MANIFEST, 0,
+        MANIFEST, line_of("manifest.version"),
         "manifest.version is " + platform::quoted(value("manifest.version")) + ", not 1.0");
   }
   const std::string version = value("oneroster.version");
   if (version == "1.1") {
     manifest.version = Version::v1_1;
   } else if (version != "1.2") {
-    problems.add(MANIFEST, 0,
+    problems.add(MANIFEST, line_of("oneroster.version"),
                  "oneroster.version is " + platform::quoted(version) + "; korva reads 1.1 and 1.2");
     return false;
   }
   for (const auto& [name, mode] : manifest.properties) {
     if (!name.starts_with("file.")) continue;
     if (mode != "bulk" && mode != "delta" && mode != "absent") {
-      problems.add(MANIFEST, 0,
+      problems.add(MANIFEST, line_of(name),
                    name + " is " + platform::quoted(mode) + ", not bulk, delta or absent");
     } else if (mode != "absent" && !files.has(name.substr(5) + ".csv")) {
-      problems.add(MANIFEST, 0,
+      problems.add(MANIFEST, line_of(name),
                    name + " is " + mode + " but the bundle holds no " + name.substr(5) + ".csv");
     }
   }
@@ -248,6 +268,8 @@ bool read_table(BundleFiles& files, const FileTable& table, Problems& problems, 
         continue;
       }
       if (record.fields.size() == 1 && record.fields[0].empty()) continue;  // a blank line
+      // A quote that never closed took the rest of the file: said once, below.
+      if (parser.unclosed_quote_line() != 0) continue;
       bool good = true;
       if (record.fields.size() != header_width) {
         problems.add(file, record.line,
@@ -270,9 +292,10 @@ bool read_table(BundleFiles& files, const FileTable& table, Problems& problems, 
           good = false;
         }
       }
-      if (!good) continue;
-      ids.add(row[0], record.line);
-      each(row);
+      // A faulty row still defines its sourcedId, so that the rows that
+      // refer to it do not add faults of their own to its one.
+      if (!row[0].empty()) ids.add(row[0], record.line);
+      if (good) each(row);
     }
   };
   std::string error;
@@ -291,7 +314,10 @@ bool read_table(BundleFiles& files, const FileTable& table, Problems& problems, 
     problems.add(error);
     return false;
   }
-  if (!header_good) return false;
+  if (!header_good) {
+    ids.present = false;  // its rows unread, references into it are not checked
+    return false;
+  }
   parser.feed({});
   take_records();
   if (const int line = parser.unclosed_quote_line()) {

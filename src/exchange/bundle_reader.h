@@ -22,7 +22,8 @@ class Problems {
   void add(const std::string& file, int line, const std::string& reason);
   void add(const std::string& text) { list_.push_back(text); }
   bool any() const { return !list_.empty(); }
-  const std::vector<std::string>& list() const { return list_; }
+  // The faults, then how many more each file has than are listed.
+  std::vector<std::string> list() const;
 
  private:
   std::vector<std::string> list_;
