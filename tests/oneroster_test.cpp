@@ -109,10 +109,11 @@ std::map<std::string, std::string> district(const std::string& version, int clas
       "primary,beginDate,endDate\r\n";
   const auto user = [&](const std::string& id, const std::string& role, const std::string& given,
                         const std::string& family) {
+    const std::string login = "login-" + id;
     users +=
-        v1_1 ? id + ",,,true,org-1," + role + "," + id + ",," + given + "," + family +
+        v1_1 ? id + ",,,true,org-1," + role + "," + login + ",," + given + "," + family +
                    ",,,,,,,,,x\r\n"
-             : id + ",,,true," + id + ",," + given + "," + family + ",,,,,,,,,,,,,,org-1,,x\r\n";
+             : id + ",,,true," + login + ",," + given + "," + family + ",,,,,,,,,,,,,,org-1,,x\r\n";
     roles += "r-" + id + ",,," + id + ",primary," + role + ",,,org-1,\r\n";
   };
   const auto enroll = [&](const std::string& id, const std::string& cls, const std::string& who,
@@ -234,7 +235,7 @@ TEST(OneRoster, SchoolBundlesOfBothVersionsAreListedAndImported) {
     EXPECT_EQ(ids.recorded_names[4], "Lukasiewicz, Given");
     EXPECT_EQ(ids.recorded_names[5], "Papadopoulos-Kons, G");
     EXPECT_EQ(ids.recorded_names[6], "");  // the dropped student stays out
-    EXPECT_NE(dir.read("class.4.ids").find("teacher\tt-2\tTeri\tTeacher2\tt-2"), std::string::npos);
+    EXPECT_NE(dir.read("class.4.ids").find("teacher\tt-2\tTeri\tTeacher2\tlogin-t-2\te-t-2"), std::string::npos);
   }
 }
 
@@ -255,6 +256,20 @@ TEST(OneRoster, ExportPassesTheValidatorAndRoundTripsThroughAnEmptyFolder) {
       << b1.at("results.csv");
   EXPECT_NE(b1.at("results.csv").find(",fully graded,0.99,"), std::string::npos);  // 1 of 3 is 33 %
   EXPECT_NE(b1.at("results.csv").find(",exempt,,"), std::string::npos);
+  // The school's own records go back as they came: the class, the names and
+  // usernames the class file could not hold, the enrollments and roles.
+  EXPECT_NE(b1.at("classes.csv")
+                .find("\r\nclass-1,,,Algebra 1,09,crs,MATH-1,scheduled,,org-1,"
+                      "fall,,,1\r\n"),
+            std::string::npos)
+      << b1.at("classes.csv");
+  EXPECT_NE(
+      b1.at("users.csv").find("\r\nu-1-2,,,true,login-u-1-2,,Given,Papadopoulos-Konstantinou,"),
+      std::string::npos)
+      << b1.at("users.csv");
+  EXPECT_NE(b1.at("enrollments.csv").find("\r\ne-u-1-1,,,class-1,org-1,u-1-1,student,"),
+            std::string::npos);
+  EXPECT_NE(b1.at("roles.csv").find("\r\nr-u-1-1,,,u-1-1,primary,student,"), std::string::npos);
 
   TempDir empty;
   const Outcome roster = oneroster(

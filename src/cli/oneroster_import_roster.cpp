@@ -91,7 +91,7 @@ WritePlan plan_import(WritingSession& w, const BundleCall& options, const std::s
       trimmed(slot_utf8(app.storage.directory.entry(options.class_number), 21));
   const std::string class_name =
       current_name.empty()
-          ? trimmed(utf8_of(exchange::field_text(chosen.title, CLASS_NAME_LENGTH).bytes))
+          ? trimmed(utf8_of(exchange::field_text(chosen.fields.title, CLASS_NAME_LENGTH).bytes))
           : current_name;
   const std::string imported = counted(static_cast<long long>(students.size()), "student");
   history::Entry line;
@@ -109,14 +109,14 @@ WritePlan plan_import(WritingSession& w, const BundleCall& options, const std::s
     exchange::put_roster(app, students);
     storage::set_identity(app.storage.identities.class_id, source.id);
     app.storage.identities_file.context = exchange::context_lines(exchange::context_from(*bundle));
-    if (named && !name_class(app, options.class_number, source.title, options.dir, err)) {
+    if (named && !name_class(app, options.class_number, source.fields.title, options.dir, err)) {
       return EXIT_FAILED;
     }
     return 0;
   };
   plan.save_class = true;
   plan.message = "Imported " + imported + " into " + in_class + " " + platform::quoted(class_name) +
-                 " from " + platform::quoted(chosen.title) + ".\n" + notes;
+                 " from " + platform::quoted(chosen.fields.title) + ".\n" + notes;
   plan.history = history::format_line(line);
   return plan;
 }

@@ -72,7 +72,7 @@ int oneroster_list_command(CommandCall& call) {
     std::string teachers;
     for (const std::string& name : c.teacher_names)
       teachers += (teachers.empty() ? "" : "; ") + name;
-    rows.push_back({cell(c.id), cell(c.title), cell(c.code), cell(term_titles(bundle, c.terms)),
+    rows.push_back({cell(c.id), cell(c.fields.title), cell(c.fields.code), cell(term_titles(bundle, c.terms)),
                     cell(teachers), std::to_string(c.active_students)});
   }
   std::vector<std::size_t> widths(rows[0].size(), 0);

@@ -142,7 +142,7 @@ void BundleBuilder::build(const ClassExport& in, Part& part) const {
         blank == std::string::npos ? in.full_name : in.full_name.substr(0, blank);
     const std::string family =
         blank == std::string::npos ? in.full_name : in.full_name.substr(blank + 1);
-    teachers.push_back({derived_uuid("teacher:" + in.login), given, family, in.login});
+    teachers.push_back({derived_uuid("teacher:" + in.login), given, family, in.login, {}, {}});
   }
 
   // The terms: those that came with the class, else one school year and a
@@ -220,12 +220,21 @@ void BundleBuilder::build(const ClassExport& in, Part& part) const {
       {{"title", c.course_title.empty() ? (in.class_name.empty() ? "Class" : in.class_name)
                                         : c.course_title},
        {"orgSourcedId", school}});
+  // A class from a bundle goes back as it came; one korva made, by its name.
+  const ClassFields own = c.fields.value_or(ClassFields{
+      in.class_name.empty() ? "Class" : in.class_name, {}, "scheduled", {}, {}, {}, {}, {}});
   add(part, FileId::classes, class_id,
-      {{"title", in.class_name.empty() ? "Class" : in.class_name},
+      {{"title", own.title},
+       {"grades", own.grades},
        {"courseSourcedId", course},
-       {"classType", "scheduled"},
+       {"classCode", own.code},
+       {"classType", own.type},
+       {"location", own.location},
        {"schoolSourcedId", school},
-       {"termSourcedIds", terms}});
+       {"termSourcedIds", terms},
+       {"subjects", own.subjects},
+       {"subjectCodes", own.subject_codes},
+       {"periods", own.periods}});
 
   // The people and their enrollments.
   const auto add_user = [&](const BundleUser& user, const char* role) {
@@ -238,13 +247,17 @@ void BundleBuilder::build(const ClassExport& in, Part& part) const {
          {"familyName", user.family},
          {"primaryOrgSourcedId", school}});
     if (!v1_1) {
-      add(part, FileId::roles, derived_uuid("role:" + user.id + ":" + school + ":" + role),
+      add(part, FileId::roles,
+          user.role.empty() ? derived_uuid("role:" + user.id + ":" + school + ":" + role)
+                            : user.role,
           {{"userSourcedId", user.id},
            {"roleType", "primary"},
            {"role", role},
            {"orgSourcedId", school}});
     }
-    add(part, FileId::enrollments, derived_uuid("enrollment:" + class_id + ":" + user.id),
+    add(part, FileId::enrollments,
+        user.enrollment.empty() ? derived_uuid("enrollment:" + class_id + ":" + user.id)
+                                : user.enrollment,
         {{"classSourcedId", class_id},
          {"schoolSourcedId", school},
          {"userSourcedId", user.id},
@@ -252,13 +265,22 @@ void BundleBuilder::build(const ClassExport& in, Part& part) const {
          {"primary", std::string(role) == "teacher" ? "true" : "false"}});
   };
   for (const BundleUser& teacher : teachers) add_user(teacher, "teacher");
+  // A student from the bundle goes back as it came, with its own names
+  // and username (not those the class file's 20 characters could hold);
+  // one korva made, by its name in the class.
   for (int s = 1; s <= students; ++s) {
+    const std::string id = in.identities.students[s];
+    const auto came = std::find_if(c.students.begin(), c.students.end(),
+                                   [&](const BundleUser& student) { return student.id == id; });
+    if (came != c.students.end()) {
+      add_user(*came, "student");
+      continue;
+    }
     const std::string name = utf8(record.names[s], sizeof record.names[s]);
     const std::size_t comma = name.find(", ");
     const std::string family = comma == std::string::npos ? name : name.substr(0, comma);
     const std::string given = comma == std::string::npos ? name : name.substr(comma + 2);
-    const std::string id = in.identities.students[s];
-    add_user({id, given, family, id}, "student");
+    add_user({id, given, family, id, {}, {}}, "student");
   }
 
   // The categories: the class's grading categories, or one for all.

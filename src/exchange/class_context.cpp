@@ -42,8 +42,15 @@ std::vector<std::string> context_lines(const ClassContext& c) {
   for (const auto& [id, s] : c.sessions) {
     lines.push_back(joined({"session", id, s.title, s.type, s.start, s.end, s.parent, s.year}));
   }
+  if (const auto& f = c.fields) {
+    lines.push_back(joined({"class", f->title, f->code, f->type, f->grades, f->location,
+                            f->subjects, f->subject_codes, f->periods}));
+  }
   for (const BundleUser& t : c.teachers) {
-    lines.push_back(joined({"teacher", t.id, t.given, t.family, t.username}));
+    lines.push_back(joined({"teacher", t.id, t.given, t.family, t.username, t.enrollment, t.role}));
+  }
+  for (const BundleUser& s : c.students) {
+    lines.push_back(joined({"student", s.id, s.given, s.family, s.username, s.enrollment, s.role}));
   }
   return lines;
 }
@@ -52,7 +59,7 @@ ClassContext context_of(const std::vector<std::string>& lines) {
   ClassContext c;
   for (const std::string& line : lines) {
     std::vector<std::string> f = split_tabs(line);
-    f.resize(8);
+    f.resize(9);
     if (f[0] == "school") {
       c.school_id = f[1];
       c.school_name = f[2];
@@ -63,8 +70,12 @@ ClassContext context_of(const std::vector<std::string>& lines) {
       c.terms = f[1];
     } else if (f[0] == "session" && !f[1].empty()) {
       c.sessions.push_back({f[1], {f[2], f[3], f[4], f[5], f[6], f[7]}});
+    } else if (f[0] == "class") {
+      c.fields = ClassFields{f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]};
     } else if (f[0] == "teacher" && !f[1].empty()) {
-      c.teachers.push_back({f[1], f[2], f[3], f[4]});
+      c.teachers.push_back({f[1], f[2], f[3], f[4], f[5], f[6]});
+    } else if (f[0] == "student" && !f[1].empty()) {
+      c.students.push_back({f[1], f[2], f[3], f[4], f[5], f[6]});
     }
   }
   return c;
@@ -101,7 +112,9 @@ ClassContext context_from(const RosterBundle& bundle) {
     c.sessions.push_back(*found);
     if (!found->second.parent.empty()) wanted.push_back(found->second.parent);
   }
+  c.fields = cls.fields;
   c.teachers = bundle.teachers;
+  c.students = bundle.students;
   return c;
 }
 

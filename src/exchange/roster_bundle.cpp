@@ -140,20 +140,21 @@ bool read_roster_bundle(BundleFiles& files, const std::string* choose, RosterBun
                       column, problems);
     }
     class_index[key_of(row[0])] = static_cast<int>(bundle.classes.size());
-    bundle.classes.push_back({std::string(row[0]),
-                              field("title"),
-                              field("classCode"),
-                              field("courseSourcedId"),
-                              field("schoolSourcedId"),
-                              field("termSourcedIds"),
-                              0,
-                              {}});
+    bundle.classes.push_back(
+        {std::string(row[0]),
+         {field("title"), field("classCode"), field("classType"), field("grades"),
+          field("location"), field("subjects"), field("subjectCodes"), field("periods")},
+         field("courseSourcedId"),
+         field("schoolSourcedId"),
+         field("termSourcedIds"),
+         0,
+         {}});
   });
   if (choose != nullptr && !problems.any()) {
     std::vector<int> by_code;
     for (std::size_t i = 0; i < bundle.classes.size(); ++i) {
       if (bundle.classes[i].id == *choose) bundle.chosen = static_cast<int>(i);
-      if (bundle.classes[i].code == *choose) by_code.push_back(static_cast<int>(i));
+      if (bundle.classes[i].fields.code == *choose) by_code.push_back(static_cast<int>(i));
     }
     if (bundle.chosen < 0 && by_code.size() == 1) bundle.chosen = by_code[0];
     if (bundle.chosen < 0) {
@@ -178,22 +179,11 @@ bool read_roster_bundle(BundleFiles& files, const std::string* choose, RosterBun
   });
   names.seal();
 
-  if (const FileTable* roles = r.table(FileId::roles)) {
-    r.read(roles, r.roles, [&](const TableRow& row) {
-      check_reference(r.users, "users.csv", row[column_of(*roles, "userSourcedId")], "roles.csv",
-                      row.line, "userSourcedId", problems);
-      check_reference(r.orgs, "orgs.csv", row[column_of(*roles, "orgSourcedId")], "roles.csv",
-                      row.line, "orgSourcedId", problems);
-    });
-  }
-
   const FileTable* enrollments = r.table(FileId::enrollments);
   const std::size_t class_column = column_of(*enrollments, "classSourcedId");
   const std::size_t user_column = column_of(*enrollments, "userSourcedId");
   const std::size_t school_column = column_of(*enrollments, "schoolSourcedId");
   const std::size_t role_column = column_of(*enrollments, "role");
-  std::vector<std::pair<int, std::uint64_t>> teachers;  // class, user
-  std::vector<std::string> teacher_ids;
   r.read(enrollments, r.enrollments, [&](const TableRow& row) {
     check_reference(r.classes, "classes.csv", row[class_column], "enrollments.csv", row.line,
                     "classSourcedId", problems);
@@ -209,6 +199,7 @@ bool read_roster_bundle(BundleFiles& files, const std::string* choose, RosterBun
     if (!names.find(row[user_column], user, active) || !active) return;
     const std::string_view role = row[role_column];
     const bool chosen = found->second == bundle.chosen;
+    user.enrollment = row[0];
     if (role == "student") {
       ++bundle.classes[static_cast<std::size_t>(found->second)].active_students;
       if (chosen) bundle.students.push_back(user);
@@ -218,6 +209,36 @@ bool read_roster_bundle(BundleFiles& files, const std::string* choose, RosterBun
       if (chosen) bundle.teachers.push_back(user);
     }
   });
+
+  // Read after the enrollments, so that the roles of the chosen class's
+  // people are known: each one's role at the class's school, as its
+  // enrollment has it, else its first.
+  if (const FileTable* roles = r.table(FileId::roles)) {
+    std::unordered_map<std::string_view, BundleUser*> chosen_users;
+    for (auto* people : {&bundle.students, &bundle.teachers}) {
+      for (BundleUser& user : *people) chosen_users.emplace(user.id, &user);
+    }
+    const std::string school =
+        bundle.chosen >= 0 ? bundle.classes[static_cast<std::size_t>(bundle.chosen)].school : "";
+    const std::size_t user_of = column_of(*roles, "userSourcedId");
+    const std::size_t org_of = column_of(*roles, "orgSourcedId");
+    const std::size_t role_of = column_of(*roles, "role");
+    r.read(roles, r.roles, [&](const TableRow& row) {
+      check_reference(r.users, "users.csv", row[user_of], "roles.csv", row.line, "userSourcedId",
+                      problems);
+      check_reference(r.orgs, "orgs.csv", row[org_of], "roles.csv", row.line, "orgSourcedId",
+                      problems);
+      const auto found = chosen_users.find(row[user_of]);
+      if (found == chosen_users.end()) return;
+      BundleUser& user = *found->second;
+      const bool student =
+          std::find_if(bundle.students.begin(), bundle.students.end(),
+                       [&](const BundleUser& u) { return &u == &user; }) != bundle.students.end();
+      const bool fits = row[org_of] == school && row[role_of] == (student ? "student" : "teacher");
+      if (user.role.empty() || fits) user.role = row[0];
+      if (fits) chosen_users.erase(found);  // its role is found
+    });
+  }
   return !problems.any();
 }
 

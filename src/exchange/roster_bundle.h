@@ -16,6 +16,10 @@ struct BundleUser {
   std::string given;
   std::string family;
   std::string username;
+  // The sourcedIds of the user's enrollment in the chosen class and of its
+  // role at the class's school, when the bundle has them.
+  std::string enrollment;
+  std::string role;
 };
 
 struct BundleSession {
@@ -27,10 +31,21 @@ struct BundleSession {
   std::string year;
 };
 
+// A class's own fields, as its row has them.
+struct ClassFields {
+  std::string title;
+  std::string code;  // classCode
+  std::string type;  // classType
+  std::string grades;
+  std::string location;
+  std::string subjects;
+  std::string subject_codes;
+  std::string periods;
+};
+
 struct BundleClass {
   std::string id;
-  std::string title;
-  std::string code;
+  ClassFields fields;
   std::string course;
   std::string school;
   std::string terms;  // sourcedIds split by commas
@@ -44,7 +59,8 @@ struct RosterBundle {
   std::map<std::string, BundleSession> sessions;
   std::map<std::string, std::string> org_names;
   std::map<std::string, std::string> course_titles;
-  // The chosen class's active students and its teachers, in file order.
+  // The chosen class's active students and its teachers, in file order,
+  // with their enrollments and roles.
   int chosen = -1;
   std::vector<BundleUser> students;
   std::vector<BundleUser> teachers;

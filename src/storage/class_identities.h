@@ -25,8 +25,8 @@ struct ClassIdentities {
 
 // The current class's identities file as it was read.
 struct IdentitiesFile {
-  // What the exchange keeps about the class's school, course, terms and
-  // teachers: the file's lines after the assignments, kept as they are.
+  // What the exchange keeps of the school's records around the class: the
+  // file's lines after the assignments, kept as they are.
   std::vector<std::string> context;
   // The file's text as read, or empty when there was none; a save writes
   // only when the text it would write differs.

@@ -19,9 +19,10 @@ struct App;
 //                  its identities, as after a crash, can be matched again
 //                  by name)
 //   lines 50..113  assignments 1..64: the lineItem's sourcedId
-//   after them     what the exchange keeps of the class's school, course,
-//                  terms and teachers, one record a line: a word, then
-//                  fields split by tabs
+//   after them     what the exchange keeps of the school's records around
+//                  the class (its school, course, terms, own fields,
+//                  teachers and students), one record a line: a word, then
+//                  fields split by tabs (exchange/class_context.h)
 //
 // An empty line is a slot without identity. A class without any identity
 // has no file.
