@@ -235,7 +235,8 @@ TEST(OneRoster, SchoolBundlesOfBothVersionsAreListedAndImported) {
     EXPECT_EQ(ids.recorded_names[4], "Lukasiewicz, Given");
     EXPECT_EQ(ids.recorded_names[5], "Papadopoulos-Kons, G");
     EXPECT_EQ(ids.recorded_names[6], "");  // the dropped student stays out
-    EXPECT_NE(dir.read("class.4.ids").find("teacher\tt-2\tTeri\tTeacher2\tlogin-t-2\te-t-2"), std::string::npos);
+    EXPECT_NE(dir.read("class.4.ids").find("teacher\tt-2\tTeri\tTeacher2\tlogin-t-2\te-t-2"),
+              std::string::npos);
   }
 }
 
@@ -270,6 +271,12 @@ TEST(OneRoster, ExportPassesTheValidatorAndRoundTripsThroughAnEmptyFolder) {
   EXPECT_NE(b1.at("enrollments.csv").find("\r\ne-u-1-1,,,class-1,org-1,u-1-1,student,"),
             std::string::npos);
   EXPECT_NE(b1.at("roles.csv").find("\r\nr-u-1-1,,,u-1-1,primary,student,"), std::string::npos);
+
+  // The class's own grades coming back change nothing, an excused x as X too.
+  const auto files = regular_files(school.path());
+  const Outcome again = oneroster(school, {"import-grades", "--class", "2", school.file("b1.zip")});
+  EXPECT_EQ(again.out, "Set 0 assignments and 0 grades in class 2.\n") << again.err;
+  EXPECT_EQ(regular_files(school.path()), files);
 
   TempDir empty;
   const Outcome roster = oneroster(

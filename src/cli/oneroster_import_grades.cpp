@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +43,7 @@ struct Grade {
   std::string text;
   int line = 0;
   std::string old;  // what the cell holds, trimmed
+  int points = 0;   // the assignment's possible points, as the bundle sets them
 };
 
 // "2026-09-21" as the class file's date "09/21/26".
@@ -91,6 +94,48 @@ std::string cell_text(const exchange::TableRow& row, const exchange::FileTable& 
   }
   why = "score " + platform::quoted(score) + " does not fit a grade cell (whole points 0 to 999)";
   return "";
+}
+
+// Whether a grade coming in is the one the cell holds: the same text in
+// either case ("x" and "X", "b+" and "B+"), or, when neither is a letter,
+// the same value (points missed "-5" and the score "15" of 20 points, a
+// makeup "*85" and "85"). The cell then keeps the grade as it was typed.
+bool same_grade(const Grade& grade) {
+  const std::string& a = grade.old;
+  const std::string& b = grade.text;
+  const auto upper = [](char c) { return std::toupper(static_cast<unsigned char>(c)); };
+  if (std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                 [&](char x, char y) { return upper(x) == upper(y); })) {
+    return true;
+  }
+  const auto letter = [](const std::string& t) {
+    return std::any_of(t.begin(), t.end(), [](char c) { return averaging::is_letter(c); });
+  };
+  if (a.empty() || letter(a) || letter(b)) return false;
+  const averaging::GradeScale percent;
+  const std::int16_t points = static_cast<std::int16_t>(grade.points);
+  const auto value = [&](const std::string& text) {
+    char cell[sizeof(storage::GradeCell)] = {};
+    std::memcpy(cell, text.data(), std::min(text.size(), sizeof cell - 1));
+    return averaging::value_of_cell(percent, cell, points);
+  };
+  return value(a) != averaging::GRADE_ERROR && value(a) == value(b);
+}
+
+// Gives the assignment the line item's title, due date, possible points and
+// identity.
+void set_assignment(storage::AssignmentHeader& header, storage::Identity& id,
+                    const LineItem& item) {
+  const exchange::FieldText title = exchange::field_text(item.title, TITLE_LENGTH);
+  std::memset(header.title, 0, sizeof header.title);
+  std::memcpy(header.title, title.bytes.data(), title.bytes.size());
+  const std::string date = korva_date(item.due);
+  std::memcpy(header.date, date.c_str(), sizeof header.date);
+  if (!item.max.empty()) {
+    std::memset(header.points, 0, sizeof header.points);
+    std::memcpy(header.points, item.max.data(), item.max.size());
+  }
+  storage::set_identity(id, item.id);
 }
 
 std::string utf8_of(const std::string& cp437) {
@@ -199,7 +244,7 @@ WritePlan plan_grades(WritingSession& w, const BundleCall& options, platform::Cl
         std::string why;
         const std::string text = cell_text(row, *rs, points, why);
         if (!why.empty()) problems.add(rs->file, row.line, why);
-        if (!text.empty()) grades.push_back({item.assignment, slot, text, row.line, {}});
+        if (!text.empty()) grades.push_back({item.assignment, slot, text, row.line, {}, points});
       });
     }
   }
@@ -210,7 +255,7 @@ WritePlan plan_grades(WritingSession& w, const BundleCall& options, platform::Cl
   for (Grade& grade : grades) {
     const char* cell = record.cells[grade.assignment][grade.student];
     grade.old = trimmed(std::string(cell, strnlen(cell, 3)));
-    if (!grade.old.empty() && grade.old != grade.text && !options.replace) {
+    if (!grade.old.empty() && !same_grade(grade) && !options.replace) {
       problems.add("results.csv", grade.line,
                    trimmed(slot_utf8(record.names[grade.student])) + " already has " +
                        platform::quoted(grade.old) + " in assignment " +
@@ -218,7 +263,21 @@ WritePlan plan_grades(WritingSession& w, const BundleCall& options, platform::Cl
     }
   }
   if (problems.any()) return refusal(not_imported(options.bundle, problems.list(), err));
-  std::erase_if(grades, [](const Grade& grade) { return grade.old == grade.text; });
+  std::erase_if(grades, [](const Grade& grade) { return same_grade(grade); });
+  std::map<int, std::string> titles;  // the assignments' titles as set
+  for (const LineItem& item : items) {
+    titles[item.assignment] =
+        trimmed(utf8_of(exchange::field_text(item.title, TITLE_LENGTH).bytes));
+  }
+  // Only what the bundle changes is set, and said.
+  std::erase_if(items, [&](const LineItem& item) {
+    storage::AssignmentHeader header = record.headers[item.assignment];
+    storage::Identity id;
+    std::memcpy(id, ids.assignments[item.assignment], sizeof id);
+    set_assignment(header, id, item);
+    return std::memcmp(&header, &record.headers[item.assignment], sizeof header) == 0 &&
+           std::memcmp(id, ids.assignments[item.assignment], sizeof id) == 0;
+  });
 
   std::string notes;
   for (const LineItem& item : items) {
@@ -244,31 +303,18 @@ WritePlan plan_grades(WritingSession& w, const BundleCall& options, platform::Cl
   line.class_name = trimmed(slot_utf8(app.storage.directory.entry(options.class_number), 21));
   line.what = "imported " + counted(static_cast<long long>(items.size()), "assignment") +
               " (korva oneroster import-grades " + options.bundle + ")";
-  plan.history = history::format_line(line);
+  if (!items.empty()) plan.history = history::format_line(line);
   for (const Grade& grade : grades) {
-    const LineItem& item = *std::find_if(items.begin(), items.end(), [&](const LineItem& i) {
-      return i.assignment == grade.assignment;
-    });
     line.who = trimmed(slot_utf8(record.names[grade.student]));
-    line.what = "#" + std::to_string(grade.assignment) + " " +
-                trimmed(utf8_of(exchange::field_text(item.title, TITLE_LENGTH).bytes)) +
+    line.what = "#" + std::to_string(grade.assignment) + " " + titles[grade.assignment] +
                 " (korva oneroster import-grades " + options.bundle + ")";
     line.change = (grade.old.empty() ? "blank" : grade.old) + " -> " + grade.text;
     plan.history += history::format_line(line);
   }
+  if (items.empty() && grades.empty()) return plan;
   plan.write = [&record, &ids, items = std::move(items), grades = std::move(grades)] {
     for (const LineItem& item : items) {
-      storage::AssignmentHeader& header = record.headers[item.assignment];
-      const exchange::FieldText title = exchange::field_text(item.title, TITLE_LENGTH);
-      std::memset(header.title, 0, sizeof header.title);
-      std::memcpy(header.title, title.bytes.data(), title.bytes.size());
-      const std::string date = korva_date(item.due);
-      std::memcpy(header.date, date.c_str(), sizeof header.date);
-      if (!item.max.empty()) {
-        std::memset(header.points, 0, sizeof header.points);
-        std::memcpy(header.points, item.max.data(), item.max.size());
-      }
-      storage::set_identity(ids.assignments[item.assignment], item.id);
+      set_assignment(record.headers[item.assignment], ids.assignments[item.assignment], item);
     }
     for (const Grade& grade : grades) {
       char* cell = record.cells[grade.assignment][grade.student];
