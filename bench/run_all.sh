@@ -3,7 +3,8 @@
 # benchmarks, runs every benchmark of bench/ (medians of 5 repetitions),
 # measures with the real program under a pseudo-terminal the start-up, the
 # CPU and bytes per typed grade cell against the bare ncurses floor, the
-# start-up and snapshots over 20 full classes and the peak memory, and
+# start-up and snapshots over 20 full classes and the peak memory, the
+# OneRoster export of 20 full classes, and
 # prints one table with each figure beside its target.
 # Usage: bench/run_all.sh [build-directory]; KORVA_JOBS=n caps the build's
 # parallel jobs (default: one per processor).
@@ -27,6 +28,7 @@ python3 "$here/wire_bytes.py" "$build/korva" 3 >"$out/wire.txt"
 python3 "$here/typing_cells.py" "$build/korva" "$build/korva_typing_floor" \
   "$build/korva_full_classes" 15 400 >"$out/typing.txt"
 python3 "$here/full_disk.py" "$build/korva" "$build/korva_full_classes" 30 10000 >"$out/full_disk.txt"
+python3 "$here/oneroster_export.py" "$build/korva" 15 >"$out/oneroster_export.txt"
 
 python3 - "$out" <<'EOF'
 import json
@@ -149,6 +151,12 @@ within("ten snapshots, one class changed each, to one snapshot", snap_ratio, 2)
 full_kb = int(re.search(r"undo steps: (\d+) kB", disk).group(1))
 rows.append(("peak memory, 20 full classes, 10,000 undo steps", "%.2f MiB" % (full_kb / 1024),
              "< 4.00 MiB", "ok" if full_kb < 4096 else "OVER"))
+
+exported = open(out + "/oneroster_export.txt").read()
+for kind in ("zip", "folder"):
+    ms = float(re.search(r"export to a %s: ([0-9.]+) ms" % kind, exported).group(1))
+    rows.append(("OneRoster export of 20 full classes, %s" % kind, "%.0f ms" % ms, "< 100 ms",
+                 "ok" if ms < 100 else "OVER"))
 
 width = max(len(r[0]) for r in rows)
 print("%-*s  %12s  %12s" % (width, "figure (median)", "measured", "target"))

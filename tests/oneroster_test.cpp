@@ -447,3 +447,27 @@ TEST(OneRoster, OnlyAnExportThatMakesIdentitiesWaitsForTheWriterLock) {
   EXPECT_EQ(again.code, 0) << again.err;
   EXPECT_EQ(bundle_files(dir.file("again.zip")), bundle_files(dir.file("out.zip")));
 }
+
+// Classes of one school name the same school, course and terms: each goes
+// out once, and the classes' records stay whole beside each other.
+TEST(OneRoster, ClassesOfOneSchoolShareItsRecordsInOneBundle) {
+  TempDir dir;
+  write_folder(dir, "school", district("1.2", 2, 4));
+  grade_every_kind(dir);  // MATH-1 into class 2, graded
+  ASSERT_EQ(
+      oneroster(dir, {"import-roster", "--class", "3", "--from", "MATH-2", dir.file("school")})
+          .code,
+      0);
+  const Outcome all = oneroster(dir, {"export", "--class", "all", dir.file("all.zip")});
+  ASSERT_EQ(all.code, 0) << all.err;
+  const std::map<std::string, std::string> files = bundle_files(dir.file("all.zip"));
+  EXPECT_EQ(validate_bundle(files), std::vector<std::string>{});
+  const auto rows = [&](const char* file) {
+    return std::count(files.at(file).begin(), files.at(file).end(), '\n') - 1;
+  };
+  EXPECT_EQ(rows("orgs.csv"), 1);
+  EXPECT_EQ(rows("courses.csv"), 1);
+  EXPECT_EQ(rows("classes.csv"), 2);
+  EXPECT_EQ(rows("users.csv"), 2 + 4 + 4);  // two teachers, four students each
+  EXPECT_EQ(rows("results.csv"), 10);       // class 2's graded cells
+}

@@ -481,15 +481,24 @@ std::vector<BundleFile> BundleBuilder::files() const {
       while (!heap.empty()) {
         std::pop_heap(heap.begin(), heap.end(), later);
         Next& next = heap.back();
-        const Record& record = next.record();
-        const std::string_view key = next.records->key(record);
-        if (first || key != last) text.append(next.records->text, record.line_at, record.line_size);
-        first = false;
-        last = key;
-        if (++next.at < next.records->records.size()) {
-          std::push_heap(heap.begin(), heap.end(), later);
-        } else {
-          heap.pop_back();
+        // A class's records run on while they come before every other
+        // class's next one (a line item's results, one after the other).
+        while (true) {
+          const Record& record = next.record();
+          const std::string_view key = next.records->key(record);
+          if (first || key != last) {
+            text.append(next.records->text, record.line_at, record.line_size);
+          }
+          first = false;
+          last = key;
+          if (++next.at == next.records->records.size()) {
+            heap.pop_back();
+            break;
+          }
+          if (heap.size() > 1 && later(next, heap.front())) {
+            std::push_heap(heap.begin(), heap.end(), later);
+            break;
+          }
         }
       }
     }
