@@ -20,6 +20,7 @@
 #include "platform/printable_text.h"
 #include "print/class_sweep.h"
 #include "screen/field_editor.h"
+#include "screen/number_text.h"
 #include "storage/class_files.h"
 
 namespace cli {
@@ -131,9 +132,15 @@ void set_assignment(storage::AssignmentHeader& header, storage::Identity& id,
   std::memcpy(header.title, title.bytes.data(), title.bytes.size());
   const std::string date = korva_date(item.due);
   std::memcpy(header.date, date.c_str(), sizeof header.date);
-  if (!item.max.empty()) {
+  char held[sizeof header.points + 1] = {};
+  std::memcpy(held, header.points, sizeof header.points);
+  int points = 0;
+  // Points that read as the same number stay as typed.
+  if (whole_points(item.max, points) && points != screen::read_number(held)) {
+    // Right-aligned in the field's three characters, as "100" fills it.
+    const std::string aligned = std::string(3 - item.max.size(), ' ') + item.max;
     std::memset(header.points, 0, sizeof header.points);
-    std::memcpy(header.points, item.max.data(), item.max.size());
+    std::memcpy(header.points, aligned.data(), aligned.size());
   }
   storage::set_identity(id, item.id);
 }
