@@ -458,6 +458,13 @@ TEST(OneRoster, ClassesOfOneSchoolShareItsRecordsInOneBundle) {
       oneroster(dir, {"import-roster", "--class", "3", "--from", "MATH-2", dir.file("school")})
           .code,
       0);
+  // Class 3's assignments, the later one first: its grading period runs
+  // from the earlier date to the later.
+  storage::ClassRecord record{};
+  std::memcpy(&record, dir.read("class.3").data(), sizeof record);
+  std::memcpy(record.headers[1].date, "10/05/26", 9);
+  std::memcpy(record.headers[2].date, "09/03/26", 9);
+  dir.write("class.3", std::string(reinterpret_cast<const char*>(&record), sizeof record));
   const Outcome all = oneroster(dir, {"export", "--class", "all", dir.file("all.zip")});
   ASSERT_EQ(all.code, 0) << all.err;
   const std::map<std::string, std::string> files = bundle_files(dir.file("all.zip"));
@@ -470,4 +477,8 @@ TEST(OneRoster, ClassesOfOneSchoolShareItsRecordsInOneBundle) {
   EXPECT_EQ(rows("classes.csv"), 2);
   EXPECT_EQ(rows("users.csv"), 2 + 4 + 4);  // two teachers, four students each
   EXPECT_EQ(rows("results.csv"), 10);       // class 2's graded cells
+  EXPECT_NE(
+      files.at("academicSessions.csv").find(",All grades,gradingPeriod,2026-09-03,2026-10-05,"),
+      std::string::npos)
+      << files.at("academicSessions.csv");
 }

@@ -196,14 +196,20 @@ void BundleBuilder::build(const ClassExport& in, Part& part) const {
   if (!by_term) ranges = {averaging::term_range(record, 0)};
   std::vector<std::string> periods;
   for (std::size_t t = 0; t < ranges.size(); ++t) {
-    std::string start = term_start, end = term_end;
+    // From the earliest to the latest date of its assignments, whatever
+    // their order; the whole term when none has a date.
+    std::string start, end;
     for (int a = ranges[t].first; a <= ranges[t].last && a <= assignments; ++a) {
       if (const auto day = date_of(record.headers[a].date)) {
-        if (start == term_start) start = iso_date(*day);
-        end = iso_date(*day);
+        const std::string iso = iso_date(*day);
+        if (start.empty() || iso < start) start = iso;
+        if (end.empty() || iso > end) end = iso;
       }
     }
-    if (end < start) end = start;
+    if (start.empty()) {
+      start = term_start;
+      end = term_end;
+    }
     const std::string id = derived_uuid("gradingPeriod:" + class_id + ":" + std::to_string(t + 1));
     periods.push_back(id);
     add(part, FileId::academic_sessions, id,
