@@ -104,14 +104,15 @@ constexpr OptionSpec EXPORT_OPTIONS[] = {
     {"--raw", "", "write every cell exactly as stored"},
     {"--values", "", "add a column of grade values per assignment"},
 };
-constexpr OptionSpec IMPORT_ROSTER_OPTIONS[] = {
-    DIR, NO_BACKUP, CLASS, {"--replace", "", "replace the students the class has"}};
+constexpr OptionSpec REPLACE_STUDENTS = {"--replace", "", "replace the students the class has"};
+constexpr OptionSpec REPLACE_GRADES = {"--replace", "", "replace grades the cells hold"};
+constexpr OptionSpec IMPORT_ROSTER_OPTIONS[] = {DIR, NO_BACKUP, CLASS, REPLACE_STUDENTS};
 constexpr OptionSpec IMPORT_GRADES_OPTIONS[] = {
     DIR,
     NO_BACKUP,
     CLASS,
     {"--assignment", "A", "the assignment; without it FILE is an export of the class"},
-    {"--replace", "", "replace grades the cells hold"}};
+    REPLACE_GRADES};
 constexpr OptionSpec REPORT_OPTIONS[] = {
     DIR,
     PRINTER,
@@ -167,9 +168,8 @@ constexpr OptionSpec ONEROSTER_IMPORT_ROSTER_OPTIONS[] = {
     NO_BACKUP,
     CLASS,
     {"--from", "ID", "the bundle's class: sourcedId or classCode"},
-    {"--replace", "", "replace the students the class has"}};
-constexpr OptionSpec ONEROSTER_IMPORT_GRADES_OPTIONS[] = {
-    DIR, NO_BACKUP, CLASS, {"--replace", "", "replace grades the cells hold"}};
+    REPLACE_STUDENTS};
+constexpr OptionSpec ONEROSTER_IMPORT_GRADES_OPTIONS[] = {DIR, NO_BACKUP, CLASS, REPLACE_GRADES};
 constexpr OptionSpec ONEROSTER_EXPORT_OPTIONS[] = {
     DIR,
     NO_BACKUP,
