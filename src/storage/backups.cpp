@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "storage/class_files.h"
-#include "storage/disk_files.h"
-#include "storage/options_file.h"
+#include "storage/snapshot_files.h"
+#include "storage/snapshot_retention.h"
 
 namespace storage {
 
@@ -33,25 +32,6 @@ std::string message_of(const char* lead, int error) {
   return text;
 }
 
-std::vector<std::string> data_file_names() {
-  std::vector<std::string> names = {CLASS_DIRECTORY_FILE, DISK_EQUIVALENTS_FILE};
-  for (int n = 1; n <= MAX_CLASSES; ++n) {
-    char name[16];
-    class_file_name(n, name);
-    names.emplace_back(name);
-  }
-  // The classes' grading options, kept beside the class files.
-  for (int n = 1; n <= MAX_CLASSES; ++n) names.push_back(options_file_name(n));
-  return names;
-}
-
-// One data file as found: absent (or not a regular file), or its bytes.
-struct FileContent {
-  std::string name;
-  std::optional<std::string> bytes;
-  bool operator==(const FileContent&) const = default;
-};
-
 void check(int error) {
   if (error != 0) throw Failure{error};
 }
@@ -60,18 +40,23 @@ std::string inside(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "/" + name;
 }
 
-// The data files of a folder ("" for the data directory). A file that is
-// missing or not a regular file is absent; throws Failure on a read error.
-std::vector<FileContent> read_data_files(DataDirectory& data, const std::string& folder) {
-  std::vector<FileContent> files;
-  for (const std::string& name : data_file_names()) {
+// One file of a folder ("" for the data directory) into bytes: true when it
+// is there, false when it is missing or not a regular file; throws Failure
+// on a read error.
+bool read_file(DataDirectory& data, const std::string& path, std::string& bytes) {
+  const DataDirectory::ReadResult read = data.read_whole(path, bytes, DataDirectory::NO_LIMIT);
+  if (read.status == DataDirectory::ReadStatus::failed) throw Failure{read.error};
+  return read.status == DataDirectory::ReadStatus::ok;
+}
+
+// The snapshot files of a folder; throws Failure on a read error.
+std::vector<SnapshotFile> read_data_files(DataDirectory& data, const std::string& folder) {
+  std::vector<SnapshotFile> files;
+  for (std::string& name : snapshot_files()) {
     std::string bytes;
-    const DataDirectory::ReadResult read =
-        data.read_whole(inside(folder, name), bytes, DataDirectory::NO_LIMIT);
-    if (read.status == DataDirectory::ReadStatus::failed) throw Failure{read.error};
-    files.push_back({name, read.status == DataDirectory::ReadStatus::ok
-                               ? std::optional<std::string>(std::move(bytes))
-                               : std::nullopt});
+    const bool there = read_file(data, inside(folder, name), bytes);
+    files.push_back(
+        {std::move(name), there ? std::optional<std::string>(std::move(bytes)) : std::nullopt});
   }
   return files;
 }
@@ -178,13 +163,16 @@ bool cannot_link(int error) {
   }
 }
 
-// Which of the files the newest snapshot already holds as they are now: a
-// snapshot is never changed, so the new one can share those.
-std::vector<bool> unchanged_since(const std::vector<FileContent>& files,
-                                  const std::vector<FileContent>& newest) {
+// Which of the files the newest snapshot already holds as they were read,
+// compared one at a time: a snapshot is never changed, so the new one can
+// share those. All of them when nothing changed.
+std::vector<bool> unchanged_since(DataDirectory& data, const std::vector<SnapshotFile>& files,
+                                  const std::string& newest) {
   std::vector<bool> unchanged(files.size(), false);
-  for (std::size_t i = 0; i < files.size() && i < newest.size(); ++i) {
-    unchanged[i] = files[i].bytes && files[i] == newest[i];
+  std::string bytes;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const bool there = read_file(data, inside(newest, files[i].name), bytes);
+    unchanged[i] = there ? files[i].bytes == bytes : !files[i].bytes;
   }
   return unchanged;
 }
@@ -196,7 +184,7 @@ std::uint64_t room_taken(std::size_t size, std::uint64_t block) {
 // A snapshot must leave at least as much free space as the data itself
 // takes, so that the data can still be saved after it. Where the free space
 // cannot be told, the snapshot is taken.
-bool leaves_room(DataDirectory& data, const std::vector<FileContent>& files,
+bool leaves_room(DataDirectory& data, const std::vector<SnapshotFile>& files,
                  const std::vector<bool>& shared) {
   DataDirectory::FreeSpace space;
   if (data.free_space(BACKUPS_FOLDER, space) != 0) return true;
@@ -212,13 +200,13 @@ bool leaves_room(DataDirectory& data, const std::vector<FileContent>& files,
 }
 
 void write_snapshot(DataDirectory& data, const SnapshotName& name,
-                    const std::vector<FileContent>& files, const std::string& newest,
+                    const std::vector<SnapshotFile>& files, const std::string& newest,
                     const std::vector<bool>& shared) {
   const std::string temporary = inside(BACKUPS_FOLDER, INCOMPLETE_PREFIX + name.text());
   check(data.make_folder(temporary));
   try {
     for (std::size_t i = 0; i < files.size(); ++i) {
-      const FileContent& file = files[i];
+      const SnapshotFile& file = files[i];
       if (!file.bytes) continue;
       const std::string target = inside(temporary, file.name);
       if (shared[i]) {
@@ -239,24 +227,27 @@ void write_snapshot(DataDirectory& data, const SnapshotName& name,
   check(data.sync_folder(BACKUPS_FOLDER));
 }
 
-// Removes all but the BACKUPS_KEPT newest snapshots; the errno of the first
-// removal that failed, or 0.
-int remove_old_snapshots(DataDirectory& data) {
-  std::vector<SnapshotName> names = snapshot_names(data);
+// Removes the snapshots no longer kept; the errno of the first removal that
+// failed, or 0.
+int remove_old_snapshots(DataDirectory& data, const BackupTime& now) {
+  const std::vector<SnapshotName> names = snapshot_names(data);
+  std::vector<std::string> texts;
+  for (const SnapshotName& name : names) texts.push_back(name.text());
+  const std::vector<bool> kept = snapshots_kept(texts, now);
   int error = 0;
-  while (names.size() > static_cast<std::size_t>(BACKUPS_KEPT)) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (kept[i]) continue;
     // Renamed out of the snapshots' names first, so that a crash part-way
     // through the removal never leaves a snapshot that lacks files; what is
     // left goes with the next backup's incomplete folders.
-    const std::string snapshot = inside(BACKUPS_FOLDER, names.front().text());
-    const std::string going = inside(BACKUPS_FOLDER, INCOMPLETE_PREFIX + names.front().text());
+    const std::string snapshot = inside(BACKUPS_FOLDER, texts[i]);
+    const std::string going = inside(BACKUPS_FOLDER, INCOMPLETE_PREFIX + texts[i]);
     int removed = data.rename(snapshot, going);
     if (removed == 0) {
       data.sync_folder(BACKUPS_FOLDER);
       removed = remove_tree(data, going);
     }
     if (removed != 0 && error == 0) error = removed;
-    names.erase(names.begin());
   }
   return error;
 }
@@ -277,22 +268,39 @@ BackupTime backup_time_of(std::time_t when) {
           local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-std::optional<std::string> back_up_data(DataDirectory& data, const BackupTime& now) {
+BackupContent read_backup_content(DataDirectory& data) {
+  BackupContent content;
   try {
-    const std::vector<FileContent> files = read_data_files(data, "");
+    content.files = read_data_files(data, "");
+    const bool any = std::any_of(content.files.begin(), content.files.end(),
+                                 [](const SnapshotFile& f) { return f.bytes.has_value(); });
+    if (any) make_backups_folder(data);
+  } catch (const Failure& failure) {
+    content.failure = message_of(BACKUP_NOT_MADE, failure.error);
+  } catch (const std::exception&) {
+    content.failure = message_of(BACKUP_NOT_MADE, EIO);
+  }
+  return content;
+}
+
+std::optional<std::string> write_backup(DataDirectory& data, const BackupContent& content,
+                                        const BackupTime& now) {
+  if (content.failure) return content.failure;
+  const std::vector<SnapshotFile>& files = content.files;
+  try {
     const bool any = std::any_of(files.begin(), files.end(),
-                                 [](const FileContent& f) { return f.bytes.has_value(); });
+                                 [](const SnapshotFile& f) { return f.bytes.has_value(); });
     if (!any) return std::nullopt;
-    make_backups_folder(data);
     remove_incomplete_snapshots(data);
     const std::vector<SnapshotName> existing = snapshot_names(data);
     std::vector<bool> shared(files.size(), false);
     std::string newest;
     if (!existing.empty()) {
       newest = inside(BACKUPS_FOLDER, existing.back().text());
-      const std::vector<FileContent> newest_files = read_data_files(data, newest);
-      if (newest_files == files) return std::nullopt;
-      shared = unchanged_since(files, newest_files);
+      shared = unchanged_since(data, files, newest);
+      if (std::all_of(shared.begin(), shared.end(), [](bool same) { return same; })) {
+        return std::nullopt;
+      }
     }
     if (!leaves_room(data, files, shared)) return std::string(TOO_LITTLE_SPACE);
     write_snapshot(data, next_name(now, existing), files, newest, shared);
@@ -301,8 +309,14 @@ std::optional<std::string> back_up_data(DataDirectory& data, const BackupTime& n
   } catch (const std::exception&) {
     return message_of(BACKUP_NOT_MADE, EIO);
   }
-  if (const int error = remove_old_snapshots(data)) return message_of(OLD_BACKUPS_KEPT, error);
+  if (const int error = remove_old_snapshots(data, now)) {
+    return message_of(OLD_BACKUPS_KEPT, error);
+  }
   return std::nullopt;
+}
+
+std::optional<std::string> back_up_data(DataDirectory& data, const BackupTime& now) {
+  return write_backup(data, read_backup_content(data), now);
 }
 
 std::vector<Snapshot> list_backups(DataDirectory& data) {
@@ -310,7 +324,7 @@ std::vector<Snapshot> list_backups(DataDirectory& data) {
   for (const SnapshotName& name : snapshot_names(data)) {
     Snapshot snapshot{name.text()};
     try {
-      for (const FileContent& file : read_data_files(data, inside(BACKUPS_FOLDER, name.text()))) {
+      for (const SnapshotFile& file : read_data_files(data, inside(BACKUPS_FOLDER, name.text()))) {
         if (file.bytes) ++snapshot.files;
       }
     } catch (const Failure&) {
@@ -319,6 +333,21 @@ std::vector<Snapshot> list_backups(DataDirectory& data) {
     snapshots.push_back(snapshot);
   }
   return snapshots;
+}
+
+bool is_snapshot_name(const std::string& name) {
+  return parse_snapshot_name(name).has_value();
+}
+
+SnapshotReading read_snapshot(DataDirectory& data, const std::string& name) {
+  SnapshotReading reading;
+  try {
+    reading.files = read_data_files(data, inside(BACKUPS_FOLDER, name));
+  } catch (const Failure& failure) {
+    reading.files.clear();
+    reading.error = failure.error;
+  }
+  return reading;
 }
 
 }  // namespace storage
