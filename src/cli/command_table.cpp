@@ -7,6 +7,7 @@
 #include "cli/import_grades.h"
 #include "cli/options_command.h"
 #include "cli/report_command.h"
+#include "cli/restore_command.h"
 #include "cli/roster_import.h"
 #include "cli/stats_command.h"
 #include "platform/command_line.h"
@@ -159,6 +160,8 @@ constexpr OptionSpec STATS_OPTIONS[] = {
     RAW_TEXT,
 };
 
+constexpr OptionSpec RESTORE_OPTIONS[] = {DIR, {"--class", "N", "only this class"}};
+
 constexpr CommandSpec COMMANDS[] = {
     {"export", "--class N|all [--term T] [--values] [--raw]", "write a class as CSV",
      EXPORT_OPTIONS, export_command},
@@ -179,6 +182,8 @@ constexpr CommandSpec COMMANDS[] = {
      "show the history of changes", HISTORY_OPTIONS, history_command},
     {"stats", "--class N [--assignment A | --averages] [--term T] [--raw]",
      "show the statistics of an assignment or the averages", STATS_OPTIONS, stats_command},
+    {"restore", "SNAPSHOT [--class N] (names: korva --backups)", "put a snapshot back",
+     RESTORE_OPTIONS, restore_command},
 };
 
 }  // namespace
