@@ -1,5 +1,7 @@
 // The korva program: read the command line, take the terminal over and run
 // the gradebook until the user quits.
+#include <malloc.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -51,6 +53,9 @@ int finish_output(int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The threads beside the main one (the journal's flushes, the start-up
+  // backup) allocate little: one heap for all keeps the memory small.
+  mallopt(M_ARENA_MAX, 1);
   cli::CommandLine command_line = cli::parse_command_line(argc, argv);
   if (!command_line.error.empty()) return fail(cli::EXIT_USAGE, command_line.error);
   const std::optional<std::string> given_directory =

@@ -33,6 +33,11 @@ std::vector<storage::Snapshot> list_backups(const std::string& dir) {
   return storage::list_backups(data);
 }
 
+ino_t inode_of(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 BackupTime at(int day, int hour, int minute, int second) {
   return {2026, 12, day, hour, minute, second};
 }
@@ -156,27 +161,39 @@ TEST(Backups, KeepsTheNewestOfEachOfTheLastFourteenDaysAndTwelveMonths) {
   }
 }
 
-TEST(Backups, TheSnapshotHoldsTheFilesAsTheyWereReadWhateverIsSavedBeforeItIsWritten) {
+TEST(Backups, TheSnapshotHoldsTheFilesAsTheBackupBeganWhateverIsSavedBeforeItIsWritten) {
   TempDir dir;
   dir.write("class.1", "at start-up");
   dir.write("clsdir", "names");
   platform::PosixDataDirectory data(dir.path());
-  const storage::BackupContent content = storage::read_backup_content(data);
+  const auto save = [&](const std::string& bytes) {
+    ASSERT_EQ(data.write_whole("class.1", bytes.data(), bytes.size()),
+              storage::DataDirectory::WriteResult::ok);
+  };
+  const storage::BackupStart start = storage::begin_backup(data, at(22, 10, 0, 0));
   EXPECT_TRUE(dir.exists("backups"));  // made at once, before anything else could
-  dir.write("class.1", "saved by the run");
+  save("saved by the run");
   std::filesystem::remove(dir.file("clsdir"));
-  EXPECT_EQ(storage::write_backup(data, content, at(22, 10, 0, 0)), std::nullopt);
+  EXPECT_EQ(storage::finish_backup(data, start), std::nullopt);
   EXPECT_EQ(dir.read("backups/20261222-100000/class.1"), "at start-up");
   EXPECT_EQ(dir.read("backups/20261222-100000/clsdir"), "names");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("backups")),
+                          std::filesystem::directory_iterator()),
+            1);
   {
     dir.write("clsdir", "names");
     storage::BackgroundBackup backup(data, at(23, 10, 0, 0));
-    dir.write("class.1", "saved again");
+    save("saved again");
     while (!backup.outcome()) std::this_thread::yield();
     EXPECT_EQ(backup.outcome(), std::optional<std::string>(""));
   }
   EXPECT_EQ(dir.read("backups/20261223-100000/class.1"), "saved by the run");
   EXPECT_EQ(snapshot_names(dir.path()).size(), 2u);
+  // The snapshot shares no file with the data directory, whatever is
+  // written into a data file later.
+  EXPECT_NE(inode_of(dir.file("backups/20261223-100000/clsdir")), inode_of(dir.file("clsdir")));
+  dir.write("clsdir", "written in place");
+  EXPECT_EQ(dir.read("backups/20261223-100000/clsdir"), "names");
 }
 
 TEST(Backups, ABackgroundFailureIsShownAtTheFirstKeyAfterItIsKnown) {
@@ -265,11 +282,6 @@ TEST(Backups, AFailureMessageStandsOnTheMessageLineAfterTheTitle) {
 namespace {
 
 using testing_support::FaultyDataDirectory;
-
-ino_t inode_of(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
 
 // Two snapshots of class.1 and class.2 where only class.2 changed between
 // them; the second taken through the given directory.

@@ -38,8 +38,10 @@ struct PrintState {
   bool printer_failed = false;
   // Esc was pressed while the printer waited for its destination.
   bool printer_given_up = false;
-  // What the report printed since the last write to the printer.
-  char pending[PRINT_BUFFER_SIZE] = {};
+  // What the report printed since the last write to the printer: the
+  // first pending_size bytes (the rest is never read, so never cleared,
+  // and costs no memory until a report prints).
+  char pending[PRINT_BUFFER_SIZE];
   std::size_t pending_size = 0;
 };
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "storage/snapshot_files.h"
 #include "storage/snapshot_retention.h"
@@ -47,6 +49,35 @@ bool read_file(DataDirectory& data, const std::string& path, std::string& bytes)
   const DataDirectory::ReadResult read = data.read_whole(path, bytes, DataDirectory::NO_LIMIT);
   if (read.status == DataDirectory::ReadStatus::failed) throw Failure{read.error};
   return read.status == DataDirectory::ReadStatus::ok;
+}
+
+// Room on the stack for one file of a snapshot (a class file is 17,068
+// bytes), so that a backup on a thread of its own leaves nothing behind on
+// the heap.
+constexpr std::size_t FILE_ROOM = 32768;
+struct FileBytes {
+  char room[FILE_ROOM];
+  std::string larger;  // a file that does not fit
+  std::string_view view;
+};
+
+// As read_file, into FileBytes.
+bool read_file(DataDirectory& data, const std::string& path, FileBytes& bytes) {
+  const DataDirectory::ReadResult read = data.read(path, bytes.room, FILE_ROOM);
+  if (read.status == DataDirectory::ReadStatus::cannot_open) return false;
+  if (read.status == DataDirectory::ReadStatus::failed) {
+    const bool not_a_file = read.error == EISDIR || read.error == ELOOP ||
+                            read.error == DataDirectory::NOT_A_REGULAR_FILE;
+    if (not_a_file) return false;
+    throw Failure{read.error};
+  }
+  if (read.size < FILE_ROOM) {
+    bytes.view = {bytes.room, read.size};
+    return true;
+  }
+  if (!read_file(data, path, bytes.larger)) return false;
+  bytes.view = bytes.larger;
+  return true;
 }
 
 // The snapshot files of a folder; throws Failure on a read error.
@@ -99,7 +130,8 @@ std::optional<SnapshotName> parse_snapshot_name(const std::string& name) {
   if (name.size() == 15) return parsed;
   const std::string suffix = name.substr(16);
   if (name[15] != '-' || !all_digits(suffix) || suffix.size() > 6) return std::nullopt;
-  parsed.suffix = std::stoi(suffix);
+  // Read without the locale, whose tables would cost memory to touch.
+  std::from_chars(suffix.data(), suffix.data() + suffix.size(), parsed.suffix);
   if (parsed.suffix < 2) return std::nullopt;
   return parsed;
 }
@@ -163,20 +195,6 @@ bool cannot_link(int error) {
   }
 }
 
-// Which of the files the newest snapshot already holds as they were read,
-// compared one at a time: a snapshot is never changed, so the new one can
-// share those. All of them when nothing changed.
-std::vector<bool> unchanged_since(DataDirectory& data, const std::vector<SnapshotFile>& files,
-                                  const std::string& newest) {
-  std::vector<bool> unchanged(files.size(), false);
-  std::string bytes;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const bool there = read_file(data, inside(newest, files[i].name), bytes);
-    unchanged[i] = there ? files[i].bytes == bytes : !files[i].bytes;
-  }
-  return unchanged;
-}
-
 std::uint64_t room_taken(std::size_t size, std::uint64_t block) {
   return block == 0 ? size : (size + block - 1) / block * block;
 }
@@ -184,47 +202,58 @@ std::uint64_t room_taken(std::size_t size, std::uint64_t block) {
 // A snapshot must leave at least as much free space as the data itself
 // takes, so that the data can still be saved after it. Where the free space
 // cannot be told, the snapshot is taken.
-bool leaves_room(DataDirectory& data, const std::vector<SnapshotFile>& files,
+bool leaves_room(DataDirectory& data, const std::vector<std::optional<std::size_t>>& sizes,
                  const std::vector<bool>& shared) {
   DataDirectory::FreeSpace space;
   if (data.free_space(BACKUPS_FOLDER, space) != 0) return true;
   std::uint64_t needed = space.block_size;  // the snapshot's folder
   std::uint64_t data_size = 0;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!files[i].bytes) continue;
-    const std::uint64_t taken = room_taken(files[i].bytes->size(), space.block_size);
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (!sizes[i]) continue;
+    const std::uint64_t taken = room_taken(*sizes[i], space.block_size);
     data_size += taken;
     if (!shared[i]) needed += taken;
   }
   return space.available >= needed + data_size;
 }
 
-void write_snapshot(DataDirectory& data, const SnapshotName& name,
-                    const std::vector<SnapshotFile>& files, const std::string& newest,
-                    const std::vector<bool>& shared) {
-  const std::string temporary = inside(BACKUPS_FOLDER, INCOMPLETE_PREFIX + name.text());
-  check(data.make_folder(temporary));
-  try {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      const SnapshotFile& file = files[i];
-      if (!file.bytes) continue;
-      const std::string target = inside(temporary, file.name);
-      if (shared[i]) {
-        const int error = data.link(inside(newest, file.name), target);
-        if (!cannot_link(error)) {
-          check(error);
-          continue;
-        }
-      }
-      check(data.write_new(target, file.bytes->data(), file.bytes->size()));
-    }
-    check(data.sync_folder(temporary));
-    check(data.rename(temporary, inside(BACKUPS_FOLDER, name.text())));
-  } catch (const Failure&) {
-    remove_tree(data, temporary);
-    throw;
+// The bytes of a file as the backup began; false when it was absent.
+bool begun_bytes(DataDirectory& data, const BackupStart& start, const BackupStart::File& file,
+                 FileBytes& bytes) {
+  switch (file.held) {
+    case BackupStart::Held::absent:
+      return false;
+    case BackupStart::Held::read:
+      bytes.view = file.bytes;
+      return true;
+    case BackupStart::Held::linked:
+      if (!read_file(data, inside(start.folder, file.name), bytes)) throw Failure{ENOENT};
+      return true;
   }
-  check(data.sync_folder(BACKUPS_FOLDER));
+  return false;
+}
+
+// Makes a file of the snapshot under construction its own: a link to the
+// newest snapshot's file when shared, else a copy of the bytes (a linked
+// file is replaced by its copy).
+void settle_file(DataDirectory& data, const BackupStart& start, const BackupStart::File& file,
+                 bool shared) {
+  const std::string target = inside(start.folder, file.name);
+  const std::string replacement = inside(start.folder, "." + file.name + ".new");
+  const bool linked = file.held == BackupStart::Held::linked;
+  const std::string& written = linked ? replacement : target;
+  if (shared) {
+    const int error = data.link(inside(start.newest, file.name), written);
+    if (!cannot_link(error)) {
+      check(error);
+      if (linked) check(data.rename(replacement, target));
+      return;
+    }
+  }
+  FileBytes bytes;
+  begun_bytes(data, start, file, bytes);
+  check(data.write_new(written, bytes.view.data(), bytes.view.size()));
+  if (linked) check(data.rename(replacement, target));
 }
 
 // Removes the snapshots no longer kept; the errno of the first removal that
@@ -268,55 +297,96 @@ BackupTime backup_time_of(std::time_t when) {
           local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-BackupContent read_backup_content(DataDirectory& data) {
-  BackupContent content;
-  try {
-    content.files = read_data_files(data, "");
-    const bool any = std::any_of(content.files.begin(), content.files.end(),
-                                 [](const SnapshotFile& f) { return f.bytes.has_value(); });
-    if (any) make_backups_folder(data);
-  } catch (const Failure& failure) {
-    content.failure = message_of(BACKUP_NOT_MADE, failure.error);
-  } catch (const std::exception&) {
-    content.failure = message_of(BACKUP_NOT_MADE, EIO);
+BackupStart begin_backup(DataDirectory& data, const BackupTime& now) {
+  BackupStart start;
+  start.now = now;
+  for (std::string& name : snapshot_files()) {
+    const bool there = data.kind_of(name) == DataDirectory::EntryKind::file;
+    start.files.push_back(
+        {std::move(name), there ? BackupStart::Held::linked : BackupStart::Held::absent, {}});
   }
-  return content;
-}
-
-std::optional<std::string> write_backup(DataDirectory& data, const BackupContent& content,
-                                        const BackupTime& now) {
-  if (content.failure) return content.failure;
-  const std::vector<SnapshotFile>& files = content.files;
+  const bool any = std::any_of(start.files.begin(), start.files.end(),
+                               [](const auto& f) { return f.held != BackupStart::Held::absent; });
+  if (!any) return start;
   try {
-    const bool any = std::any_of(files.begin(), files.end(),
-                                 [](const SnapshotFile& f) { return f.bytes.has_value(); });
-    if (!any) return std::nullopt;
+    make_backups_folder(data);
     remove_incomplete_snapshots(data);
     const std::vector<SnapshotName> existing = snapshot_names(data);
-    std::vector<bool> shared(files.size(), false);
-    std::string newest;
-    if (!existing.empty()) {
-      newest = inside(BACKUPS_FOLDER, existing.back().text());
-      shared = unchanged_since(data, files, newest);
-      if (std::all_of(shared.begin(), shared.end(), [](bool same) { return same; })) {
-        return std::nullopt;
+    if (!existing.empty()) start.newest = inside(BACKUPS_FOLDER, existing.back().text());
+    start.name = next_name(now, existing).text();
+    // Named only once made, so that a failure removes nothing but its own.
+    const std::string folder = inside(BACKUPS_FOLDER, INCOMPLETE_PREFIX + start.name);
+    check(data.make_folder(folder));
+    start.folder = folder;
+    for (BackupStart::File& file : start.files) {
+      if (file.held == BackupStart::Held::absent) continue;
+      const int error = data.link(file.name, inside(start.folder, file.name));
+      if (!cannot_link(error)) {
+        check(error);
+        continue;
       }
+      file.held = read_file(data, file.name, file.bytes) ? BackupStart::Held::read
+                                                         : BackupStart::Held::absent;
     }
-    if (!leaves_room(data, files, shared)) return std::string(TOO_LITTLE_SPACE);
-    write_snapshot(data, next_name(now, existing), files, newest, shared);
   } catch (const Failure& failure) {
+    if (!start.folder.empty()) remove_tree(data, start.folder);
+    start.failure = message_of(BACKUP_NOT_MADE, failure.error);
+  } catch (const std::exception&) {
+    if (!start.folder.empty()) remove_tree(data, start.folder);
+    start.failure = message_of(BACKUP_NOT_MADE, EIO);
+  }
+  return start;
+}
+
+std::optional<std::string> finish_backup(DataDirectory& data, const BackupStart& start) {
+  if (start.failure) return start.failure;
+  if (start.folder.empty()) return std::nullopt;
+  try {
+    // Compared one file at a time, so that only two are ever in memory.
+    const std::size_t count = start.files.size();
+    std::vector<std::optional<std::size_t>> sizes(count);
+    std::vector<bool> shared(count, false);
+    bool changed = start.newest.empty();
+    FileBytes mine;
+    FileBytes newest;
+    for (std::size_t i = 0; i < count; ++i) {
+      const BackupStart::File& file = start.files[i];
+      const bool there = begun_bytes(data, start, file, mine);
+      if (there) sizes[i] = mine.view.size();
+      if (start.newest.empty()) continue;
+      const bool there_then = read_file(data, inside(start.newest, file.name), newest);
+      shared[i] = there && there_then && mine.view == newest.view;
+      if (there != there_then || (there && !shared[i])) changed = true;
+    }
+    if (!changed) {
+      remove_tree(data, start.folder);
+      return std::nullopt;
+    }
+    if (!leaves_room(data, sizes, shared)) {
+      remove_tree(data, start.folder);
+      return std::string(TOO_LITTLE_SPACE);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      if (sizes[i]) settle_file(data, start, start.files[i], shared[i]);
+    }
+    check(data.sync_folder(start.folder));
+    check(data.rename(start.folder, inside(BACKUPS_FOLDER, start.name)));
+  } catch (const Failure& failure) {
+    remove_tree(data, start.folder);
     return message_of(BACKUP_NOT_MADE, failure.error);
   } catch (const std::exception&) {
+    remove_tree(data, start.folder);
     return message_of(BACKUP_NOT_MADE, EIO);
   }
-  if (const int error = remove_old_snapshots(data, now)) {
+  if (const int error = data.sync_folder(BACKUPS_FOLDER)) return message_of(BACKUP_NOT_MADE, error);
+  if (const int error = remove_old_snapshots(data, start.now)) {
     return message_of(OLD_BACKUPS_KEPT, error);
   }
   return std::nullopt;
 }
 
 std::optional<std::string> back_up_data(DataDirectory& data, const BackupTime& now) {
-  return write_backup(data, read_backup_content(data), now);
+  return finish_backup(data, begin_backup(data, now));
 }
 
 std::vector<Snapshot> list_backups(DataDirectory& data) {

@@ -39,29 +39,42 @@ struct SnapshotFile {
   bool operator==(const SnapshotFile&) const = default;
 };
 
-// The data files as read at one moment, for a snapshot of that moment.
-struct BackupContent {
-  std::vector<SnapshotFile> files;
-  // Set when they could not be read (or the backups folder not made): the
-  // message, and nothing is to be written.
+// A backup in two steps, so that the slow part can run beside the keys.
+//
+// begin_backup takes the data files as they are now, at once and without
+// reading them: it makes the backups folder where there is none and links
+// each data file into a new snapshot folder under construction. A save
+// replaces a data file by renaming a new one over it, never writes into
+// it, so the link keeps the file as it was. Where the file system cannot
+// link, the file's bytes are read and kept instead.
+//
+// finish_backup then compares the files with the newest snapshot. When none
+// differs, the folder under construction goes. Otherwise each file of the
+// new snapshot is made its own: shared with the newest snapshot (a hard
+// link) where it did not change, a copy where it did (or where links fail),
+// so that no snapshot shares a file with the data directory; the folder is
+// renamed into place, so a snapshot is complete or absent, and the
+// snapshots no longer kept (storage/snapshot_retention.h) are removed. One
+// that would leave less free space than the data takes is not made.
+//
+// Both answer nullopt on success (also when nothing changed), otherwise a
+// short message for the message line; neither throws.
+struct BackupStart {
+  enum class Held { absent, linked, read };
+  struct File {
+    std::string name;
+    Held held = Held::absent;
+    std::string bytes;  // when read
+  };
+  std::vector<File> files;
+  std::string folder;  // the snapshot under construction; empty: nothing to back up
+  std::string name;    // the snapshot's name once complete
+  std::string newest;  // the newest snapshot's folder when begun, or empty
+  BackupTime now;
   std::optional<std::string> failure;
 };
-
-// A backup in two steps. read_backup_content reads the data files and
-// makes the backups folder where there is none; write_backup then compares
-// them with the newest snapshot and, when any differs, writes a new one and
-// removes the snapshots no longer kept. Between the two the data files may
-// be saved over: the snapshot holds them as they were read.
-//
-// A file the newest snapshot holds as it was read is shared with it (a hard
-// link), or copied where the file system cannot link. A snapshot is built
-// in a temporary folder and renamed into place, so it is complete or
-// absent; one that would leave less free space than the data takes is not
-// made. nullopt on success (also when nothing changed); otherwise a short
-// message for the message line. Neither throws.
-BackupContent read_backup_content(DataDirectory& data);
-std::optional<std::string> write_backup(DataDirectory& data, const BackupContent& content,
-                                        const BackupTime& now);
+BackupStart begin_backup(DataDirectory& data, const BackupTime& now);
+std::optional<std::string> finish_backup(DataDirectory& data, const BackupStart& start);
 // Both steps at once.
 std::optional<std::string> back_up_data(DataDirectory& data, const BackupTime& now);
 

@@ -1,5 +1,6 @@
 #include "storage/snapshot_retention.h"
 
+#include <charconv>
 #include <map>
 
 #include "storage/backups.h"
@@ -18,8 +19,11 @@ long days_since_epoch(int year, int month, int day) {
   return era * 146097 + day_of_era - 719468;
 }
 
+// Read without the locale, whose tables would cost memory to touch.
 int digits(const std::string& text, std::size_t at, std::size_t count) {
-  return std::stoi(text.substr(at, count));
+  int value = 0;
+  std::from_chars(text.data() + at, text.data() + at + count, value);
+  return value;
 }
 
 }  // namespace
