@@ -26,7 +26,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from startup import finish, peak_memory_kb, read_until, spawn  # noqa: E402
-from typing_cells import Program, cursor_key, settle  # noqa: E402
+from typing_cells import Program, cursor_key, grade, settle  # noqa: E402
 
 CELLS_OFFSET = 3581  # the grade cells in a class file
 STUDENTS = 49        # cells per assignment, slot 0 included
@@ -54,7 +54,7 @@ def session(korva, directory, typed_cells=0):
         settle(fd, pid, answer_expected=False)
         program = Program(pid, fd)
         for i in range(typed_cells):
-            program.type_keys(b"%d" % (60 + i % 40))
+            program.type_keys(grade(i))
             program.type_keys(cursor_key(i))
     os.write(fd, b"\x1b")
     read_until(fd, b"(Y/N)", b"")
@@ -110,7 +110,7 @@ def main():
     peaks = []
     for _ in range(MEMORY_SESSIONS):
         with tempfile.TemporaryDirectory() as directory:
-            subprocess.run([full_classes, directory], check=True)
+            subprocess.run([full_classes, directory, "--ungraded-first"], check=True)
             peaks.append(session(korva, directory, undo_steps)[2])
     print("peak resident memory, 20 full classes and %d undo steps: %d kB (median of %d sessions,"
           " %d..%d)" % (undo_steps, statistics.median(peaks), MEMORY_SESSIONS, min(peaks),

@@ -1,9 +1,10 @@
 """CPU and terminal bytes per typed grade cell, the real program against the floor.
 
-Types grades into a full class (48 students, 64 assignments) the way a
-teacher enters a column: the two digits of a grade (arriving together, as a
-fast typist's do) and then a cursor key, down the whole column and back up,
-so that most cursor keys scroll the grid a row. The gradebook (20 full
+Types grades into a full class (48 students, 64 assignments, the first of
+them not graded yet) the way a teacher enters a column: the two digits of a
+grade (arriving together, as a fast typist's do) and then a cursor key,
+down the whole column and back up, so that most cursor keys scroll the grid
+a row. The gradebook (20 full
 classes, --no-backup) and the bare ncurses floor program, which shows the
 same screen and scrolls the same way, run at once, each on its own 80x25
 pseudo-terminal, on the same processor (this script on another), and are
@@ -81,6 +82,13 @@ def settle(fd, pid, answer_expected=True, timeout=5.0):
     raise RuntimeError("no answer to the keys")
 
 
+def grade(i):
+    """Cell i's grade: two digits within the 40 possible points of the full
+    classes' first assignment, as a teacher types them (a grade above them
+    would be told of on the message line)."""
+    return b"%d" % (10 + i % 30)
+
+
 def cursor_key(i):
     """Cell i's cursor key: down the whole column, then back up, and so on."""
     return DOWN if (i // (STUDENTS - 1)) % 2 == 0 else UP
@@ -142,7 +150,7 @@ def run_pair(korva, floor, full_classes, cells, run, regime):
     Programs and the CPU ns each used."""
     with tempfile.TemporaryDirectory() as korva_data, \
             tempfile.TemporaryDirectory() as floor_data:
-        subprocess.run([full_classes, korva_data], check=True)
+        subprocess.run([full_classes, korva_data, "--ungraded-first"], check=True)
         programs = [start_korva(korva, korva_data), start_floor(floor, floor_data)]
         pinned = processors(run)
         busy = []
@@ -157,7 +165,7 @@ def run_pair(korva, floor, full_classes, cells, run, regime):
             for i in range(cells):
                 # Each program goes first every other cell.
                 order = programs if i % 2 == 0 else programs[::-1]
-                for keys in (b"%d" % (60 + i % 40), cursor_key(i)):
+                for keys in (grade(i), cursor_key(i)):
                     typed_at = time.perf_counter()
                     for program in order:
                         program.type_keys(keys, timed=keys[0] != 0x1b)

@@ -5,10 +5,11 @@ grid is drawn and the output has gone quiet, then counts the bytes written
 in answer to each key, every key typed after the last answer:
 
 - in a fresh directory: one grade character typed into an empty cell, and
-  three grade characters followed by Down (the way a column of grades is
-  entered);
-- in a full class (48 students, 64 assignments): a typed cell (two digits
-  arriving together, then a cursor key) down the nine visible rows and back
+  three grade characters (100, the possible points) followed by Down (the
+  way a column of grades is entered);
+- in a full class (48 students, 64 assignments, the first not graded yet):
+  a typed cell of the first assignment (two digits arriving together, then a
+  cursor key) down the nine visible rows and back
   up, where nothing scrolls; a typed cell whose Down scrolls the grid one
   student row; and the average over a column of 40 cells typed from the
   first student down, most of whose Downs scroll.
@@ -25,7 +26,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from startup import finish  # noqa: E402
-from typing_cells import DOWN, UP, start_floor, start_korva  # noqa: E402
+from typing_cells import DOWN, UP, grade, start_floor, start_korva  # noqa: E402
 
 VISIBLE_ROWS = 9  # students shown at once in the normal layout
 SCROLLED_CELLS = 5
@@ -40,21 +41,17 @@ def typed(program, keys):
     return program.bytes - before
 
 
-def cell(i):
-    return b"%d" % (60 + i % 40)
-
-
 def full_class_figures(start):
     """Bytes per typed cell without scrolling, per cell whose Down scrolls,
     and per cell of a 40-cell column, for the program start() starts."""
     program, end = start()
-    still = [typed(program, [cell(i), DOWN if i < VISIBLE_ROWS - 1 else UP])
+    still = [typed(program, [grade(i), DOWN if i < VISIBLE_ROWS - 1 else UP])
              for i in range(2 * (VISIBLE_ROWS - 1))]
     typed(program, [DOWN] * (VISIBLE_ROWS - 1))  # to the last visible row
-    scrolled = [typed(program, [cell(i), DOWN]) for i in range(SCROLLED_CELLS)]
+    scrolled = [typed(program, [grade(i), DOWN]) for i in range(SCROLLED_CELLS)]
     end(program)
     program, end = start()
-    column = [typed(program, [cell(i), DOWN]) for i in range(COLUMN_CELLS)]
+    column = [typed(program, [grade(i), DOWN]) for i in range(COLUMN_CELLS)]
     end(program)
     return statistics.mean(still), statistics.median(scrolled), statistics.mean(column)
 
@@ -64,7 +61,7 @@ def fresh_directory_figures(korva):
         program = start_korva(korva, directory)
         one = typed(program, [b"8"])
         typed(program, [DOWN])
-        column = typed(program, [b"9", b"2", b"1", DOWN])
+        column = typed(program, [b"1", b"0", b"0", DOWN])
         finish(program.fd, program.pid, [b"\x1b", b"y"])
     return one, column
 
@@ -75,7 +72,7 @@ def main():
 
     def start_full_korva():
         directory = tempfile.TemporaryDirectory()
-        subprocess.run([full_classes, directory.name], check=True)
+        subprocess.run([full_classes, directory.name, "--ungraded-first"], check=True)
 
         def end(program):
             finish(program.fd, program.pid, [b"\x1b", b"y"])

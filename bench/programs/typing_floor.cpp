@@ -1,7 +1,8 @@
 // The floor for typing grades: a bare ncurses program that does the least a
 // full-screen program can do for each typed grade cell on the gradebook's
 // screen. It shows what the grid shows of class 1 of the benchmarks' full
-// classes (the frame, nine student rows of three grade cells, the
+// classes with an ungraded first assignment (the frame, nine student rows
+// of three grade cells, the
 // averaging status line on row 20), writes typed digits into the current
 // cell, moves a row down or up for each cursor key, and where the current
 // student leaves the nine rows writes the student rows again one student
@@ -26,8 +27,8 @@ constexpr int CELL_COLUMNS[3] = {27, 47, 67};
 constexpr int CELL_WIDTH = 3;
 constexpr int STATUS_ROW = 20;
 
-// The grades of class 1, assignments 1 to 3, as the benchmarks' fixture
-// fills them.
+// The grades of class 1, assignments 2 and 3, as the benchmarks' fixture
+// fills them; the first assignment is ungraded.
 const char* const GRADES[] = {"85", "-5", "B+", "*90", "X", "100", "a-", "", "7", "-12", "C", "93"};
 char cells[STUDENTS + 1][3][CELL_WIDTH + 1];
 
@@ -89,7 +90,7 @@ void draw_screen() {
 int main() {
   std::setlocale(LC_CTYPE, "");
   for (int s = 1; s <= STUDENTS; ++s) {
-    for (int a = 0; a < 3; ++a) std::strcpy(cells[s][a], GRADES[((a + 1) * 7 + s) % 12]);
+    for (int a = 1; a < 3; ++a) std::strcpy(cells[s][a], GRADES[((a + 1) * 7 + s) % 12]);
   }
   SCREEN* const screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) return 1;
