@@ -52,9 +52,9 @@ bool read_file(DataDirectory& data, const std::string& path, std::string& bytes)
 }
 
 // Room on the stack for one file of a snapshot (a class file is 17,068
-// bytes), so that a backup on a thread of its own leaves nothing behind on
-// the heap.
-constexpr std::size_t FILE_ROOM = 32768;
+// bytes, a longer one goes to the heap), so that a backup on a thread of its
+// own leaves nothing behind on the heap and little on its stack.
+constexpr std::size_t FILE_ROOM = 17408;
 struct FileBytes {
   char room[FILE_ROOM];
   std::string larger;  // a file that does not fit
@@ -234,10 +234,10 @@ bool begun_bytes(DataDirectory& data, const BackupStart& start, const BackupStar
 }
 
 // Makes a file of the snapshot under construction its own: a link to the
-// newest snapshot's file when shared, else a copy of the bytes (a linked
-// file is replaced by its copy).
+// newest snapshot's file when shared, else a copy of the bytes, read into
+// `bytes` (a linked file is replaced by its copy).
 void settle_file(DataDirectory& data, const BackupStart& start, const BackupStart::File& file,
-                 bool shared) {
+                 bool shared, FileBytes& bytes) {
   const std::string target = inside(start.folder, file.name);
   const std::string replacement = inside(start.folder, "." + file.name + ".new");
   const bool linked = file.held == BackupStart::Held::linked;
@@ -250,7 +250,6 @@ void settle_file(DataDirectory& data, const BackupStart& start, const BackupStar
       return;
     }
   }
-  FileBytes bytes;
   begun_bytes(data, start, file, bytes);
   check(data.write_new(written, bytes.view.data(), bytes.view.size()));
   if (linked) check(data.rename(replacement, target));
@@ -367,7 +366,7 @@ std::optional<std::string> finish_backup(DataDirectory& data, const BackupStart&
       return std::string(TOO_LITTLE_SPACE);
     }
     for (std::size_t i = 0; i < count; ++i) {
-      if (sizes[i]) settle_file(data, start, start.files[i], shared[i]);
+      if (sizes[i]) settle_file(data, start, start.files[i], shared[i], mine);
     }
     check(data.sync_folder(start.folder));
     check(data.rename(start.folder, inside(BACKUPS_FOLDER, start.name)));
