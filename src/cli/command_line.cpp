@@ -22,11 +22,10 @@ constexpr std::size_t BESIDE_GAP = 3;
 constexpr const char* HELP_HEAD =
     "Usage: korva [--dir DIR] [--printer DEST] [--paper P] [--no-backup]\n"
     "       korva COMMAND [--dir DIR] [--no-backup] [--] ARGUMENTS (-- ends options)\n"
-    "The Korva Gradebook: a full-screen gradebook for an 80x25 terminal.\n";
+    "The Korva Gradebook for an 80x25 terminal. Keys, files, commands: man korva\n";
 constexpr const char* HELP_FOOT =
     "  N      a class, 1 to 20   A  an assignment, 1 to 64   T  all or a term, 1-9\n"
-    "  ENTRY  0-12 or a name: grade-sheet, ...   S  a row 1-48 or '#NUMBER'\n"
-    "Keys, files, backups and every command in full: man korva\n";
+    "  ENTRY  0-12 or a name: grade-sheet, ...   S  a row 1-48 or '#NUMBER'\n";
 
 std::string label_of(const OptionSpec& option) {
   std::string label = option.letter.empty() ? "" : std::string(option.letter) + ", ";

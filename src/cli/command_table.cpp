@@ -10,6 +10,7 @@
 #include "cli/oneroster_command.h"
 #include "cli/options_command.h"
 #include "cli/report_command.h"
+#include "cli/restore_command.h"
 #include "cli/roster_import.h"
 #include "cli/stats_command.h"
 #include "platform/command_line.h"
@@ -163,6 +164,7 @@ constexpr OptionSpec STATS_OPTIONS[] = {
     RAW_TEXT,
 };
 
+constexpr OptionSpec RESTORE_OPTIONS[] = {DIR, {"--class", "N", "only this class"}};
 constexpr OptionSpec ONEROSTER_IMPORT_ROSTER_OPTIONS[] = {
     DIR,
     NO_BACKUP,
@@ -197,6 +199,8 @@ constexpr CommandSpec COMMANDS[] = {
      "show the history of changes", HISTORY_OPTIONS, history_command},
     {"stats", "--class N [--assignment A | --averages] [--term T] [--raw]",
      "show the statistics of an assignment or the averages", STATS_OPTIONS, stats_command},
+    {"restore", "SNAPSHOT [--class N] (names: korva --backups)", "put a snapshot back",
+     RESTORE_OPTIONS, restore_command},
     {"oneroster list",
      "BUNDLE (a .zip or a folder)",
      "list the classes of a OneRoster bundle",
