@@ -1,8 +1,11 @@
 """The real program over 20 full classes, under a pseudo-terminal.
 
-- Start-up to the title frame with every class changed since the newest
-  snapshot (so a snapshot is taken at each start) against the start-up with
-  nothing changed, in turns; the ratio is taken pair by pair.
+- The first key after the title, from the moment it is typed to the grid on
+  the terminal, with every class changed since the newest snapshot (so a
+  snapshot is taken at each start) against the same with nothing changed,
+  in turns; the ratio is taken pair by pair. The key is typed as soon as the
+  title is shown, as a teacher who knows the program does. Also the whole
+  start-up to the grid (the start, the title and that key).
 - Disk use of the snapshots after ten start-ups that each changed one class,
   against one snapshot (du: blocks shared by hard links count once).
 - Peak resident memory (VmHWM) of a session that types grade cells (each one
@@ -23,7 +26,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from startup import finish, peak_memory_kb, read_until, spawn  # noqa: E402
-from typing_cells import settle, type_cells  # noqa: E402
+from typing_cells import Program, cursor_key, grade, settle  # noqa: E402
 
 CELLS_OFFSET = 3581  # the grade cells in a class file
 STUDENTS = 49        # cells per assignment, slot 0 included
@@ -38,21 +41,26 @@ def change_class(directory, n, rng):
 
 
 def session(korva, directory, typed_cells=0):
-    """Start-up time to the title, and the peak memory at the quit question."""
+    """The first key's time to the grid and the start-up to the grid, in ms,
+    and the peak memory at the quit question."""
     start = time.perf_counter()
     pid, fd = spawn(korva, directory, [])
     seen = read_until(fd, b"PRESS ANY KEY", b"")
-    startup = time.perf_counter() - start
+    key = time.perf_counter()
     os.write(fd, b"x")
     read_until(fd, b"USE ESCAPE TO QUIT", seen)
+    grid = time.perf_counter()
     if typed_cells:
         settle(fd, pid, answer_expected=False)
-        type_cells(fd, pid, typed_cells)
+        program = Program(pid, fd)
+        for i in range(typed_cells):
+            program.type_keys(grade(i))
+            program.type_keys(cursor_key(i))
     os.write(fd, b"\x1b")
     read_until(fd, b"(Y/N)", b"")
     peak_kb = peak_memory_kb(pid)
     finish(fd, pid, [b"y"])
-    return startup * 1000, peak_kb
+    return (grid - key) * 1000, (grid - start) * 1000, peak_kb
 
 
 def du_kb(path):
@@ -69,19 +77,22 @@ def main():
     with tempfile.TemporaryDirectory() as directory:
         subprocess.run([full_classes, directory], check=True)
         session(korva, directory)  # the first snapshot; warms the caches
-        unchanged, changed, ratios = [], [], []
+        unchanged, changed, ratios, to_grid = [], [], [], []
         for _ in range(runs):
-            same_ms, _ = session(korva, directory)
+            same_ms, _, _ = session(korva, directory)
             for n in range(1, 21):
                 change_class(directory, n, rng)
-            all_ms, _ = session(korva, directory)
+            all_ms, whole_ms, _ = session(korva, directory)
             unchanged.append(same_ms)
             changed.append(all_ms)
             ratios.append(all_ms / same_ms)
-    print("start-up to the title, 20 full classes: all changed %.2f ms, nothing changed %.2f ms,"
-          " ratio %.2f (median of %d pairs)" % (statistics.median(changed),
-                                                statistics.median(unchanged),
-                                                statistics.median(ratios), runs))
+            to_grid.append(whole_ms)
+    print("first key after the title to the grid, 20 full classes: all changed %.2f ms, nothing"
+          " changed %.2f ms, ratio %.2f (median of %d pairs, ratios %.2f..%.2f)"
+          % (statistics.median(changed), statistics.median(unchanged), statistics.median(ratios),
+             runs, min(ratios), max(ratios)))
+    print("start-up to the grid, 20 full classes all changed: %.2f ms (median of %d)"
+          % (statistics.median(to_grid), runs))
 
     with tempfile.TemporaryDirectory() as directory:
         subprocess.run([full_classes, directory], check=True)
@@ -99,8 +110,8 @@ def main():
     peaks = []
     for _ in range(MEMORY_SESSIONS):
         with tempfile.TemporaryDirectory() as directory:
-            subprocess.run([full_classes, directory], check=True)
-            peaks.append(session(korva, directory, undo_steps)[1])
+            subprocess.run([full_classes, directory, "--ungraded-first"], check=True)
+            peaks.append(session(korva, directory, undo_steps)[2])
     print("peak resident memory, 20 full classes and %d undo steps: %d kB (median of %d sessions,"
           " %d..%d)" % (undo_steps, statistics.median(peaks), MEMORY_SESSIONS, min(peaks),
                         max(peaks)))

@@ -35,7 +35,10 @@ void BM_PrintAllClassAverages(benchmark::State& state) {
 void BM_PrintAutoGradePosting(benchmark::State& state) {
   print_entry(state, {.entry = 4});
 }
-// The threshold in tenths of a percent, as a teacher types it: 65 and 70.
+// The threshold in tenths of a percent. The full classes' averages run from
+// 107.9 % to 116.3 % (many grades are above their possible points), so the
+// thresholds are 110 % and 112 %, under which some and then most students
+// fall: a report that prints what it finds, not an empty one.
 void BM_PrintLowGradesAllClasses(benchmark::State& state) {
   print_entry(state, {.entry = 8, .low_average = static_cast<int>(state.range(0))});
 }
@@ -52,8 +55,8 @@ BENCHMARK(BM_PrintAutoGradePosting)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PrintLowGradesAllClasses)
-    ->Arg(650)
-    ->Arg(700)
+    ->Arg(1100)
+    ->Arg(1120)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

@@ -1,11 +1,13 @@
 #!/bin/bash
 # The performance record in one command: builds the Release program and
 # benchmarks, runs every benchmark of bench/ (medians of 5 repetitions),
-# measures with the real program under a pseudo-terminal the start-up, the
-# CPU and bytes per typed grade cell against the bare ncurses floor, the
-# start-up and snapshots over 20 full classes, the peak memory and the
-# history lookups over 10 and 100 MB, and prints one table with each figure
-# beside its target.
+# measures the real program from outside, in fresh processes under a
+# pseudo-terminal: the start-up, the CPU, answer time and bytes per typed
+# grade cell against the bare ncurses floor (three regimes, with
+# scrolling), the first key after the title and the snapshots over 20 full
+# classes, the low-grades report, the peak memory, the history lookups over
+# 10 and 100 MB and the OneRoster export of 20 full classes; and prints one
+# table with each figure beside its floor and target.
 # Usage: bench/run_all.sh [build-directory]; KORVA_JOBS=n caps the build's
 # parallel jobs (default: one per processor).
 set -euo pipefail
@@ -24,10 +26,13 @@ cmake --build "$build" -j"${KORVA_JOBS:-$(nproc)}" --target korva korva_bench ko
   --benchmark_format=json --benchmark_out="$out/bench.json" >/dev/null 2>"$out/bench.err" ||
   { cat "$out/bench.err"; exit 1; }
 python3 "$here/startup.py" "$build/korva" 50 --no-backup >"$out/startup.txt"
-python3 "$here/wire_bytes.py" "$build/korva" 3 >"$out/wire.txt"
+python3 "$here/wire_bytes.py" "$build/korva" "$build/korva_typing_floor" \
+  "$build/korva_full_classes" 3 >"$out/wire.txt"
 python3 "$here/typing_cells.py" "$build/korva" "$build/korva_typing_floor" \
-  "$build/korva_full_classes" 15 400 >"$out/typing.txt"
+  "$build/korva_full_classes" 15 150 >"$out/typing.txt"
 python3 "$here/full_disk.py" "$build/korva" "$build/korva_full_classes" 30 10000 >"$out/full_disk.txt"
+python3 "$here/report_command.py" "$build/korva" "$build/korva_full_classes" 15 >"$out/report.txt"
+python3 "$here/oneroster_export.py" "$build/korva" 15 >"$out/oneroster_export.txt"
 python3 "$here/history_lookup.py" "$build/korva" "$build/korva_full_classes" 15 10 100 \
   >"$out/history.txt"
 
@@ -39,7 +44,8 @@ import sys
 out = sys.argv[1]
 # Benchmark name -> (what it measures, target in microseconds or None).
 TARGETS = {
-    "BM_GradeCharacterTyped": ("key handling: a typed character, read to presented", 20),
+    "BM_GradeCharacterTyped": ("key handling: a typed character, read to presented, in process"
+                               " (memory terminal)", 20),
     "BM_TypeGradeCharacter": ("typed grade character on a full grid", 20),
     "BM_TypeGradeAndMoveDown": ("three grade characters and Down", None),
     "BM_TypedCellWithJournalAndUndo": ("a typed cell (two digits, a cursor key), journal and undo on",
@@ -57,8 +63,10 @@ TARGETS = {
     "BM_SortByRank": ("sort 48 students by rank", 1000),
     "BM_PrintAllClassAverages": ("report 1, all class averages, 20 full classes", 50000),
     "BM_PrintAutoGradePosting": ("report 4, auto grade posting, 20 full classes", 50000),
-    "BM_PrintLowGradesAllClasses/650": ("report 8, low grades below 65 %, 20 full classes", 50000),
-    "BM_PrintLowGradesAllClasses/700": ("report 8, low grades below 70 %, 20 full classes", 50000),
+    "BM_PrintLowGradesAllClasses/1100": ("report 8, low grades below 110 %, 20 full classes, in"
+                                         " process", 50000),
+    "BM_PrintLowGradesAllClasses/1120": ("report 8, low grades below 112 %, 20 full classes, in"
+                                         " process", 50000),
     "BM_PrintAllReportCards": ("report 10, all report cards, 20 full classes", 50000),
     "BM_HistoryWindowOfOneGrade": ("Ctrl-R on a grade, 10 MB history, in process", None),
     "BM_HistoryCommandForOneStudent": ("korva history --student, 10 MB history, in process",
@@ -126,6 +134,7 @@ rows.append(("bytes to the terminal, one grade character", "%d B" % one, "-", ""
 rows.append(("bytes to the terminal, three characters and Down", "%d B" % column, "~ 15 B",
              "ok" if column <= 20 else "OVER"))
 
+
 def within(what, ratio, limit):
     rows.append((what, "%.2f" % ratio, "<= %.2f" % limit, "ok" if ratio <= limit else "OVER"))
 
@@ -137,22 +146,48 @@ def against_floor(text, pattern, what, shown, ratio_what, limit):
     within(ratio_what, ratio, limit)
 
 
+for what, limit in (("a typed cell, nothing scrolls", 9),
+                    ("a typed cell whose Down scrolls the grid one row", 60),
+                    ("a typed cell, averaged over a 40-cell column", 30)):
+    korva_b, floor_b = (float(x) for x in re.search(
+        re.escape(what) + r": korva ([0-9.]+), floor ([0-9.]+)", wire).groups())
+    rows.append(("bytes, " + what + " (korva / floor)", "%.1f / %.1f B" % (korva_b, floor_b),
+                 "<= %d B" % limit, "ok" if korva_b <= limit else "OVER"))
+
 typing = open(out + "/typing.txt").read()
-against_floor(typing, r"korva ([0-9.]+) us, floor ([0-9.]+) us, ratio ([0-9.]+)",
-              "CPU per typed cell, real program / bare ncurses floor", "%.1f / %.1f us",
-              "  ratio to the floor", 1.2)
-cell_bytes = float(re.search(r"wire bytes per typed cell: korva ([0-9.]+)", typing).group(1))
-rows.append(("bytes to the terminal per typed cell", "%.1f B" % cell_bytes, "<= 9 B",
-             "ok" if cell_bytes <= 9 else "OVER"))
+for regime in ("tight", "spaced", "shared"):
+    against_floor(typing, regime + r": CPU per typed cell: korva ([0-9.]+) us, floor ([0-9.]+) us,"
+                  r" ratio ([0-9.]+)", "CPU per typed cell with scrolling, %s (korva / floor)" % regime,
+                  "%.1f / %.1f us", "  ratio to the floor", 1.2)
+cell_bytes = re.search(r"tight: wire bytes per typed cell: korva ([0-9.]+), floor ([0-9.]+)", typing)
+rows.append(("bytes per typed cell with scrolling (korva / floor)",
+             "%s / %s B" % cell_bytes.groups(), "-", ""))
+against_floor(typing, r"typed digit to its answer on the terminal: korva ([0-9.]+) us, floor"
+              r" ([0-9.]+) us, ratio ([0-9.]+)", "typed digit to its answer (korva / floor)",
+              "%.0f / %.0f us", "  ratio to the floor", 1.2)
 disk = open(out + "/full_disk.txt").read()
 against_floor(disk, r"all changed ([0-9.]+) ms, nothing changed ([0-9.]+) ms, ratio ([0-9.]+)",
-              "start-up, 20 full classes, all / nothing changed", "%.2f / %.2f ms",
-              "  ratio all changed to nothing changed", 1.2)
+              "first key after the title to the grid, 20 full classes, all / nothing changed",
+              "%.2f / %.2f ms", "  ratio all changed to nothing changed", 1.2)
+to_grid = float(re.search(r"start-up to the grid, 20 full classes all changed: ([0-9.]+) ms",
+                          disk).group(1))
+rows.append(("start-up to the grid, 20 full classes all changed", "%.2f ms" % to_grid, "-", ""))
 snap_ratio = float(re.search(r"snapshots after .*ratio ([0-9.]+)", disk).group(1))
 within("ten snapshots, one class changed each, to one snapshot", snap_ratio, 2)
 full_kb = int(re.search(r"undo steps: (\d+) kB", disk).group(1))
 rows.append(("peak memory, 20 full classes, 10,000 undo steps", "%.2f MiB" % (full_kb / 1024),
              "< 4.00 MiB", "ok" if full_kb < 4096 else "OVER"))
+report = open(out + "/report.txt").read()
+for low, ms, floor in re.findall(r"below ([0-9]+) %.*?: ([0-9.]+) ms \(CPU [0-9.]+ ms\), floor"
+                                 r" ([0-9.]+) ms", report):
+    rows.append(("report 8 below %s %%, fresh process (korva / nothing printed)" % low,
+                 "%s / %s ms" % (ms, floor), "< 50 ms", "ok" if float(ms) < 50 else "OVER"))
+
+exported = open(out + "/oneroster_export.txt").read()
+for kind in ("zip", "folder"):
+    ms = float(re.search(r"export to a %s: ([0-9.]+) ms" % kind, exported).group(1))
+    rows.append(("OneRoster export of 20 full classes, %s" % kind, "%.0f ms" % ms, "< 100 ms",
+                 "ok" if ms < 100 else "OVER"))
 
 history = open(out + "/history.txt").read()
 for megabytes, ctrl_r_target in ((10, 5), (100, 10)):

@@ -8,8 +8,12 @@ _korva() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word="${COMP_WORDS[i]}"
     case "$word" in
-      export | import-roster | import-grades | report | options | history | stats | curve)
+      export | import-roster | import-grades | report | options | history | stats | curve | restore | oneroster)
         command="$word"
+        # A command of the oneroster family is named by its first two words.
+        if [[ "$word" == oneroster ]] && ((i + 1 < COMP_CWORD)); then
+          command="$word ${COMP_WORDS[i + 1]}"
+        fi
         break
         ;;
     esac
@@ -28,7 +32,7 @@ _korva() {
       ;;
     --class)
       local classes="$(seq 1 20)"
-      [[ "$command" == export ]] && classes="all $classes"
+      [[ "$command" == export || "$command" == "oneroster export" ]] && classes="all $classes"
       mapfile -t COMPREPLY < <(compgen -W "$classes" -- "$cur")
       return
       ;;
@@ -42,6 +46,10 @@ _korva() {
       ;;
     --printer-charset)
       mapfile -t COMPREPLY < <(compgen -W "utf-8 cp437" -- "$cur")
+      return
+      ;;
+    --version)
+      mapfile -t COMPREPLY < <(compgen -W "1.1 1.2" -- "$cur")
       return
       ;;
     --blank)
@@ -67,7 +75,7 @@ _korva() {
 
   local options
   case "$command" in
-    "") options="--dir --printer --printer-charset --paper --no-backup --backups --where -h --help -V --version export import-roster import-grades report options history stats curve" ;;
+    "") options="--dir --printer --printer-charset --paper --no-backup --backups --where -h --help -V --version export import-roster import-grades report options history stats curve restore oneroster" ;;
     export) options="--dir --class --term --values --raw --help" ;;
     import-roster) options="--dir --no-backup --class --replace --help --" ;;
     import-grades) options="--dir --no-backup --class --assignment --replace --help --" ;;
@@ -76,8 +84,25 @@ _korva() {
     history) options="--dir --class --student --since --raw --help" ;;
     stats) options="--dir --class --assignment --averages --term --raw --help" ;;
     curve) options="--dir --no-backup --class --assignment --add --top --mean --extra-credit --help" ;;
+    restore) options="--dir --class --help" ;;
+    oneroster) options="list import-roster import-grades export" ;;
+    "oneroster list") options="--help" ;;
+    "oneroster import-roster") options="--dir --no-backup --class --from --replace --help" ;;
+    "oneroster import-grades") options="--dir --no-backup --class --replace --help" ;;
+    "oneroster export") options="--dir --no-backup --class --version --help" ;;
   esac
-  if [[ "$command" == import-* && "$cur" != -* ]]; then
+  if [[ "$command" == restore && "$cur" != -* ]]; then
+    # The snapshot names in the backups folder of the data directory.
+    local dir="." snapshot
+    for ((i = 1; i < COMP_CWORD; i++)); do
+      [[ "${COMP_WORDS[i]}" == --dir ]] && dir="${COMP_WORDS[i + 1]}"
+    done
+    options=""
+    for snapshot in "$dir"/backups/[0-9]*-[0-9]*; do
+      [[ -d "$snapshot" ]] && options+=" ${snapshot##*/}"
+    done
+  fi
+  if [[ ("$command" == import-* || "$command" == "oneroster "*) && "$cur" != -* ]]; then
     compopt -o filenames 2>/dev/null
     mapfile -t COMPREPLY < <(compgen -f -- "$cur")
     return

@@ -157,8 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const storage::JournalCheck check = storage::check_journal(files);
     if (check.state == storage::JournalState::unsaved) {
       // Restored, the journal holds nothing more; a class file that cannot
-      // be written keeps it unsaved.
-      if (storage::restore_journal(files, check.images) &&
+      // be written keeps it unsaved, and so do its damaged entries, which
+      // no restore can take back (the program keeps such a journal aside).
+      if (storage::restore_journal(files, check.images) && check.damaged_edits == 0 &&
           storage::check_journal(files).state != storage::JournalState::in_files) {
         std::abort();
       }

@@ -1,20 +1,25 @@
-// libFuzzer target: arbitrary bytes as the history file or as a class's
-// grading options file, read by everything that reads them. The history:
-// every line split, the lines of a student and of a grade found through
-// the index beside it (damaged, or written anew) exactly as by reading the
-// whole history, and Ctrl-R's window paged both ways on a class whose
-// student bears the name of a line of the file. The options: read, and when
-// they can be used, written and read back unchanged; then loaded with the
-// class, shown in Ctrl-O's window, changed by a withdrawal and a curve and
-// used for the averages. Anything but a clean run is a fault: a crash, a
-// sanitizer report, a cursor off the screen, options that change on the
-// way through their file.
+// libFuzzer target: arbitrary bytes as the history file, as a class's
+// grading options file or as its identities file, read by everything that
+// reads them. The history: every line split, the lines of a student and of
+// a grade found through the index beside it (damaged, or written anew)
+// exactly as by reading the whole history, and Ctrl-R's window paged both
+// ways on a class whose student bears the name of a line of the file. The
+// options: read, and when they can be used, written and read back
+// unchanged; then loaded with the class, shown in Ctrl-O's window, changed
+// by a withdrawal and a curve and used for the averages. The identities:
+// read, and when they can be used, written and read back unchanged; then
+// loaded with the class, whose students are sorted, the sort undone, and
+// the class saved. Anything but a clean run is a fault: a crash, a
+// sanitizer report, a cursor off the screen, options or identities that
+// change on the way through their file, a damaged identities file written
+// over.
 //
-// Input: byte 0 what the bytes are (bit 0 clear: the history, set: the
-// options file; bit 1: the history's index is written before the lookups),
-// byte 1 the assignment of the Ctrl-R cell (modulo 49; 0 is the student's
-// name), bytes 2 and 3 how many of the bytes after them are the history
-// (little-endian; the rest are its index), then the files.
+// Input: byte 0 what the bytes are (bit 2 set: the identities file; else
+// bit 0 clear: the history, set: the options file; bit 1: the history's
+// index is written before the lookups), byte 1 the assignment of the Ctrl-R
+// cell (modulo 49; 0 is the student's name), bytes 2 and 3 how many of the
+// bytes after them are the history (little-endian; the rest are its index),
+// then the files.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +45,11 @@
 #include "shell/main_loop.h"
 #include "storage/class_files.h"
 #include "storage/class_record.h"
+#include "storage/identities_file.h"
 #include "storage/options_file.h"
+#include "undo/step_recorder.h"
+#include "undo/undo_redo.h"
+#include "utilities/student_sort.h"
 
 namespace {
 
@@ -169,6 +178,31 @@ void read_options(fuzzing::MemoryDataDirectory& files) {
   press(app, {KEY_F7, KEY_ESC});
 }
 
+void read_identities(fuzzing::MemoryDataDirectory& files, const std::string& bytes) {
+  const std::string name = storage::identities_file_name(CLASS);
+  const storage::IdentitiesReading first = storage::parse_identities(bytes);
+  if (!first.problem) {
+    storage::ClassRecord record{};
+    const std::string text = storage::identities_text(first.identities, record, first.context);
+    const storage::IdentitiesReading again = storage::parse_identities(text);
+    if (again.problem || std::memcmp(&again.identities, &first.identities,
+                                     sizeof first.identities) != 0) {
+      std::abort();
+    }
+  }
+  Session session(files, "A");
+  App& app = *session.app;
+  undo::start_tracking(app);
+  utilities::sort_students(app, utilities::SORT_ALPHABETICAL);
+  undo::after_key(app);
+  undo::undo_step(app);
+  storage::save_current_class(app);
+  if (!app.storage.identities_file.damage.empty() &&
+      files.files[name] != std::vector<std::uint8_t>(bytes.begin(), bytes.end())) {
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -181,7 +215,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(data + HEADER, data + size);
   fuzzing::MemoryDataDirectory files;
   try {
-    if (options) {
+    if ((data[0] & 4) != 0) {
+      files.write_whole(storage::identities_file_name(CLASS), bytes.data(), bytes.size());
+      read_identities(files, bytes);
+    } else if (options) {
       files.write_whole(storage::options_file_name(CLASS), bytes.data(), bytes.size());
       read_options(files);
     } else {

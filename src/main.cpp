@@ -1,5 +1,7 @@
 // The korva program: read the command line, take the terminal over and run
 // the gradebook until the user quits.
+#include <malloc.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -24,7 +26,7 @@
 #include "platform/standard_streams.h"
 #include "platform/system_clock.h"
 #include "shell/main_loop.h"
-#include "storage/backups.h"
+#include "storage/background_backup.h"
 #include "storage/data_lock.h"
 #include "storage/edit_journal.h"
 #include "storage/journal_recovery.h"
@@ -51,6 +53,9 @@ int finish_output(int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The threads beside the main one (the journal's flushes, the start-up
+  // backup) allocate little: one heap for all keeps the memory small.
+  mallopt(M_ARENA_MAX, 1);
   cli::CommandLine command_line = cli::parse_command_line(argc, argv);
   if (!command_line.error.empty()) return fail(cli::EXIT_USAGE, command_line.error);
   const std::optional<std::string> given_directory =
@@ -117,15 +122,18 @@ int main(int argc, char** argv) {
     return fail(EXIT_NO_TERMINAL, error.what());
   }
   storage::EditJournal journal(data, storage::JOURNAL_SYNC_DELAY);
+  std::unique_ptr<storage::BackgroundBackup> backup;  // waited for when the run ends
   const auto app = std::make_unique<App>(*terminal, data, *printer, clock);
   app->journal = &journal;
-  // While the title waits for its key, before anything is written; a failure
-  // is shown once the grid is up.
-  std::optional<std::string> backup_message;
+  // Begun while the title waits for its key, before anything is written,
+  // and written on beside the keys; a failure is shown once it is known.
   if (command_line.back_up) {
     app->shell.while_title_waits = [&] {
-      backup_message = storage::back_up_data(data, storage::backup_time_of(std::time(nullptr)));
-      if (backup_message) app->shell.start_message = backup_message->c_str();
+      backup = std::make_unique<storage::BackgroundBackup>(
+          data, storage::backup_time_of(std::time(nullptr)));
+    };
+    app->shell.background_outcome = [&] {
+      return backup ? backup->outcome() : std::optional<std::string>("");
     };
   }
   const int code = shell::run(*app);

@@ -9,10 +9,13 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/backups_listing.h"
 #include "platform/posix_data_directory.h"
+#include "storage/background_backup.h"
+#include "storage/snapshot_retention.h"
 #include "support/test_app.h"
 
 using storage::BackupTime;
@@ -28,6 +31,11 @@ std::optional<std::string> back_up_data(const std::string& dir, const BackupTime
 std::vector<storage::Snapshot> list_backups(const std::string& dir) {
   platform::PosixDataDirectory data(dir);
   return storage::list_backups(data);
+}
+
+ino_t inode_of(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 BackupTime at(int day, int hour, int minute, int second) {
@@ -78,13 +86,13 @@ TEST(Backups, KeepsTheTenNewestAndLeavesOtherFoldersAlone) {
   std::filesystem::create_directories(dir.file("backups/keep-me"));
   for (int i = 0; i < 13; ++i) {
     dir.write("class.1", "version " + std::to_string(i));
-    ASSERT_EQ(back_up_data(dir.path(), at(1 + i, 12, 0, 0)), std::nullopt);
+    ASSERT_EQ(back_up_data(dir.path(), at(1, 8 + i, 0, 0)), std::nullopt);
   }
   const std::vector<std::string> names = snapshot_names(dir.path());
   ASSERT_EQ(names.size(), 10u);
-  EXPECT_EQ(names.front(), "20261204-120000");
-  EXPECT_EQ(names.back(), "20261213-120000");
-  EXPECT_EQ(dir.read("backups/20261213-120000/class.1"), "version 12");
+  EXPECT_EQ(names.front(), "20261201-110000");
+  EXPECT_EQ(names.back(), "20261201-200000");
+  EXPECT_EQ(dir.read("backups/20261201-200000/class.1"), "version 12");
   EXPECT_TRUE(dir.exists("backups/keep-me"));
 }
 
@@ -95,12 +103,12 @@ TEST(Backups, AnOldSnapshotHalfRemovedIsNeverLeftUnderItsName) {
   for (int i = 0; i < 10; ++i) {
     dir.write("clsdir", "names " + std::to_string(i));
     dir.write("class.1", "version " + std::to_string(i));
-    ASSERT_EQ(back_up_data(dir.path(), at(1 + i, 12, 0, 0)), std::nullopt);
+    ASSERT_EQ(back_up_data(dir.path(), at(1, 8 + i, 0, 0)), std::nullopt);
   }
   dir.write("class.1", "version 10");
   testing_support::FaultyDataDirectory data(dir.path());
   data.faults.push_back({testing_support::FaultyDataDirectory::Call::unlink, "", 1, true, EIO});
-  EXPECT_NE(storage::back_up_data(data, at(11, 12, 0, 0)), std::nullopt);
+  EXPECT_NE(storage::back_up_data(data, at(1, 18, 0, 0)), std::nullopt);
   for (const std::string& name : snapshot_names(dir.path())) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(dir.exists("backups/" + name + "/clsdir"));
@@ -109,9 +117,101 @@ TEST(Backups, AnOldSnapshotHalfRemovedIsNeverLeftUnderItsName) {
   // The next backup clears what is left of it.
   data.faults.clear();
   dir.write("class.1", "version 11");
-  EXPECT_EQ(storage::back_up_data(data, at(12, 12, 0, 0)), std::nullopt);
+  EXPECT_EQ(storage::back_up_data(data, at(1, 19, 0, 0)), std::nullopt);
   EXPECT_EQ(snapshot_names(dir.path()).size(), 10u);
-  EXPECT_FALSE(dir.exists("backups/.incomplete-20261201-120000"));
+  EXPECT_FALSE(dir.exists("backups/.incomplete-20261201-080000"));
+}
+
+TEST(Backups, KeepsTheNewestOfEachOfTheLastFourteenDaysAndTwelveMonths) {
+  // Names oldest first, and which stay on 2026-12-22.
+  const struct {
+    std::vector<std::string> names;
+    std::vector<bool> kept;
+  } cases[] = {
+      // Two a day for 14 days: the 10 newest, then the newest of each older day.
+      {{"20261209-080000", "20261209-090000", "20261210-080000", "20261210-090000",
+        "20261211-080000", "20261211-090000", "20261212-080000", "20261212-090000",
+        "20261213-080000", "20261213-090000", "20261214-080000", "20261214-090000",
+        "20261215-080000", "20261215-090000", "20261216-080000", "20261216-090000",
+        "20261217-080000", "20261217-090000-2"},
+       {false, true, false, true, false, true, false, true, true, true, true, true, true, true,
+        true, true, true, true}},
+      // Today and the 13 days before it (from the 9th on): the 8th counts
+      // only for its month, whose newest is on the 20th; November's newest
+      // stays for November.
+      {{"20261130-110000", "20261130-120000", "20261208-120000", "20261209-120000",
+        "20261209-130000", "20261220-000000", "20261220-000001", "20261220-000002",
+        "20261220-000003", "20261220-000004", "20261220-000005", "20261220-000006",
+        "20261220-000007", "20261220-000008", "20261220-000009"},
+       {false, true, false, false, true, true, true, true, true, true, true, true, true, true,
+        true}},
+      // Months: the newest of each of the last 12 (this one included); a
+      // whole year back and the clock's future only among the 10 newest.
+      {{"20251201-100000", "20251231-100000", "20260105-100000", "20260106-100000",
+        "20261101-100000", "20270101-100000", "20270102-100000", "20270103-100000",
+        "20270104-100000", "20270105-100000", "20270106-100000", "20270107-100000",
+        "20270108-100000", "20270109-100000"},
+       {false, false, false, true, true, true, true, true, true, true, true, true, true, true}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    std::string label;
+    for (const std::string& name : c.names) label += name + " ";
+    EXPECT_EQ(storage::snapshots_kept(c.names, at(22, 12, 0, 0)), c.kept) << label;
+  }
+}
+
+TEST(Backups, TheSnapshotHoldsTheFilesAsTheBackupBeganWhateverIsSavedBeforeItIsWritten) {
+  TempDir dir;
+  dir.write("class.1", "at start-up");
+  dir.write("clsdir", "names");
+  platform::PosixDataDirectory data(dir.path());
+  const auto save = [&](const std::string& bytes) {
+    ASSERT_EQ(data.write_whole("class.1", bytes.data(), bytes.size()),
+              storage::DataDirectory::WriteResult::ok);
+  };
+  const storage::BackupStart start = storage::begin_backup(data, at(22, 10, 0, 0));
+  EXPECT_TRUE(dir.exists("backups"));  // made at once, before anything else could
+  save("saved by the run");
+  std::filesystem::remove(dir.file("clsdir"));
+  EXPECT_EQ(storage::finish_backup(data, start), std::nullopt);
+  EXPECT_EQ(dir.read("backups/20261222-100000/class.1"), "at start-up");
+  EXPECT_EQ(dir.read("backups/20261222-100000/clsdir"), "names");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("backups")),
+                          std::filesystem::directory_iterator()),
+            1);
+  {
+    dir.write("clsdir", "names");
+    storage::BackgroundBackup backup(data, at(23, 10, 0, 0));
+    save("saved again");
+    while (!backup.outcome()) std::this_thread::yield();
+    EXPECT_EQ(backup.outcome(), std::optional<std::string>(""));
+  }
+  EXPECT_EQ(dir.read("backups/20261223-100000/class.1"), "saved by the run");
+  EXPECT_EQ(snapshot_names(dir.path()).size(), 2u);
+  // The snapshot shares no file with the data directory, whatever is
+  // written into a data file later.
+  EXPECT_NE(inode_of(dir.file("backups/20261223-100000/clsdir")), inode_of(dir.file("clsdir")));
+  dir.write("clsdir", "written in place");
+  EXPECT_EQ(dir.read("backups/20261223-100000/clsdir"), "names");
+}
+
+TEST(Backups, ABackgroundFailureIsShownAtTheFirstKeyAfterItIsKnown) {
+  testing_support::TestApp t;
+  int asked = 0;
+  t.app.shell.background_outcome = [&]() -> std::optional<std::string> {
+    if (++asked < 3) return std::nullopt;
+    return "BACKUP NOT MADE: No space left on device";
+  };
+  t.start();  // asked once: still going
+  EXPECT_EQ(t.text_at(0, 4, 40), std::string(40, ' '));
+  t.key(KEY_DOWN);  // asked again: still going
+  EXPECT_EQ(t.text_at(0, 4, 40), std::string(40, ' '));
+  t.key(KEY_DOWN);
+  EXPECT_EQ(t.text_at(0, 4, 40), "BACKUP NOT MADE: No space left on device");
+  t.key(KEY_DOWN);
+  EXPECT_EQ(t.text_at(0, 4, 40), std::string(40, ' '));
+  EXPECT_EQ(asked, 3);
 }
 
 TEST(Backups, NamesSortAfterTheNewestEvenWhenTheClockRepeatsOrGoesBack) {
@@ -169,7 +269,9 @@ TEST(Backups, ListingAMissingDirectoryIsAUsageError) {
 
 TEST(Backups, AFailureMessageStandsOnTheMessageLineAfterTheTitle) {
   testing_support::TestApp t;
-  t.app.shell.start_message = "BACKUP NOT MADE: File exists";
+  t.app.shell.background_outcome = [] {
+    return std::optional<std::string>("BACKUP NOT MADE: File exists");
+  };
   t.start();
   EXPECT_EQ(t.text_at(0, 4, 28), "BACKUP NOT MADE: File exists");
   EXPECT_EQ(t.attr_at(0, 4), screen::ATTR_BLINK);
@@ -180,11 +282,6 @@ TEST(Backups, AFailureMessageStandsOnTheMessageLineAfterTheTitle) {
 namespace {
 
 using testing_support::FaultyDataDirectory;
-
-ino_t inode_of(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
 
 // Two snapshots of class.1 and class.2 where only class.2 changed between
 // them; the second taken through the given directory.

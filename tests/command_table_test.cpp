@@ -53,10 +53,25 @@ Names words_of(const std::string& text, const std::regex& word) {
   return names;
 }
 
-Names command_names() {
-  Names names;
-  for (const cli::CommandSpec& command : cli::commands()) names.emplace(command.name);
-  return names;
+// The words a command line starts a command with: a family's first word
+// ("oneroster") stands for its commands.
+Names command_words() {
+  Names words;
+  for (const cli::CommandSpec& command : cli::commands()) {
+    words.emplace(command.name.substr(0, command.name.find(' ')));
+  }
+  return words;
+}
+
+// The second words of the commands of each family ("oneroster": "list", ...).
+std::map<std::string, Names> family_words() {
+  std::map<std::string, Names> families;
+  for (const cli::CommandSpec& command : cli::commands()) {
+    const std::size_t blank = command.name.find(' ');
+    if (blank == std::string_view::npos) continue;
+    families[std::string(command.name.substr(0, blank))].emplace(command.name.substr(blank + 1));
+  }
+  return families;
 }
 
 OptionsByCommand table_options() {
@@ -82,7 +97,7 @@ std::string unescaped(const std::string& roff) {
 OptionsByCommand manual_synopsis(const std::string& manual) {
   OptionsByCommand options;
   const std::string synopsis = unescaped(between(manual, ".SH SYNOPSIS", ".SH DESCRIPTION"));
-  static const std::regex block(R"re(\.SY "?korva ?([a-z-]*)"?\n([\s\S]*?)\.YS)re");
+  static const std::regex block(R"re(\.SY "?korva ?([a-z -]*?)"?\n([\s\S]*?)\.YS)re");
   for (std::sregex_iterator it(synopsis.begin(), synopsis.end(), block), end; it != end; ++it) {
     const Names found = option_names((*it)[2]);
     options[(*it)[1]].insert(found.begin(), found.end());
@@ -111,15 +126,22 @@ TEST(CommandTable, TheBashCompletionOffersEveryCommandAndOption) {
   std::smatch found;
   ASSERT_TRUE(
       std::regex_search(bash, found, std::regex(R"re(case "\$word" in\n *([a-z |-]+)\))re")));
-  EXPECT_EQ(words_of(found[1], std::regex(R"(([a-z][a-z-]+))")), command_names());
+  EXPECT_EQ(words_of(found[1], std::regex(R"(([a-z][a-z-]+))")), command_words());
 
   OptionsByCommand offered;
-  static const std::regex list(R"re(\n +"?([a-z-]*)"?\) options="([^"]*)")re");
+  const std::map<std::string, Names> families = family_words();
+  static const std::regex list(R"re(\n +"?([a-z -]*)"?\) options="([^"]*)")re");
   for (std::sregex_iterator it(bash.begin(), bash.end(), list), end; it != end; ++it) {
-    offered[(*it)[1]] = option_names((*it)[2]);
+    const Names words = words_of((*it)[2], std::regex(R"((?:^| )([a-z][a-z-]+))"));
     if ((*it)[1] == "") {
-      EXPECT_EQ(words_of((*it)[2], std::regex(R"((?:^| )([a-z][a-z-]+))")), command_names());
+      EXPECT_EQ(words, command_words());
     }
+    // After a family's first word, its commands' second words.
+    if (families.contains((*it)[1])) {
+      EXPECT_EQ(words, families.at((*it)[1]));
+      continue;
+    }
+    offered[(*it)[1]] = option_names((*it)[2]);
   }
   OptionsByCommand expected = table_options();
   for (const cli::CommandSpec& command : cli::commands()) {
@@ -137,13 +159,15 @@ TEST(CommandTable, TheZshCompletionOffersEveryCommandAndOption) {
   OptionsByCommand offered;
   std::map<std::string, std::string> blocks;
   const std::string cases = between(zsh, "  case $command in", "  esac");
-  static const std::regex block(R"(\n    ([a-z-]+)\)\n([\s\S]*?);;)");
+  static const std::regex block(R"(\n    '?([a-z -]+)'?\)\n([\s\S]*?);;)");
   for (std::sregex_iterator it(cases.begin(), cases.end(), block), end; it != end; ++it) {
     // The shell's quoting of an apostrophe as the apostrophe.
     blocks[(*it)[1]] = std::regex_replace((*it)[2].str(), std::regex(R"('"'"')"), "'");
     offered[(*it)[1]] =
         option_names(std::regex_replace((*it)[2].str(), std::regex("_arguments -S"), ""));
-    offered[(*it)[1]].insert(common.begin(), common.end());
+    if ((*it)[2].str().find("$common") != std::string::npos) {
+      offered[(*it)[1]].insert(common.begin(), common.end());
+    }
   }
   const std::string program = zsh.substr(zsh.rfind("\n_arguments"));
   offered[""] =
@@ -169,14 +193,23 @@ TEST(CommandTable, TheZshCompletionOffersEveryCommandAndOption) {
   }
   // Each command word, where the completion finds it and in its list with
   // the table's description.
-  static const std::regex alternatives(R"(\(I\)\(([a-z|-]+)\))");
+  static const std::regex alternatives(R"(\([iI]\)\(([a-z|-]+)\))");
   for (std::sregex_iterator it(zsh.begin(), zsh.end(), alternatives), end; it != end; ++it) {
-    EXPECT_EQ(words_of((*it)[1], std::regex(R"(([a-z][a-z-]+))")), command_names());
+    EXPECT_EQ(words_of((*it)[1], std::regex(R"(([a-z][a-z-]+))")), command_words());
   }
   for (const cli::CommandSpec& command : cli::commands()) {
+    // A family's command is listed after its first word.
+    const std::size_t blank = command.name.find(' ');
     const std::string listed =
-        std::string(command.name) + "\\:\"" + std::string(command.help) + "\"";
-    EXPECT_NE(program.find(listed), std::string::npos) << listed;
+        blank == std::string_view::npos
+            ? std::string(command.name) + "\\:\"" + std::string(command.help) + "\""
+            : "'" + std::string(command.name.substr(blank + 1)) + ":" +
+                  std::regex_replace(std::string(command.help), std::regex("'"), "'\"'\"'") + "'";
+    const std::string& where = blank == std::string_view::npos ? program : zsh;
+    EXPECT_NE(where.find(listed), std::string::npos) << listed;
+  }
+  for (const auto& [family, words] : family_words()) {
+    EXPECT_NE(program.find(family + "\\:\""), std::string::npos) << family;
   }
 }
 

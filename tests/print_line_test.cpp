@@ -35,6 +35,28 @@ TEST(PrintLine, SendsEightyColumnsAndItsLineEnds) {
   EXPECT_EQ(bytes, Line().at(0, "AB").whole(2) + Line().whole());
 }
 
+// A long report costs the printer a write per piece, not per line, and its
+// last piece is written when the job ends.
+TEST(PrintLine, ALongReportReachesThePrinterInPiecesWithNothingLost) {
+  TestApp t;
+  t.start();
+  constexpr int LINES = 1000;
+  const std::string bytes = printed(t, [](App& app) {
+    print::PrintLine line;
+    for (int i = 0; i < LINES; ++i) {
+      line.place(0, std::to_string(i).c_str());
+      print::send_line(app, line, 1);
+    }
+  });
+  std::string expected;
+  for (int i = 0; i < LINES; ++i) expected += Line().at(0, std::to_string(i)).whole();
+  EXPECT_EQ(bytes, expected);
+  const std::size_t pieces =
+      (expected.size() + print::PRINT_BUFFER_SIZE - 1) / print::PRINT_BUFFER_SIZE;
+  EXPECT_EQ(t.printer.writes, static_cast<int>(pieces));
+  EXPECT_EQ(t.printer.jobs, 1);
+}
+
 TEST(PrintLine, PlacingKeepsTheLineWholeAndCutNumbersEndIt) {
   print::PrintLine line;
   line.place(0, "CLASS AVERAGE IS    %");

@@ -50,10 +50,13 @@ struct Writer {
 std::vector<Writer> writers(const TempDir& dir) {
   const std::string grades = dir.file("grades.csv");
   std::ofstream(grades) << "name,grade\nYoung,90\n";
+  std::filesystem::create_directories(dir.file("backups/20261221-100000"));
+  dir.write("backups/20261221-100000/class.6", "an older class 6");
   return {{"import-roster", {"--class", "6", "--replace", roster_file(dir)}},
           {"import-grades", {"--class", "6", "--assignment", "1", grades}},
           {"report", {"--class", "2", "0"}},
-          {"options", {"--class", "6", "--drop", "2"}}};
+          {"options", {"--class", "6", "--drop", "2"}},
+          {"restore", {"20261221-100000", "--class", "6"}}};
 }
 
 TEST(SingleWriter, ASecondWriterIsRefusedAndReadersStillRead) {

@@ -93,7 +93,9 @@ TEST(Title, TheStartUpWorkRunsWhileTheShownTitleWaits) {
   t.app.shell.while_title_waits = [&] {
     shown_during_work = t.terminal.messages;
     key_still_waiting = !t.terminal.empty();
-    t.app.shell.start_message = "BACKUP NOT MADE: Too little free disk space";
+    t.app.shell.background_outcome = [] {
+      return std::optional<std::string>("BACKUP NOT MADE: Too little free disk space");
+    };
   };
   t.start();
   EXPECT_EQ(shown_during_work, std::vector<std::string>{"PRESS ANY KEY"});

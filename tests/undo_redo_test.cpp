@@ -17,8 +17,8 @@ using testing_support::TestApp;
 
 namespace {
 
-// Every byte a step may change: the record, the class directory, the disk
-// equivalents and the averaging settings.
+// Every byte a step may change: the record, the students' identities, the
+// class directory, the disk equivalents and the averaging settings.
 struct State {
   std::string bytes;
   bool operator==(const State&) const = default;
@@ -28,6 +28,8 @@ State state_of(const TestApp& t) {
   const App& app = t.app;
   State s;
   s.bytes.append(reinterpret_cast<const char*>(&app.storage.record), sizeof app.storage.record);
+  s.bytes.append(reinterpret_cast<const char*>(&app.storage.identities),
+                 sizeof app.storage.identities);
   s.bytes.append(reinterpret_cast<const char*>(&app.storage.directory),
                  sizeof app.storage.directory);
   s.bytes.append(reinterpret_cast<const char*>(&app.storage.equivalents),

@@ -9,7 +9,7 @@
 #include "utilities/utilities_menu.h"
 
 // A small class to move around: students with numbers, names, codes and
-// grades in assignments 1, 2 and 64, so that a test sees whether everything
+// grades in assignments 1, 2 and 64, and identities, so that a test sees whether everything
 // of a student travels together.
 namespace utilities_fixture {
 
@@ -28,6 +28,8 @@ inline void set_student(App& app, int s, const char* number, const char* name, c
   std::memcpy(r.student_numbers[s], number, 3);
   set_text(r.names[s], name);
   set_text(r.secret_codes[s], code);
+  // A school system's identity, which travels with the student.
+  storage::set_identity(app.storage.identities.students[s], std::string("id-") + code);
 }
 
 inline void set_grade(App& app, int a, int s, const char* grade) {
@@ -70,6 +72,7 @@ inline std::string student_of(const App& app, int s) {
   out.append(r.names[s], sizeof r.names[s]);
   out.append(r.secret_codes[s], sizeof r.secret_codes[s]);
   for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) out.append(r.cells[a][s], 4);
+  out += app.storage.identities.students[s];
   return out;
 }
 

@@ -27,9 +27,12 @@ void fill_full_class(App& app, int n) {
   }
 }
 
-void write_full_classes(App& app) {
+void write_full_classes(App& app, bool first_assignment_ungraded) {
   for (int n = storage::MAX_CLASSES; n >= 1; --n) {
     fill_full_class(app, n);
+    if (first_assignment_ungraded) {
+      std::memset(app.storage.record.cells[1], 0, sizeof app.storage.record.cells[1]);
+    }
     char name[16];
     storage::class_file_name(n, name);
     app.data.write_whole(name, &app.storage.record, sizeof app.storage.record);

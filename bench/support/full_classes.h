@@ -11,7 +11,8 @@ namespace bench_support {
 void fill_full_class(App& app, int n);
 
 // The data directory with 20 full classes, clsdir and diskeq written, and
-// class 1 in the record.
-void write_full_classes(App& app);
+// class 1 in the record. With an ungraded first assignment, its cells are
+// left empty in every class: a column for the typing benchmarks to fill.
+void write_full_classes(App& app, bool first_assignment_ungraded = false);
 
 }  // namespace bench_support

@@ -5,8 +5,9 @@
 
 #include "cli/counted.h"
 #include "cli/exit_codes.h"
-#include "platform/posix_data_directory.h"
 #include "platform/command_line.h"
+#include "platform/posix_data_directory.h"
+#include "platform/printable_text.h"
 #include "storage/backups.h"
 
 namespace cli {
@@ -30,7 +31,8 @@ int run_list_backups(const std::string& dir, std::ostream& out, std::ostream& er
     out << "  " << snapshot.name << " "
         << " " << counted(snapshot.files, "file") << "\n";
   }
-  out << "To restore one, quit korva and copy the files of its folder back into " << dir << "\n";
+  out << "To restore one: korva restore NAME [--class N]"
+      << (dir == "." ? "" : " --dir " + platform::quoted(dir)) << "\n";
   return 0;
 }
 

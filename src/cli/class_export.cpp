@@ -223,6 +223,24 @@ void write_class(const App& app, int class_number, const averaging::TermRange& r
 
 }  // namespace
 
+std::vector<int> classes_with_files(App& app, int class_number, const std::string& dir,
+                                    std::ostream& err) {
+  std::vector<int> classes;
+  for (int n = 1; n <= storage::MAX_CLASSES; ++n) {
+    const bool wanted = class_number == 0 || class_number == n;
+    if (wanted && print::class_file_exists(app, n)) classes.push_back(n);
+  }
+  if (classes.empty()) {
+    if (class_number == 0) {
+      err << LEAD << "no class has a file in " << platform::quoted(dir) << "\n";
+    } else {
+      err << LEAD << "class " << class_number << " has no file in " << platform::quoted(dir)
+          << "\n";
+    }
+  }
+  return classes;
+}
+
 int run_export(const ExportOptions& options, platform::Clock& clock, std::ostream& out,
                std::ostream& err) {
   if (options.class_number < 0 || options.class_number > storage::MAX_CLASSES) {
@@ -235,20 +253,8 @@ int run_export(const ExportOptions& options, platform::Clock& clock, std::ostrea
   if (!storage::read_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
   app.averaging.selected_term = static_cast<std::int16_t>(options.term);
 
-  std::vector<int> classes;
-  for (int n = 1; n <= storage::MAX_CLASSES; ++n) {
-    const bool wanted = options.class_number == 0 || options.class_number == n;
-    if (wanted && print::class_file_exists(app, n)) classes.push_back(n);
-  }
-  if (classes.empty()) {
-    if (options.class_number == 0) {
-      err << LEAD << "no class has a file in " << platform::quoted(options.dir) << "\n";
-    } else {
-      err << LEAD << "class " << options.class_number << " has no file in "
-          << platform::quoted(options.dir) << "\n";
-    }
-    return EXIT_FAILED;
-  }
+  const std::vector<int> classes = classes_with_files(app, options.class_number, options.dir, err);
+  if (classes.empty()) return EXIT_FAILED;
 
   // Everything is composed first, so a refusal writes nothing.
   std::ostringstream csv;

@@ -1,6 +1,9 @@
 #pragma once
 #include <ostream>
 #include <string>
+#include <vector>
+
+struct App;
 
 #include "platform/clock.h"
 
@@ -17,6 +20,11 @@ struct ExportOptions {
   bool raw = false;
   bool values = false;  // add a column of grade values per assignment
 };
+
+// The classes an export of class_number (0 for all) takes: those with a
+// file, in order. Empty, after saying on err that none has one.
+std::vector<int> classes_with_files(App& app, int class_number, const std::string& dir,
+                                    std::ostream& err);
 
 // korva export: the classes as CSV on out. Reads the files and changes none.
 // Exit code 0, or 1 with a one-line message on err (a class without a file,

@@ -21,13 +21,11 @@ constexpr std::size_t BESIDE_GAP = 3;
 
 constexpr const char* HELP_HEAD =
     "Usage: korva [--dir DIR] [--printer DEST] [--paper P] [--no-backup]\n"
-    "       korva COMMAND [--dir DIR] [--no-backup] ARGUMENTS\n"
-    "The Korva Gradebook: a full-screen gradebook for an 80x25 terminal.\n";
-constexpr const char* END_OF_OPTIONS_HELP = "end of the options (for a FILE such as -roster.csv)";
+    "       korva COMMAND [--dir DIR] [--no-backup] [--] ARGUMENTS (-- ends options)\n"
+    "The Korva Gradebook for an 80x25 terminal. Keys, files, commands: man korva\n";
 constexpr const char* HELP_FOOT =
     "  N      a class, 1 to 20   A  an assignment, 1 to 64   T  all or a term, 1-9\n"
-    "  ENTRY  0-12 or a name: grade-sheet, ...   S  a row 1-48 or '#NUMBER'\n"
-    "Keys, files, backups and every command in full: man korva\n";
+    "  ENTRY  0-12 or a name: grade-sheet, ...   S  a row 1-48 or '#NUMBER'\n";
 
 std::string label_of(const OptionSpec& option) {
   std::string label = option.letter.empty() ? "" : std::string(option.letter) + ", ";
@@ -74,12 +72,40 @@ std::string help_text() {
       text += option_line(label_of(option), option.help);
     }
   }
-  text += option_line("--", END_OF_OPTIONS_HELP);
   text += "Commands:\n";
+  std::string_view family_shown;
   for (const CommandSpec& command : commands()) {
-    text += continued("  " + std::string(command.name) + " ", command.usage);
+    const std::size_t blank = command.name.find(' ');
+    if (blank == std::string_view::npos) {
+      text += continued("  " + std::string(command.name) + " ", command.usage);
+      continue;
+    }
+    // A family takes one line; its own help has its commands in full.
+    const std::string_view family = command.name.substr(0, blank);
+    if (family == family_shown) continue;
+    family_shown = family;
+    std::string words = family_words(family);
+    for (const std::string_view joint : {", ", " or "}) {
+      for (std::size_t at; (at = words.find(joint)) != std::string::npos;) {
+        words.replace(at, joint.size(), "|");
+      }
+    }
+    text +=
+        "  " + std::string(family) + " " + words + " ...  (korva " + std::string(family) + " -h)\n";
   }
   return text + HELP_FOOT;
+}
+
+std::string family_help_text(std::string_view family) {
+  std::string text = "Usage: korva " + std::string(family) +
+                     " COMMAND [--dir DIR] [--no-backup] ARGUMENTS\nCommands:\n";
+  const std::string prefix = std::string(family) + " ";
+  for (const CommandSpec& command : commands()) {
+    if (!command.name.starts_with(prefix)) continue;
+    text += continued("  " + std::string(command.name.substr(prefix.size())) + " ", command.usage);
+    text += "      " + std::string(command.help) + "\n";
+  }
+  return text + "Every command in full: man korva\n";
 }
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
@@ -92,7 +118,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       options_ended = true;
       continue;
     }
-    if (find_command(argument) != nullptr) {
+    if (find_command(argument) != nullptr || is_command_family(argument)) {
       if (result.action == CommandLine::Action::run) {
         result.action = CommandLine::Action::subcommand;
       }

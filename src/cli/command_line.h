@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/printer_destination.h"
@@ -32,6 +33,8 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 
 // The usage summary of --help, from the command table.
 std::string help_text();
+// The help of a family of commands ("korva oneroster --help").
+std::string family_help_text(std::string_view family);
 
 extern const char* const VERSION_TEXT;
 

@@ -1,12 +1,16 @@
 #include "cli/command_table.h"
 
+#include <vector>
+
 #include "cli/class_export.h"
 #include "cli/command_line.h"
 #include "cli/curve_command.h"
 #include "cli/history_command.h"
 #include "cli/import_grades.h"
+#include "cli/oneroster_command.h"
 #include "cli/options_command.h"
 #include "cli/report_command.h"
+#include "cli/restore_command.h"
 #include "cli/roster_import.h"
 #include "cli/stats_command.h"
 #include "platform/command_line.h"
@@ -101,14 +105,15 @@ constexpr OptionSpec EXPORT_OPTIONS[] = {
     {"--raw", "", "write every cell exactly as stored"},
     {"--values", "", "add a column of grade values per assignment"},
 };
-constexpr OptionSpec IMPORT_ROSTER_OPTIONS[] = {
-    DIR, NO_BACKUP, CLASS, {"--replace", "", "replace the students the class has"}};
+constexpr OptionSpec REPLACE_STUDENTS = {"--replace", "", "replace the students the class has"};
+constexpr OptionSpec REPLACE_GRADES = {"--replace", "", "replace grades the cells hold"};
+constexpr OptionSpec IMPORT_ROSTER_OPTIONS[] = {DIR, NO_BACKUP, CLASS, REPLACE_STUDENTS};
 constexpr OptionSpec IMPORT_GRADES_OPTIONS[] = {
     DIR,
     NO_BACKUP,
     CLASS,
     {"--assignment", "A", "the assignment; without it FILE is an export of the class"},
-    {"--replace", "", "replace grades the cells hold"}};
+    REPLACE_GRADES};
 constexpr OptionSpec REPORT_OPTIONS[] = {
     DIR,
     PRINTER,
@@ -159,6 +164,21 @@ constexpr OptionSpec STATS_OPTIONS[] = {
     RAW_TEXT,
 };
 
+constexpr OptionSpec RESTORE_OPTIONS[] = {DIR, {"--class", "N", "only this class"}};
+constexpr OptionSpec ONEROSTER_IMPORT_ROSTER_OPTIONS[] = {
+    DIR,
+    NO_BACKUP,
+    CLASS,
+    {"--from", "ID", "the bundle's class: sourcedId or classCode"},
+    REPLACE_STUDENTS};
+constexpr OptionSpec ONEROSTER_IMPORT_GRADES_OPTIONS[] = {DIR, NO_BACKUP, CLASS, REPLACE_GRADES};
+constexpr OptionSpec ONEROSTER_EXPORT_OPTIONS[] = {
+    DIR,
+    NO_BACKUP,
+    {"--class", "N|all", "the class"},
+    {"--version", "1.1|1.2", "the OneRoster version written"},
+};
+
 constexpr CommandSpec COMMANDS[] = {
     {"export", "--class N|all [--term T] [--values] [--raw]", "write a class as CSV",
      EXPORT_OPTIONS, export_command},
@@ -179,7 +199,27 @@ constexpr CommandSpec COMMANDS[] = {
      "show the history of changes", HISTORY_OPTIONS, history_command},
     {"stats", "--class N [--assignment A | --averages] [--term T] [--raw]",
      "show the statistics of an assignment or the averages", STATS_OPTIONS, stats_command},
+    {"restore", "SNAPSHOT [--class N] (names: korva --backups)", "put a snapshot back",
+     RESTORE_OPTIONS, restore_command},
+    {"oneroster list",
+     "BUNDLE (a .zip or a folder)",
+     "list the classes of a OneRoster bundle",
+     {},
+     oneroster_list_command},
+    {"oneroster import-roster", "--class N --from ID [--replace] BUNDLE",
+     "make a bundle's class the roster of a class", ONEROSTER_IMPORT_ROSTER_OPTIONS,
+     oneroster_import_roster_command},
+    {"oneroster import-grades", "--class N [--replace] BUNDLE",
+     "write a bundle's line items and results into a class", ONEROSTER_IMPORT_GRADES_OPTIONS,
+     oneroster_import_grades_command},
+    {"oneroster export", "--class N|all [--version 1.1] OUT[.zip]",
+     "write classes as a OneRoster bundle", ONEROSTER_EXPORT_OPTIONS, oneroster_export_command},
 };
+
+// The family of a two-word name ("oneroster"), or the name itself.
+std::string_view first_word(std::string_view name) {
+  return name.substr(0, name.find(' '));
+}
 
 }  // namespace
 
@@ -196,6 +236,27 @@ const CommandSpec* find_command(std::string_view name) {
     if (command.name == name) return &command;
   }
   return nullptr;
+}
+
+bool is_command_family(std::string_view word) {
+  for (const CommandSpec& command : COMMANDS) {
+    if (command.name.size() > word.size() && first_word(command.name) == word) return true;
+  }
+  return false;
+}
+
+std::string family_words(std::string_view family) {
+  std::vector<std::string_view> words;
+  for (const CommandSpec& command : COMMANDS) {
+    if (command.name.size() > family.size() && first_word(command.name) == family) {
+      words.push_back(command.name.substr(family.size() + 1));
+    }
+  }
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + std::string(words[i]);
+  }
+  return text;
 }
 
 }  // namespace cli

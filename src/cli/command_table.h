@@ -26,9 +26,11 @@ struct OptionSpec {
 };
 
 // One command word: "korva export ...". Adding a command is a row of
-// commands() and its function, in a file of its own under src/cli/.
+// commands() and its function, in a file of its own under src/cli/. A name
+// of two words ("oneroster list") is one of a family of commands that
+// share the first word.
 struct CommandSpec {
-  std::string_view name;   // "export"
+  std::string_view name;   // "export", "oneroster list"
   std::string_view usage;  // its arguments as --help shows them (a "\n" continues the line)
   std::string_view help;   // what it does, in a few words (the zsh completion's text)
   // Every option it takes, --dir included; --help and "--" are taken by every
@@ -42,7 +44,12 @@ struct CommandSpec {
 std::span<const OptionSpec> program_options();
 // The command words, in the order --help shows them.
 std::span<const CommandSpec> commands();
-// The command of that word, or nullptr.
+// The command of that name, or nullptr.
 const CommandSpec* find_command(std::string_view name);
+// Whether the word is the first of a family of commands ("oneroster").
+bool is_command_family(std::string_view word);
+// "list, import-roster, import-grades or export": the second words of a
+// family, for the message that asks for one.
+std::string family_words(std::string_view family);
 
 }  // namespace cli

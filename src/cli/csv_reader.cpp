@@ -19,50 +19,83 @@ std::string lower(std::string text) {
 
 }  // namespace
 
-std::vector<CsvRecord> read_csv(const std::string& text, char separator) {
-  std::vector<CsvRecord> records;
-  CsvRecord record{1, {}};
-  std::string field;
-  bool quoted = false;      // inside a quoted field
-  bool was_quoted = false;  // the current field began with a quote
-  int line = 1;
-  const auto end_record = [&](std::size_t& i) {
-    record.fields.push_back(field);
-    records.push_back(record);
-    field.clear();
-    was_quoted = false;
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    ++line;
-    record = {line, {}};
+void CsvParser::feed(std::string_view piece) {
+  if (piece.empty()) {
+    ended_ = true;
+    return;
+  }
+  pending_.erase(0, at_);
+  at_ = 0;
+  pending_.append(piece);
+}
+
+bool CsvParser::next(CsvRecord& record) {
+  return scan(record);
+}
+
+// Takes characters until a record ends. A CR at the end of a piece waits
+// for the next one, which may bring its LF.
+bool CsvParser::scan(CsvRecord& record) {
+  const auto end_record = [&] {
+    fields_.push_back(std::move(field_));
+    field_.clear();
+    record.line = record_line_;
+    record.fields.swap(fields_);
+    fields_.clear();
+    was_quoted_ = false;
+    started_ = false;
+    ++line_;
+    record_line_ = line_;
+    return true;
   };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
+  while (at_ < pending_.size()) {
+    const char c = pending_[at_];
+    const bool last = at_ + 1 == pending_.size();
+    if ((c == '"' || c == '\r') && last && !ended_) return false;  // wait for what follows
+    const char after = last ? '\0' : pending_[at_ + 1];
+    ++at_;
+    if (quoted_) {
+      if (c == '"' && after == '"') {
+        field_ += '"';
+        ++at_;
       } else if (c == '"') {
-        quoted = false;
+        quoted_ = false;
       } else {
-        if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
-        field += c;
+        if (c == '\n' || (c == '\r' && after != '\n')) ++line_;
+        field_ += c;
       }
-    } else if (c == '"' && field.empty() && !was_quoted) {
-      quoted = was_quoted = true;
-    } else if (c == separator) {
-      record.fields.push_back(field);
-      field.clear();
-      was_quoted = false;
+      continue;
+    }
+    started_ = true;
+    if (c == '"' && field_.empty() && !was_quoted_) {
+      quoted_ = was_quoted_ = true;
+      quote_line_ = line_;
+    } else if (c == separator_) {
+      fields_.push_back(std::move(field_));
+      field_.clear();
+      was_quoted_ = false;
     } else if (c == '\r' || c == '\n') {
-      end_record(i);
+      if (c == '\r' && after == '\n') ++at_;
+      return end_record();
     } else {
-      field += c;
+      field_ += c;
     }
   }
-  if (!field.empty() || !record.fields.empty() || was_quoted) {
-    record.fields.push_back(field);
-    records.push_back(record);
+  if (ended_ && (started_ || quoted_)) {
+    unclosed_ = quoted_;
+    quoted_ = false;
+    return end_record();
   }
+  return false;
+}
+
+std::vector<CsvRecord> read_csv(const std::string& text, char separator) {
+  CsvParser parser(separator);
+  parser.feed(text);
+  parser.feed({});
+  std::vector<CsvRecord> records;
+  CsvRecord record;
+  while (parser.next(record)) records.push_back(record);
   return records;
 }
 

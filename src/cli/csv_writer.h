@@ -1,6 +1,7 @@
 #pragma once
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -20,6 +21,8 @@ class CsvWriter {
 };
 
 std::string csv_field(const std::string& text);
+// The field as a CSV line holds it, appended to the line.
+void append_csv_field(std::string& line, std::string_view text);
 
 // A text cell that a spreadsheet shows as text and never runs as a formula:
 // one that begins with = + - @, a tab or a carriage return gets an

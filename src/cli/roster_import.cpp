@@ -10,11 +10,11 @@
 #include "cli/field_text.h"
 #include "cli/input_file.h"
 #include "cli/roster_file.h"
+#include "cli/roster_target.h"
 #include "cli/writing_command.h"
 #include "history/history_line.h"
 #include "history/history_text.h"
 #include "platform/printable_text.h"
-#include "print/class_sweep.h"
 #include "storage/options_file.h"
 #include "undo/class_change_history.h"
 
@@ -32,14 +32,6 @@ bool has_name(const storage::ClassRecord& record, int s) {
   return record.names[s][0] != '\0' && record.names[s][0] != ' ';
 }
 
-// Any student slot holding a name, also one hidden behind an empty slot.
-bool has_students(const storage::ClassRecord& record) {
-  for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
-    if (has_name(record, s)) return true;
-  }
-  return false;
-}
-
 template <std::size_t N>
 void set_slot(char (&slot)[N], const std::string& text) {
   std::memset(slot, 0, N);
@@ -48,13 +40,15 @@ void set_slot(char (&slot)[N], const std::string& text) {
 
 // Makes the entries students 1..k and empties slots k+1..48. A student of the
 // old roster whose name comes again (blanks typed after it do not count)
-// keeps its grades, and its number and code unless the file gives new ones;
+// keeps its grades and identity, and its number and code unless the file
+// gives new ones;
 // everyone else starts without grades, so no grade ever moves to another
 // student.
 // Answers where each student came from (0 for a new one).
-undo::StudentSources write_roster(storage::ClassRecord& record,
+undo::StudentSources write_roster(storage::ClassRecord& record, storage::ClassIdentities& identities,
                                   const std::vector<RosterEntry>& entries) {
   const storage::ClassRecord old = record;
+  const storage::ClassIdentities old_identities = identities;
   undo::StudentSources sources;
   std::vector<bool> taken(storage::MAX_STUDENTS + 1, false);
   for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
@@ -71,7 +65,9 @@ undo::StudentSources write_roster(storage::ClassRecord& record,
     set_slot(record.names[s], entry ? entry->name : "");
     std::memcpy(record.student_numbers[s], "  ", 3);
     set_slot(record.secret_codes[s], "");
+    std::memset(identities.students[s], 0, sizeof(storage::Identity));
     if (from != 0) {
+      std::memcpy(identities.students[s], old_identities.students[from], sizeof(storage::Identity));
       std::memcpy(record.student_numbers[s], old.student_numbers[from], 3);
       std::memcpy(record.secret_codes[s], old.secret_codes[from], sizeof record.secret_codes[s]);
     }
@@ -115,9 +111,8 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
         if (!read_input_file(options.file, "a roster", text, err)) return refusal(EXIT_FAILED);
         const Roster roster = read_roster(text);
         App& app = w.app();
-        if (!w.read_disk_files()) return refusal(EXIT_FAILED);
-        const bool existing = print::class_file_exists(app, options.class_number);
-        if (existing && !w.load_class(options.class_number)) return refusal(EXIT_FAILED);
+        const std::optional<RosterTarget> target = read_roster_target(w, options.class_number);
+        if (!target) return refusal(EXIT_FAILED);
 
         std::vector<std::string> refusals = roster.problems;
         const std::size_t names = static_cast<std::size_t>(roster.names);
@@ -126,10 +121,7 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
           refusals.push_back("the file holds " + std::to_string(names) +
                              " names; a class holds at most 48");
         }
-        if (existing && !options.replace && has_students(app.storage.record)) {
-          refusals.push_back("class " + std::to_string(options.class_number) +
-                             " already has students (--replace replaces them)");
-        }
+        if (const auto why = occupied(w, *target, options.replace)) refusals.push_back(*why);
         if (!refusals.empty()) return refusal(not_imported(options.file, refusals, err));
 
         const std::string students =
@@ -138,12 +130,11 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
         auto before = std::make_shared<storage::ClassRecord>();
         auto sources = std::make_shared<undo::StudentSources>();
         WritePlan plan;
-        plan.write = [&w, &app, &options, &err, entries = roster.entries, existing, before,
+        plan.write = [&w, &app, &options, &err, entries = roster.entries, target = *target, before,
                       sources] {
-          // A class without a file starts as a new record, and its file is made.
-          if (!existing && !w.load_class(options.class_number)) return EXIT_FAILED;
+          if (!make_current(w, target)) return EXIT_FAILED;
           *before = app.storage.record;
-          *sources = write_roster(app.storage.record, entries);
+          *sources = write_roster(app.storage.record, app.storage.identities, entries);
           // The marks beside the class file follow once the class is saved.
           if (!w.save_class()) return EXIT_FAILED;
           if (!keep_roster_marks(app, options.class_number, *sources)) {

@@ -1,8 +1,11 @@
 #include "cli/writing_command.h"
 
+#include <ctime>
+
 #include "cli/exit_codes.h"
 #include "history/history_file.h"
 #include "print/class_sweep.h"
+#include "storage/backups.h"
 #include "storage/class_files.h"
 #include "storage/data_lock.h"
 #include "storage/disk_files.h"
@@ -87,12 +90,23 @@ int run_writing_command(const WritingPlace& place, std::ostream& out, std::ostre
     err << LEAD << refused << "\n";
     return EXIT_FAILED;
   }
-  const WritePlan plan = prepare(session);
+  WritePlan plan = prepare(session);
   if (plan.refused != 0) return plan.refused;
   if (plan.write) {
-    if (place.back_up) back_up_first(session.data(), err);
+    if (plan.backup_required) {
+      if (const auto problem =
+              storage::back_up_data(session.data(), storage::backup_time_of(std::time(nullptr)))) {
+        err << LEAD << "the files this would replace could not be backed up first (" << *problem
+            << "); nothing was written\n";
+        return EXIT_FAILED;
+      }
+      session.set_backup_snapshot(storage::list_backups(session.data()).back().name);
+    } else if (place.back_up) {
+      back_up_first(session.data(), err);
+    }
     if (const int code = plan.write(); code != 0) return code;
     if (plan.save_class && !session.save_class()) return EXIT_FAILED;
+    if (plan.describe) plan.describe(plan);
   }
   out << plan.message;
   const std::string lines = plan.history_of_write ? plan.history_of_write() : plan.history;

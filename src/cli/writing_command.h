@@ -2,6 +2,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "cli/headless_session.h"
 #include "platform/clock.h"
@@ -39,6 +40,10 @@ class WritingSession {
   bool load_existing_class(int class_number);
   // Saves the current class the safe way; false after saying why on err.
   bool save_class();
+  // Once the backup before `write` is made: the snapshot that holds the
+  // files as they were (the newest one).
+  const std::string& backup_snapshot() const { return backup_snapshot_; }
+  void set_backup_snapshot(std::string name) { backup_snapshot_ = std::move(name); }
 
  private:
   DiscardingPrinter discarded_;
@@ -46,6 +51,7 @@ class WritingSession {
   platform::Clock& clock_;
   std::ostream& err_;
   HeadlessSession session_;
+  std::string backup_snapshot_;
 };
 
 // What a writing command decided once it had read what it needs, before
@@ -61,6 +67,13 @@ struct WritePlan {
   std::function<int()> write;
   // After `write`, save the session's current class the safe way.
   bool save_class = false;
+  // The backup before `write` is made whatever --no-backup says, and where
+  // it cannot be made the command refuses (EXIT_FAILED, the reason on err)
+  // and writes nothing: for a command that replaces whole files.
+  bool backup_required = false;
+  // Called once everything is written, for words that depend on it (the
+  // backup's snapshot): may set message and history.
+  std::function<void(WritePlan&)> describe;
   // Printed on out once everything is written ("" for none).
   std::string message;
   // Lines for the history file (history::format_line), added after the
@@ -86,8 +99,9 @@ WritePlan refusal(int code);
 //     taken for changed behind it);
 //  2. prepare(session) reads what the command needs and decides, writing
 //     nothing: a refusal, or what to write and what to say;
-//  3. when the plan writes: the backup (if place.back_up), then `write`,
-//     then the safe save of the current class (if save_class);
+//  3. when the plan writes: the backup (if place.back_up or the plan
+//     requires it), then `write`, then the safe save of the current class
+//     (if save_class), then `describe`;
 //  4. the message on out, then the history lines.
 // Exit code 0, or that of the step that stopped. The session lives for the
 // whole run, so `write` may keep references into it.

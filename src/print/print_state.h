@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace print {
@@ -8,6 +9,8 @@ inline constexpr int REPORT_CARD_CLASSES = 20;
 // with an average through, and the one the low-grade prompt starts with.
 inline constexpr std::int16_t NO_LOW_LIMIT = 10000;
 inline constexpr std::int16_t DEFAULT_LOW_LIMIT = 700;
+// Bytes of a report gathered before they go to the printer in one write.
+inline constexpr std::size_t PRINT_BUFFER_SIZE = 16384;
 
 struct PrintState {
   // The highlighted print-menu entry 0..12; F4 reopens the menu on it.
@@ -35,6 +38,11 @@ struct PrintState {
   bool printer_failed = false;
   // Esc was pressed while the printer waited for its destination.
   bool printer_given_up = false;
+  // What the report printed since the last write to the printer: the
+  // first pending_size bytes (the rest is never read, so never cleared,
+  // and costs no memory until a report prints).
+  char pending[PRINT_BUFFER_SIZE];
+  std::size_t pending_size = 0;
 };
 
 }  // namespace print

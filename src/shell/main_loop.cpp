@@ -34,6 +34,16 @@ void reset_from_header(App& app, KeyCode key) {
   grid::place_grade_cursor(app);
 }
 
+// Once the work beside the keys has ended, its message (if any) stands on
+// the message line until the next key; a prompt there keeps it for later.
+void show_background_outcome(App& app) {
+  if (!app.shell.background_outcome || is_active(app, line_prompt_handler)) return;
+  const std::optional<std::string> outcome = app.shell.background_outcome();
+  if (!outcome) return;
+  app.shell.background_outcome = nullptr;
+  if (!outcome->empty()) screen::show_message(app, outcome->c_str());
+}
+
 // The files could not be read at start-up.
 constexpr int EXIT_NOT_STARTED = 1;
 
@@ -50,10 +60,12 @@ void start(App& app) {
   if (!storage::start_data(app)) return;
   app.shell.data_started = true;
   undo::start_tracking(app);
+  // The recovery's message first; a backup's outcome then waits for the
+  // next key.
   if (!app.shell.recovery_message.empty()) {
     screen::show_message(app, app.shell.recovery_message.c_str());
-  } else if (app.shell.start_message != nullptr) {
-    screen::show_message(app, app.shell.start_message);
+  } else {
+    show_background_outcome(app);
   }
   storage::show_unprotected_edits(app);
 }
@@ -62,6 +74,7 @@ void handle_key(App& app, KeyCode key) {
   app.shell.keys_journaled = false;
   screen::hide_cursor(app);
   screen::clear_message(app);
+  show_background_outcome(app);
   if (is_active(app, line_prompt_handler)) {
     // A prompt on the message line takes every key itself, global keys too.
     dispatch(app, key);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "screen/screen_buffer.h"
@@ -74,12 +75,14 @@ struct ShellState {
   // Run once the title is shown, before its key is read (the start-up
   // backup), so the title never waits for it.
   std::function<void()> while_title_waits;
-  // Shown on the message line once the first class is on screen (a failed
-  // start-up backup); owned by the caller for the whole run.
-  const char* start_message = nullptr;
-  // What the recovery of an interrupted run's journal did; shown instead of
-  // start_message when set.
+  // What the recovery of an interrupted run's journal did; shown once the first
+  // class is on screen, before the outcome below.
   std::string recovery_message;
+  // The outcome of work that goes on beside the keys (the start-up backup
+  // on its own thread): asked once the first class is on screen, then at
+  // each key until it has one. Nothing while the work goes on; then a
+  // message to show on the message line, or "" for none.
+  std::function<std::optional<std::string>()> background_outcome;
 };
 
 }  // namespace shell

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
-#include "storage/class_files.h"
-#include "storage/disk_files.h"
-#include "storage/options_file.h"
+#include "storage/snapshot_files.h"
+#include "storage/snapshot_retention.h"
 
 namespace storage {
 
@@ -33,25 +34,6 @@ std::string message_of(const char* lead, int error) {
   return text;
 }
 
-std::vector<std::string> data_file_names() {
-  std::vector<std::string> names = {CLASS_DIRECTORY_FILE, DISK_EQUIVALENTS_FILE};
-  for (int n = 1; n <= MAX_CLASSES; ++n) {
-    char name[16];
-    class_file_name(n, name);
-    names.emplace_back(name);
-  }
-  // The classes' grading options, kept beside the class files.
-  for (int n = 1; n <= MAX_CLASSES; ++n) names.push_back(options_file_name(n));
-  return names;
-}
-
-// One data file as found: absent (or not a regular file), or its bytes.
-struct FileContent {
-  std::string name;
-  std::optional<std::string> bytes;
-  bool operator==(const FileContent&) const = default;
-};
-
 void check(int error) {
   if (error != 0) throw Failure{error};
 }
@@ -60,18 +42,52 @@ std::string inside(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "/" + name;
 }
 
-// The data files of a folder ("" for the data directory). A file that is
-// missing or not a regular file is absent; throws Failure on a read error.
-std::vector<FileContent> read_data_files(DataDirectory& data, const std::string& folder) {
-  std::vector<FileContent> files;
-  for (const std::string& name : data_file_names()) {
+// One file of a folder ("" for the data directory) into bytes: true when it
+// is there, false when it is missing or not a regular file; throws Failure
+// on a read error.
+bool read_file(DataDirectory& data, const std::string& path, std::string& bytes) {
+  const DataDirectory::ReadResult read = data.read_whole(path, bytes, DataDirectory::NO_LIMIT);
+  if (read.status == DataDirectory::ReadStatus::failed) throw Failure{read.error};
+  return read.status == DataDirectory::ReadStatus::ok;
+}
+
+// Room on the stack for one file of a snapshot (a class file is 17,068
+// bytes, a longer one goes to the heap), so that a backup on a thread of its
+// own leaves nothing behind on the heap and little on its stack.
+constexpr std::size_t FILE_ROOM = 17408;
+struct FileBytes {
+  char room[FILE_ROOM];
+  std::string larger;  // a file that does not fit
+  std::string_view view;
+};
+
+// As read_file, into FileBytes.
+bool read_file(DataDirectory& data, const std::string& path, FileBytes& bytes) {
+  const DataDirectory::ReadResult read = data.read(path, bytes.room, FILE_ROOM);
+  if (read.status == DataDirectory::ReadStatus::cannot_open) return false;
+  if (read.status == DataDirectory::ReadStatus::failed) {
+    const bool not_a_file = read.error == EISDIR || read.error == ELOOP ||
+                            read.error == DataDirectory::NOT_A_REGULAR_FILE;
+    if (not_a_file) return false;
+    throw Failure{read.error};
+  }
+  if (read.size < FILE_ROOM) {
+    bytes.view = {bytes.room, read.size};
+    return true;
+  }
+  if (!read_file(data, path, bytes.larger)) return false;
+  bytes.view = bytes.larger;
+  return true;
+}
+
+// The snapshot files of a folder; throws Failure on a read error.
+std::vector<SnapshotFile> read_data_files(DataDirectory& data, const std::string& folder) {
+  std::vector<SnapshotFile> files;
+  for (std::string& name : snapshot_files()) {
     std::string bytes;
-    const DataDirectory::ReadResult read =
-        data.read_whole(inside(folder, name), bytes, DataDirectory::NO_LIMIT);
-    if (read.status == DataDirectory::ReadStatus::failed) throw Failure{read.error};
-    files.push_back({name, read.status == DataDirectory::ReadStatus::ok
-                               ? std::optional<std::string>(std::move(bytes))
-                               : std::nullopt});
+    const bool there = read_file(data, inside(folder, name), bytes);
+    files.push_back(
+        {std::move(name), there ? std::optional<std::string>(std::move(bytes)) : std::nullopt});
   }
   return files;
 }
@@ -114,7 +130,8 @@ std::optional<SnapshotName> parse_snapshot_name(const std::string& name) {
   if (name.size() == 15) return parsed;
   const std::string suffix = name.substr(16);
   if (name[15] != '-' || !all_digits(suffix) || suffix.size() > 6) return std::nullopt;
-  parsed.suffix = std::stoi(suffix);
+  // Read without the locale, whose tables would cost memory to touch.
+  std::from_chars(suffix.data(), suffix.data() + suffix.size(), parsed.suffix);
   if (parsed.suffix < 2) return std::nullopt;
   return parsed;
 }
@@ -178,17 +195,6 @@ bool cannot_link(int error) {
   }
 }
 
-// Which of the files the newest snapshot already holds as they are now: a
-// snapshot is never changed, so the new one can share those.
-std::vector<bool> unchanged_since(const std::vector<FileContent>& files,
-                                  const std::vector<FileContent>& newest) {
-  std::vector<bool> unchanged(files.size(), false);
-  for (std::size_t i = 0; i < files.size() && i < newest.size(); ++i) {
-    unchanged[i] = files[i].bytes && files[i] == newest[i];
-  }
-  return unchanged;
-}
-
 std::uint64_t room_taken(std::size_t size, std::uint64_t block) {
   return block == 0 ? size : (size + block - 1) / block * block;
 }
@@ -196,67 +202,80 @@ std::uint64_t room_taken(std::size_t size, std::uint64_t block) {
 // A snapshot must leave at least as much free space as the data itself
 // takes, so that the data can still be saved after it. Where the free space
 // cannot be told, the snapshot is taken.
-bool leaves_room(DataDirectory& data, const std::vector<FileContent>& files,
+bool leaves_room(DataDirectory& data, const std::vector<std::optional<std::size_t>>& sizes,
                  const std::vector<bool>& shared) {
   DataDirectory::FreeSpace space;
   if (data.free_space(BACKUPS_FOLDER, space) != 0) return true;
   std::uint64_t needed = space.block_size;  // the snapshot's folder
   std::uint64_t data_size = 0;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!files[i].bytes) continue;
-    const std::uint64_t taken = room_taken(files[i].bytes->size(), space.block_size);
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (!sizes[i]) continue;
+    const std::uint64_t taken = room_taken(*sizes[i], space.block_size);
     data_size += taken;
     if (!shared[i]) needed += taken;
   }
   return space.available >= needed + data_size;
 }
 
-void write_snapshot(DataDirectory& data, const SnapshotName& name,
-                    const std::vector<FileContent>& files, const std::string& newest,
-                    const std::vector<bool>& shared) {
-  const std::string temporary = inside(BACKUPS_FOLDER, INCOMPLETE_PREFIX + name.text());
-  check(data.make_folder(temporary));
-  try {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      const FileContent& file = files[i];
-      if (!file.bytes) continue;
-      const std::string target = inside(temporary, file.name);
-      if (shared[i]) {
-        const int error = data.link(inside(newest, file.name), target);
-        if (!cannot_link(error)) {
-          check(error);
-          continue;
-        }
-      }
-      check(data.write_new(target, file.bytes->data(), file.bytes->size()));
-    }
-    check(data.sync_folder(temporary));
-    check(data.rename(temporary, inside(BACKUPS_FOLDER, name.text())));
-  } catch (const Failure&) {
-    remove_tree(data, temporary);
-    throw;
+// The bytes of a file as the backup began; false when it was absent.
+bool begun_bytes(DataDirectory& data, const BackupStart& start, const BackupStart::File& file,
+                 FileBytes& bytes) {
+  switch (file.held) {
+    case BackupStart::Held::absent:
+      return false;
+    case BackupStart::Held::read:
+      bytes.view = file.bytes;
+      return true;
+    case BackupStart::Held::linked:
+      if (!read_file(data, inside(start.folder, file.name), bytes)) throw Failure{ENOENT};
+      return true;
   }
-  check(data.sync_folder(BACKUPS_FOLDER));
+  return false;
 }
 
-// Removes all but the BACKUPS_KEPT newest snapshots; the errno of the first
-// removal that failed, or 0.
-int remove_old_snapshots(DataDirectory& data) {
-  std::vector<SnapshotName> names = snapshot_names(data);
+// Makes a file of the snapshot under construction its own: a link to the
+// newest snapshot's file when shared, else a copy of the bytes, read into
+// `bytes` (a linked file is replaced by its copy).
+void settle_file(DataDirectory& data, const BackupStart& start, const BackupStart::File& file,
+                 bool shared, FileBytes& bytes) {
+  const std::string target = inside(start.folder, file.name);
+  const std::string replacement = inside(start.folder, "." + file.name + ".new");
+  const bool linked = file.held == BackupStart::Held::linked;
+  const std::string& written = linked ? replacement : target;
+  if (shared) {
+    const int error = data.link(inside(start.newest, file.name), written);
+    if (!cannot_link(error)) {
+      check(error);
+      if (linked) check(data.rename(replacement, target));
+      return;
+    }
+  }
+  begun_bytes(data, start, file, bytes);
+  check(data.write_new(written, bytes.view.data(), bytes.view.size()));
+  if (linked) check(data.rename(replacement, target));
+}
+
+// Removes the snapshots no longer kept; the errno of the first removal that
+// failed, or 0.
+int remove_old_snapshots(DataDirectory& data, const BackupTime& now) {
+  const std::vector<SnapshotName> names = snapshot_names(data);
+  std::vector<std::string> texts;
+  for (const SnapshotName& name : names) texts.push_back(name.text());
+  const std::vector<bool> kept = snapshots_kept(texts, now);
   int error = 0;
-  while (names.size() > static_cast<std::size_t>(BACKUPS_KEPT)) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (kept[i]) continue;
     // Renamed out of the snapshots' names first, so that a crash part-way
     // through the removal never leaves a snapshot that lacks files; what is
     // left goes with the next backup's incomplete folders.
-    const std::string snapshot = inside(BACKUPS_FOLDER, names.front().text());
-    const std::string going = inside(BACKUPS_FOLDER, INCOMPLETE_PREFIX + names.front().text());
+    const std::string snapshot = inside(BACKUPS_FOLDER, texts[i]);
+    const std::string going = inside(BACKUPS_FOLDER, INCOMPLETE_PREFIX + texts[i]);
     int removed = data.rename(snapshot, going);
     if (removed == 0) {
       data.sync_folder(BACKUPS_FOLDER);
       removed = remove_tree(data, going);
     }
     if (removed != 0 && error == 0) error = removed;
-    names.erase(names.begin());
   }
   return error;
 }
@@ -277,32 +296,96 @@ BackupTime backup_time_of(std::time_t when) {
           local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-std::optional<std::string> back_up_data(DataDirectory& data, const BackupTime& now) {
+BackupStart begin_backup(DataDirectory& data, const BackupTime& now) {
+  BackupStart start;
+  start.now = now;
+  for (std::string& name : snapshot_files()) {
+    const bool there = data.kind_of(name) == DataDirectory::EntryKind::file;
+    start.files.push_back(
+        {std::move(name), there ? BackupStart::Held::linked : BackupStart::Held::absent, {}});
+  }
+  const bool any = std::any_of(start.files.begin(), start.files.end(),
+                               [](const auto& f) { return f.held != BackupStart::Held::absent; });
+  if (!any) return start;
   try {
-    const std::vector<FileContent> files = read_data_files(data, "");
-    const bool any = std::any_of(files.begin(), files.end(),
-                                 [](const FileContent& f) { return f.bytes.has_value(); });
-    if (!any) return std::nullopt;
     make_backups_folder(data);
     remove_incomplete_snapshots(data);
     const std::vector<SnapshotName> existing = snapshot_names(data);
-    std::vector<bool> shared(files.size(), false);
-    std::string newest;
-    if (!existing.empty()) {
-      newest = inside(BACKUPS_FOLDER, existing.back().text());
-      const std::vector<FileContent> newest_files = read_data_files(data, newest);
-      if (newest_files == files) return std::nullopt;
-      shared = unchanged_since(files, newest_files);
+    if (!existing.empty()) start.newest = inside(BACKUPS_FOLDER, existing.back().text());
+    start.name = next_name(now, existing).text();
+    // Named only once made, so that a failure removes nothing but its own.
+    const std::string folder = inside(BACKUPS_FOLDER, INCOMPLETE_PREFIX + start.name);
+    check(data.make_folder(folder));
+    start.folder = folder;
+    for (BackupStart::File& file : start.files) {
+      if (file.held == BackupStart::Held::absent) continue;
+      const int error = data.link(file.name, inside(start.folder, file.name));
+      if (!cannot_link(error)) {
+        check(error);
+        continue;
+      }
+      file.held = read_file(data, file.name, file.bytes) ? BackupStart::Held::read
+                                                         : BackupStart::Held::absent;
     }
-    if (!leaves_room(data, files, shared)) return std::string(TOO_LITTLE_SPACE);
-    write_snapshot(data, next_name(now, existing), files, newest, shared);
   } catch (const Failure& failure) {
+    if (!start.folder.empty()) remove_tree(data, start.folder);
+    start.failure = message_of(BACKUP_NOT_MADE, failure.error);
+  } catch (const std::exception&) {
+    if (!start.folder.empty()) remove_tree(data, start.folder);
+    start.failure = message_of(BACKUP_NOT_MADE, EIO);
+  }
+  return start;
+}
+
+std::optional<std::string> finish_backup(DataDirectory& data, const BackupStart& start) {
+  if (start.failure) return start.failure;
+  if (start.folder.empty()) return std::nullopt;
+  try {
+    // Compared one file at a time, so that only two are ever in memory.
+    const std::size_t count = start.files.size();
+    std::vector<std::optional<std::size_t>> sizes(count);
+    std::vector<bool> shared(count, false);
+    bool changed = start.newest.empty();
+    FileBytes mine;
+    FileBytes newest;
+    for (std::size_t i = 0; i < count; ++i) {
+      const BackupStart::File& file = start.files[i];
+      const bool there = begun_bytes(data, start, file, mine);
+      if (there) sizes[i] = mine.view.size();
+      if (start.newest.empty()) continue;
+      const bool there_then = read_file(data, inside(start.newest, file.name), newest);
+      shared[i] = there && there_then && mine.view == newest.view;
+      if (there != there_then || (there && !shared[i])) changed = true;
+    }
+    if (!changed) {
+      remove_tree(data, start.folder);
+      return std::nullopt;
+    }
+    if (!leaves_room(data, sizes, shared)) {
+      remove_tree(data, start.folder);
+      return std::string(TOO_LITTLE_SPACE);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      if (sizes[i]) settle_file(data, start, start.files[i], shared[i], mine);
+    }
+    check(data.sync_folder(start.folder));
+    check(data.rename(start.folder, inside(BACKUPS_FOLDER, start.name)));
+  } catch (const Failure& failure) {
+    remove_tree(data, start.folder);
     return message_of(BACKUP_NOT_MADE, failure.error);
   } catch (const std::exception&) {
+    remove_tree(data, start.folder);
     return message_of(BACKUP_NOT_MADE, EIO);
   }
-  if (const int error = remove_old_snapshots(data)) return message_of(OLD_BACKUPS_KEPT, error);
+  if (const int error = data.sync_folder(BACKUPS_FOLDER)) return message_of(BACKUP_NOT_MADE, error);
+  if (const int error = remove_old_snapshots(data, start.now)) {
+    return message_of(OLD_BACKUPS_KEPT, error);
+  }
   return std::nullopt;
+}
+
+std::optional<std::string> back_up_data(DataDirectory& data, const BackupTime& now) {
+  return finish_backup(data, begin_backup(data, now));
 }
 
 std::vector<Snapshot> list_backups(DataDirectory& data) {
@@ -310,7 +393,7 @@ std::vector<Snapshot> list_backups(DataDirectory& data) {
   for (const SnapshotName& name : snapshot_names(data)) {
     Snapshot snapshot{name.text()};
     try {
-      for (const FileContent& file : read_data_files(data, inside(BACKUPS_FOLDER, name.text()))) {
+      for (const SnapshotFile& file : read_data_files(data, inside(BACKUPS_FOLDER, name.text()))) {
         if (file.bytes) ++snapshot.files;
       }
     } catch (const Failure&) {
@@ -319,6 +402,21 @@ std::vector<Snapshot> list_backups(DataDirectory& data) {
     snapshots.push_back(snapshot);
   }
   return snapshots;
+}
+
+bool is_snapshot_name(const std::string& name) {
+  return parse_snapshot_name(name).has_value();
+}
+
+SnapshotReading read_snapshot(DataDirectory& data, const std::string& name) {
+  SnapshotReading reading;
+  try {
+    reading.files = read_data_files(data, inside(BACKUPS_FOLDER, name));
+  } catch (const Failure& failure) {
+    reading.files.clear();
+    reading.error = failure.error;
+  }
+  return reading;
 }
 
 }  // namespace storage

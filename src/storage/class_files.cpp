@@ -13,6 +13,7 @@
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
 #include "storage/edit_journal.h"
+#include "storage/identities_file.h"
 #include "storage/options_file.h"
 #include "storage/read_problems.h"
 
@@ -126,6 +127,7 @@ bool load_class(App& app, int class_number) {
   averaging::show_averaging_status(app);
   if (st.class_read_only) screen::show_message(app, READ_ONLY);
   load_class_options(app);
+  load_class_identities(app);
   if (app.journal != nullptr) app.journal->class_loaded(st);
   return true;
 }
@@ -160,9 +162,12 @@ int save_current_class(App& app) {
   show_file_message(app, SAVING_FILE, st.current_class);
   const DataDirectory::WriteResult result =
       save_data_file(app, journal_file_of_class(st.current_class), &st.record);
-  st.save_failed = result != DataDirectory::WriteResult::ok;
+  // The identities follow the class file they belong to.
+  const DataDirectory::WriteResult identities =
+      result == DataDirectory::WriteResult::ok ? save_class_identities(app) : result;
+  st.save_failed = identities != DataDirectory::WriteResult::ok;
   if (st.save_failed) {
-    show_write_failure(app, result);
+    show_write_failure(app, identities);
     return 1;
   }
   screen::clear_message(app);

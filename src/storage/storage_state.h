@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "storage/class_identities.h"
 #include "storage/class_record.h"
 #include "storage/disk_files.h"
 
@@ -9,6 +10,10 @@ namespace storage {
 
 struct StorageState {
   ClassRecord record{};
+  // Which school system records the current class, its students and its
+  // assignments stand for; moved with the record's slots.
+  ClassIdentities identities{};
+  IdentitiesFile identities_file;
   ClassDirectory directory{};
   DiskEquivalents equivalents = built_in_disk_equivalents();
   int current_class = 1;

@@ -47,6 +47,10 @@ const TrackedPart PARTS[] = {
     storage_part<&StorageState::record>(describe_record),
     storage_part<&StorageState::directory>(describe_directory),
     storage_part<&StorageState::equivalents>(describe_disk_equivalents),
+    // Identities change only with the students they belong to, whose fields
+    // say what changed.
+    storage_part<&StorageState::identities>(
+        [](const PartImages&, std::span<const ByteRange>, std::vector<Change>&) {}),
     {SETTINGS_SIZE, read_settings, nullptr, write_settings, describe_averaging_settings},
     {OPTIONS_IMAGE_SIZE, read_options, nullptr, write_options, describe_options},
 };

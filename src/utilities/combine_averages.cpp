@@ -40,6 +40,8 @@ void write_column(App& app, int c, int m, int other) {
   char* title = record.headers[c].title;
   std::memcpy(title, app.storage.directory.entry(other), TITLE_NAME_LENGTH);
   title[TITLE_NAME_LENGTH] = '\0';
+  // A new column: no line item of a school system stands for it yet.
+  std::memset(app.storage.identities.assignments[c], 0, sizeof(storage::Identity));
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "utilities/copy_roster.h"
 
 #include <cstring>
+#include <memory>
 
 #include "app.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
 #include "shell/quit_dialogue.h"
 #include "storage/class_files.h"
+#include "storage/identities_file.h"
 #include "undo/class_change_history.h"
 #include "undo/step_recorder.h"
 #include "utilities/class_list.h"
@@ -28,14 +30,15 @@ void keep_roster(App& app) {
               sizeof app.utilities.roster_codes);
 }
 
-// The kept names and codes of students 1..48 go into the loaded target; its
-// class name (slot 0), numbers and grades stay.
-void put_roster_into_record(App& app) {
+// The kept names, codes and identities of students 1..48 go into the loaded
+// target; its class name (slot 0), numbers and grades stay.
+void put_roster_into_record(App& app, const storage::ClassIdentities& home) {
   storage::ClassRecord& record = app.storage.record;
   for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
     std::memcpy(record.names[s], app.utilities.roster_names[s], sizeof record.names[s]);
     std::memcpy(record.secret_codes[s], app.utilities.roster_codes[s],
                 sizeof record.secret_codes[s]);
+    std::memcpy(app.storage.identities.students[s], home.students[s], sizeof(storage::Identity));
   }
 }
 
@@ -48,6 +51,7 @@ void copy_roster_handler(App& app, KeyCode key) {
   // class is safely on disk.
   if (storage::save_current_class(app) != 0) return;
   keep_roster(app);
+  const auto home_identities = std::make_unique<storage::ClassIdentities>(app.storage.identities);
   const int target = app.storage.list_cursor;
   // A target that cannot be read is never written: the list stays, and its
   // message with it.
@@ -61,11 +65,15 @@ void copy_roster_handler(App& app, KeyCode key) {
   }
   screen::show_message(app, WRITING_ROSTER);
   screen::present(app);  // seen while the file is written
-  put_roster_into_record(app);
+  put_roster_into_record(app, *home_identities);
   // The whole patched record replaces the target's file in one safe write
   // (a longer file keeps its tail); on failure the file stays as it was.
-  const storage::DataDirectory::WriteResult written =
+  // The students' identities go with them.
+  storage::DataDirectory::WriteResult written =
       storage::save_data_file(app, storage::journal_file_of_class(target), &app.storage.record);
+  if (written == storage::DataDirectory::WriteResult::ok) {
+    written = storage::save_class_identities(app);
+  }
   if (written == storage::DataDirectory::WriteResult::ok) {
     // The target's own lines: its students' new names and codes.
     undo::ClassChange change;

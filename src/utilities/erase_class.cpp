@@ -36,6 +36,11 @@ void erase_class(App& app) {
     }
   }
   storage::set_new_record_defaults(record);
+  // The class is ready for another term: only its students keep their
+  // identities (undo brings the others back with the record).
+  storage::ClassIdentities& ids = app.storage.identities;
+  std::memset(ids.class_id, 0, sizeof ids.class_id);
+  std::memset(ids.assignments, 0, sizeof ids.assignments);
   undo::name_step(app, "erased assignments and grades");
   // Drawn before the save, so that a failed save's message stays on screen.
   grid::redraw_grid_screen(app);

@@ -20,6 +20,8 @@ void move_student(App& app, int a, int b) {
   std::memcpy(r.student_numbers[b], r.student_numbers[a], sizeof r.student_numbers[b]);
   std::memcpy(r.names[b], r.names[a], sizeof r.names[b]);
   std::memcpy(r.secret_codes[b], r.secret_codes[a], sizeof r.secret_codes[b]);
+  storage::ClassIdentities& ids = app.storage.identities;
+  std::memcpy(ids.students[b], ids.students[a], sizeof ids.students[b]);
   for (int assignment = 1; assignment <= storage::MAX_ASSIGNMENTS; ++assignment) {
     std::memcpy(r.cells[assignment][b], r.cells[assignment][a], sizeof(storage::GradeCell));
   }
@@ -31,6 +33,7 @@ void clear_student(App& app, int s, const char* number_text) {
   std::memcpy(r.student_numbers[s], number_text, sizeof r.student_numbers[s]);
   std::memset(r.names[s], 0, sizeof r.names[s]);
   std::memset(r.secret_codes[s], 0, sizeof r.secret_codes[s]);
+  std::memset(app.storage.identities.students[s], 0, sizeof app.storage.identities.students[s]);
   for (int assignment = 1; assignment <= storage::MAX_ASSIGNMENTS; ++assignment) {
     std::memcpy(r.cells[assignment][s], BLANK_GRADE, sizeof(storage::GradeCell));
   }

@@ -61,6 +61,7 @@ bool MemoryPrinter::write(const void* data, std::size_t size) {
     return false;
   }
   bytes.append(static_cast<const char*>(data), size);
+  ++writes;
   return true;
 }
 

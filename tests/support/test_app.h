@@ -58,6 +58,7 @@ class MemoryPrinter : public print::Printer {
   bool end_job() override;
   std::string bytes;
   int jobs = 0;
+  int writes = 0;     // writes that took bytes
   bool fail = false;  // every write fails
   // Every write waits, as a destination that takes nothing does, asking the
   // give-up check until it gives up (at most STALL_ROUNDS times); then fails.

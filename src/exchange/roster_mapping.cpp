@@ -1,0 +1,70 @@
+#include "exchange/roster_mapping.h"
+
+#include <cstring>
+#include <memory>
+
+#include "app.h"
+#include "utilities/student_move.h"
+#include "utilities/student_sort.h"
+
+namespace exchange {
+
+namespace {
+
+std::string trimmed_name(const char* slot) {
+  std::string name(slot, strnlen(slot, sizeof storage::ClassRecord{}.names[0] - 1));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+void put_roster(App& app, const std::vector<RosterStudent>& students) {
+  storage::ClassRecord& record = app.storage.record;
+  storage::ClassIdentities& ids = app.storage.identities;
+  const auto old_record = std::make_unique<storage::ClassRecord>(record);
+  const auto old_ids = std::make_unique<storage::ClassIdentities>(ids);
+  std::vector<bool> taken(storage::MAX_STUDENTS + 1, false);
+  const auto returning = [&](const RosterStudent& student) {
+    for (int o = 1; o <= storage::MAX_STUDENTS; ++o) {
+      if (!taken[o] && student.id == old_ids->students[o]) return o;
+    }
+    for (int o = 1; o <= storage::MAX_STUDENTS; ++o) {
+      if (!taken[o] && !storage::has_identity(old_ids->students[o]) &&
+          old_record->names[o][0] != '\0' && student.name == trimmed_name(old_record->names[o])) {
+        return o;
+      }
+    }
+    return 0;
+  };
+  for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
+    const RosterStudent* student = s <= static_cast<int>(students.size())
+                                       ? &students[static_cast<std::size_t>(s - 1)]
+                                       : nullptr;
+    const int from = student != nullptr ? returning(*student) : 0;
+    if (from != 0) {
+      taken[from] = true;
+      std::memcpy(record.student_numbers[s], old_record->student_numbers[from], 3);
+      std::memcpy(record.secret_codes[s], old_record->secret_codes[from],
+                  sizeof record.secret_codes[s]);
+      for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
+        std::memcpy(record.cells[a][s], old_record->cells[a][from], sizeof(storage::GradeCell));
+      }
+    } else {
+      utilities::clear_student(app, s, "  ");
+      for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
+        std::memset(record.cells[a][s], 0, sizeof(storage::GradeCell));
+      }
+    }
+    std::memset(record.names[s], 0, sizeof record.names[s]);
+    std::memset(ids.students[s], 0, sizeof ids.students[s]);
+    if (student != nullptr) {
+      std::memcpy(record.names[s], student->name.data(),
+                  std::min(student->name.size(), sizeof record.names[s] - 1));
+      storage::set_identity(ids.students[s], student->id);
+    }
+  }
+  utilities::sort_students(app, utilities::SORT_ALPHABETICAL);
+}
+
+}  // namespace exchange
