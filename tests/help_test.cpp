@@ -50,7 +50,7 @@ const std::vector<std::vector<std::string>> PAGES = {
         " Ctrl Z: Undo              Ctrl Y: Redo",
         " Ctrl R: Change history    Ctrl G: Statistics",
         " Ctrl D: Fill blank cells  Ctrl N: Find a student",
-        " Ctrl O: Class options     Ctrl W: Withdraw student",
+        " Ctrl O: Class options     Ctrl W: Withdraw/return",
         " Ctrl K: Curve assignment",
         " ESC then 1..9 or 0: F1..F9 or F10",
         " A TITLE THAT STARTS WITH * ENDS A TERM",

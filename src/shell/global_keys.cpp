@@ -190,7 +190,7 @@ constexpr GlobalKey GLOBAL_KEYS[] = {
      "Ctrl N: Find a student"},
     {KEY_CTRL_O, "class-options", then_dispatch<open_class_options>, "Ctrl O: Class options"},
     {KEY_CTRL_W, "withdraw", then_dispatch<at_grid<utilities::withdraw_or_reinstate>>,
-     "Ctrl W: Withdraw student"},
+     "Ctrl W: Withdraw/return"},
     {KEY_CTRL_K, "curve", then_dispatch<at_grid<grid::open_curve>>, "Ctrl K: Curve assignment"},
 };
 
