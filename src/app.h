@@ -8,6 +8,7 @@
 #include "screen/screen_state.h"
 #include "screen/terminal.h"
 #include "shell/shell_state.h"
+#include "storage/change_detector.h"
 #include "storage/data_directory.h"
 #include "storage/storage_state.h"
 #include "undo/undo_state.h"
@@ -37,6 +38,8 @@ struct App {
   shell::ShellState shell;
   grid::GridState grid;
   storage::StorageState storage;
+  // Where the followed state changed, for undo and the journal.
+  storage::ChangeDetector changes;
   averaging::AveragingState averaging;
   averaging::ClassOptionsState class_options;
   print::PrintState print;

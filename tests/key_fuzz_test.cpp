@@ -366,6 +366,7 @@ struct Session {
       : data(directory), terminal(fuzz, data, printer), app(terminal, data, printer, clock) {
     terminal.app = &app;
     app.utilities.random_source = fixed_random;
+    app.changes.check_unmarked = true;
   }
   FaultyDataDirectory data;
   MemoryPrinter printer;

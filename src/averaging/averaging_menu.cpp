@@ -31,6 +31,8 @@ constexpr const char* RETURN_TO_DISK_FIRST = "YOU MUST RETURN TO DISK EQUIV. FIR
 void set_averaging_mode(App& app, std::int16_t mode) {
   app.averaging.mode = mode;
   app.storage.equivalents.saved_averaging_mode().set(mode);
+  app.changes.mark_whole(storage::StatePart::averaging_settings);
+  app.changes.mark(app.storage.equivalents.saved_averaging_mode());
   shell::close_top(app);
 }
 

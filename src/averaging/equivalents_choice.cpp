@@ -22,6 +22,7 @@ bool choose_equivalents(App& app, int item) {
   switch (item) {
     case STANDARD_FOR_DISK:
       if (!class_uses_own) disk_customised.set(0);
+      app.changes.mark(disk_customised);
       leave_to_grid(app);
       return class_uses_own;
     case CUSTOMISED_FOR_DISK:
@@ -30,15 +31,18 @@ bool choose_equivalents(App& app, int item) {
         return true;
       }
       disk_customised.set(1);
+      app.changes.mark(disk_customised);
       show_averaging_status(app);
       open_table_choice(app);
       return false;
     case DISK_FOR_CLASS:
       own_equivalents.set(0);
+      app.changes.mark(own_equivalents);
       leave_to_grid(app);
       return false;
     case CUSTOMISED_FOR_CLASS:
       own_equivalents.set(1);
+      app.changes.mark(own_equivalents);
       open_table_choice(app);
       show_averaging_status(app);
       return false;

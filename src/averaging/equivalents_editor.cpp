@@ -53,8 +53,11 @@ EditorState& editor(App& app) {
   return app.averaging.editor;
 }
 
+// The table being edited, marked as changed: every change goes through here.
 Le16* edited_values(App& app) {
-  return equivalents_table(app, editor(app).table).values;
+  storage::EquivalentsTable& table = equivalents_table(app, editor(app).table);
+  app.changes.mark(table);
+  return table.values;
 }
 
 bool editing_percent_to_letter(const App& app) {
@@ -134,6 +137,8 @@ void save_and_leave(App& app) {
       record.class_letter_to_percent[i] = letter_to_percent[i];
       record.class_percent_to_letter[i] = percent_to_letter[i];
     }
+    app.changes.mark(record.class_letter_to_percent);
+    app.changes.mark(record.class_percent_to_letter);
   }
   editor(app).session_open = false;
   screen::hide_cursor(app);

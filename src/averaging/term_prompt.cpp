@@ -54,6 +54,7 @@ void term_prompt_handler(App& app, KeyCode key) {
     app.averaging.selected_term = 0;
     screen::put_char_attr(app, screen::ATTR_NORMAL, KEY_BLANK);
   }
+  app.changes.mark_whole(storage::StatePart::averaging_settings);
   place_term_cursor(app);
 }
 

@@ -31,6 +31,8 @@ Region class_name_region(App& app, KeyCode key) {
   screen::edit_field_key(app, screen::ATTR_BRIGHT, entry, LAST_CLASS_NAME_INDEX,
                          screen::accepts_printable, place_class_name_cursor, key);
   std::memcpy(st.record.names[0], entry, sizeof st.record.names[0]);
+  app.changes.mark(entry, sizeof st.directory.entries[0]);
+  app.changes.mark(st.record.names[0]);
   return Region::class_name;
 }
 

@@ -43,6 +43,7 @@ Region date_region(App& app, KeyCode key) {
       ++position;
     }
     if (position > LAST_DATE_INDEX) position = LAST_DATE_INDEX;
+    app.changes.mark(app.storage.record.headers[app.grid.current_assignment].date);
     return Region::date;
   }
   if (key == KEY_DOWN) return go_down_to_cells(app);

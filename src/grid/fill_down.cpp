@@ -77,6 +77,7 @@ int fill_blank_cells(App& app, int a, const char* grade) {
     std::strncpy(cell, grade, LAST_GRADE_INDEX + 1);
     ++filled;
   }
+  app.changes.mark(record.cells[a]);
   return filled;
 }
 

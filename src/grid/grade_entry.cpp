@@ -17,6 +17,7 @@ Region grade_region(App& app, KeyCode key) {
   char* cell = app.storage.record.cells[g.current_assignment][g.current_student];
   const int result = screen::edit_field_key(app, screen::ATTR_NORMAL, cell, LAST_GRADE_INDEX,
                                             screen::accepts_grade_char, place_grade_cursor, key);
+  app.changes.mark(cell, sizeof(storage::GradeCell));
   if (result != screen::EDIT_NOT_FOR_FIELD) {
     note_typed_grade(app);
     return Region::grade;

@@ -49,6 +49,7 @@ bool excuse_whole_assignment(App& app) {
     if (!shell::ask_yes_no(app, question.c_str())) return false;
   }
   for (int s = 1; s <= students; ++s) record.cells[a][s][0] = EXCUSED_MARK;
+  app.changes.mark(record.cells[a]);
   redraw_grid_screen(app);
   return true;
 }
@@ -84,6 +85,7 @@ Region title_region(App& app, KeyCode key) {
   const int result =
       screen::edit_field_key(app, screen::ATTR_NORMAL, current_header(app).title, LAST_TITLE_INDEX,
                              screen::accepts_printable, place_title_cursor, key);
+  app.changes.mark(current_header(app).title);
   if (result != screen::EDIT_NOT_FOR_FIELD) return Region::title;
   return leave_header_line(app, key, Region::title);
 }
@@ -99,6 +101,7 @@ Region weight_region(App& app, KeyCode key) {
                              screen::accepts_digit_or_blank, place_weight_cursor, key);
   if (result != screen::EDIT_NOT_FOR_FIELD) {
     header.weight.set(weight_of_scratch(scratch));
+    app.changes.mark(header.weight);
     return Region::weight;
   }
   if (key == KEY_ENTER) return Region::points;
@@ -116,6 +119,7 @@ Region points_region(App& app, KeyCode key) {
   const int result = screen::edit_field_key(app, screen::ATTR_NORMAL, current_header(app).points,
                                             LAST_POINTS_INDEX, screen::accepts_digit_or_blank,
                                             place_points_cursor, key);
+  app.changes.mark(current_header(app).points);
   if (result != screen::EDIT_NOT_FOR_FIELD) return Region::points;
   return leave_header_line(app, key, Region::points);
 }

@@ -25,6 +25,7 @@ Region number_region(App& app, KeyCode key) {
   const int result =
       screen::edit_field_key(app, screen::ATTR_NORMAL, number, LAST_NUMBER_INDEX,
                              screen::accepts_digit_or_blank, place_number_cursor, key);
+  app.changes.mark(app.storage.record.student_numbers[app.grid.current_student]);
   if (result != screen::EDIT_NOT_FOR_FIELD) return Region::number;
   return move_vertical(app, key, Region::number);
 }
@@ -37,6 +38,11 @@ Region name_region(App& app, KeyCode key) {
   const int result = screen::edit_field_key(app, screen::ATTR_NORMAL, field,
                                             last_editable_index(app, Region::name),
                                             screen::accepts_printable, place_name_cursor, key);
+  if (app.grid.codes_shown != 0) {
+    app.changes.mark(record.secret_codes[s]);
+  } else {
+    app.changes.mark(record.names[s]);
+  }
   if (result != screen::EDIT_NOT_FOR_FIELD) return Region::name;
   if (key == KEY_RIGHT) {
     app.grid.current_assignment = 1;

@@ -144,7 +144,10 @@ RequestResult print_request(App& app, const PrintRequest& request) {
   if (!valid(request)) return RequestResult::bad_option;
   const RequestResult made_current = make_current(app, request.class_number);
   if (made_current != RequestResult::done) return made_current;
-  if (request.term >= 0) app.averaging.selected_term = static_cast<std::int16_t>(request.term);
+  if (request.term >= 0) {
+    app.averaging.selected_term = static_cast<std::int16_t>(request.term);
+    app.changes.mark_whole(storage::StatePart::averaging_settings);
+  }
   // As the menu leaves it, the entry is the selected one (the automatic
   // posting asks).
   app.print.selected_report = static_cast<std::int16_t>(request.entry);

@@ -9,7 +9,7 @@
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
 #include "shell/handler_stack.h"
-#include "storage/edit_journal.h"
+#include "storage/class_files.h"
 #include "undo/step_recorder.h"
 
 namespace shell {
@@ -66,7 +66,6 @@ void put_back_cut_edit(App& app) {
   averaging::show_averaging_status(app);
   screen::show_message(app, FIELD_PUT_BACK);
   dispatch(app, KEY_REFRESH);
-  app.shell.keys_journaled = false;
 }
 
 }  // namespace
@@ -85,8 +84,8 @@ KeyCode read_key(App& app) {
       // Before the program waits, every change of the keys already read is
       // in the journal, and what the screen then shows is never lost. Right
       // after the main loop's key that is already so.
-      if (app.journal != nullptr && !app.shell.keys_journaled) {
-        app.journal->record_changes(app.storage);
+      if (app.journal != nullptr && app.changes.has_changes_for(storage::ChangeTaker::journal)) {
+        storage::journal_changes(app);
       }
       screen::present(app);
     }

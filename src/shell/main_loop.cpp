@@ -19,6 +19,7 @@
 #include "storage/journal_recovery.h"
 #include "storage/unprotected_edits.h"
 #include "undo/step_recorder.h"
+#include "undo/tracked_state.h"
 
 namespace shell {
 
@@ -59,6 +60,7 @@ void start(App& app) {
   // A file that could not be read is never saved over: the program stops.
   if (!storage::start_data(app)) return;
   app.shell.data_started = true;
+  app.changes.start(app, undo::watched_parts());
   undo::start_tracking(app);
   // The recovery's message first; a backup's outcome then waits for the
   // next key.
@@ -71,7 +73,6 @@ void start(App& app) {
 }
 
 void handle_key(App& app, KeyCode key) {
-  app.shell.keys_journaled = false;
   screen::hide_cursor(app);
   screen::clear_message(app);
   show_background_outcome(app);
@@ -86,13 +87,11 @@ void handle_key(App& app, KeyCode key) {
       dispatch(app, *to_dispatch);
     }
   }
+  // Undo and the journal take what the key changed from the change
+  // detector. Keys that came in one read are journaled together, after the
+  // last of them (and read_key journals before any wait inside a screen).
   undo::after_key(app);
-  // Keys that came in one read are journaled together, after the last of
-  // them (and read_key journals before any wait inside a screen).
-  if (app.journal != nullptr && !app.terminal.key_waiting()) {
-    app.journal->record_changes(app.storage);
-    app.shell.keys_journaled = true;
-  }
+  if (app.journal != nullptr && !app.terminal.key_waiting()) storage::journal_changes(app);
   storage::show_unprotected_edits(app);
 }
 

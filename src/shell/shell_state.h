@@ -69,9 +69,6 @@ struct ShellState {
   LinePromptState line_prompt;
   bool data_started = false;    // the files are read and class 1 is loaded
   bool quit_confirmed = false;  // the main loop ends after this key
-  // The journal holds every change of the keys handled so far: set after
-  // the last key of a batch was journaled, cleared when the next key starts.
-  bool keys_journaled = false;
   // Run once the title is shown, before its key is read (the start-up
   // backup), so the title never waits for it.
   std::function<void()> while_title_waits;

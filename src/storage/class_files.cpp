@@ -12,6 +12,7 @@
 #include "screen/message_line.h"
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
+#include "storage/change_detector.h"
 #include "storage/edit_journal.h"
 #include "storage/identities_file.h"
 #include "storage/options_file.h"
@@ -84,6 +85,9 @@ bool read_disk_files(App& app, bool create_missing) {
     return false;
   }
   app.averaging.mode = st.equivalents.saved_averaging_mode().get();
+  app.changes.mark(st.directory);
+  app.changes.mark(st.equivalents);
+  app.changes.mark_whole(StatePart::averaging_settings);
   return true;
 }
 
@@ -113,6 +117,7 @@ bool load_class(App& app, int class_number) {
   st.current_class = class_number;
   st.record = *loaded;
   std::memcpy(st.record.names[0], st.directory.entry(st.current_class), sizeof st.record.names[0]);
+  app.changes.mark(st.record);
   st.class_read_only = read.read_only;
   st.loaded_record = st.record;
   st.save_failed = false;
@@ -124,6 +129,8 @@ bool load_class(App& app, int class_number) {
     st.equivalents.class_letter_to_percent.values[i] = st.record.class_letter_to_percent[i];
     st.equivalents.class_percent_to_letter.values[i] = st.record.class_percent_to_letter[i];
   }
+  app.changes.mark(st.equivalents.class_letter_to_percent);
+  app.changes.mark(st.equivalents.class_percent_to_letter);
   averaging::show_averaging_status(app);
   if (st.class_read_only) screen::show_message(app, READ_ONLY);
   load_class_options(app);
@@ -142,8 +149,15 @@ DataDirectory::WriteResult write_file_image(DataDirectory& data, int file, const
   return data.write_whole(name, image, size);
 }
 
+void journal_changes(App& app) {
+  if (app.journal == nullptr) return;
+  app.journal->record_changes(app.storage, app.changes.take(app, ChangeTaker::journal));
+}
+
 DataDirectory::WriteResult save_data_file(App& app, int file, const void* image) {
-  if (app.journal != nullptr) app.journal->before_save(app.storage);
+  if (app.journal != nullptr) {
+    app.journal->before_save(app.storage, app.changes.take(app, ChangeTaker::journal));
+  }
   const DataDirectory::WriteResult result = write_file_image(app.data, file, image, false);
   if (app.journal != nullptr && result == DataDirectory::WriteResult::ok) {
     app.journal->saved(file, image);

@@ -40,6 +40,9 @@ void show_read_failure(App& app);
 // file is cannot_open unless create_missing.
 DataDirectory::WriteResult write_file_image(DataDirectory& data, int file, const void* image,
                                             bool create_missing);
+// Hand the edit journal what changed since it last took (a no-op without
+// a journal): after a batch of keys and before the program waits for one.
+void journal_changes(App& app);
 // Save a data file from memory. Every save goes through here, so that the
 // edit journal is brought up to date before it and checkpointed after it.
 DataDirectory::WriteResult save_data_file(App& app, int file, const void* image);

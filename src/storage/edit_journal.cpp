@@ -13,12 +13,12 @@ namespace {
 // The class tables that loading a class copies into the disk equivalents.
 constexpr std::size_t CLASS_TABLES_AT = offsetof(DiskEquivalents, class_letter_to_percent);
 
-// The first and one past the last byte where a and b differ; {0, 0} when
-// they are equal.
-std::pair<std::size_t, std::size_t> changed_range(const char* a, const char* b, std::size_t size) {
-  const std::size_t end = end_of_differences(a, b, size);
+// The first and one past the last byte of the span where a and b differ;
+// equal when they do not.
+std::pair<std::size_t, std::size_t> changed_range(const char* a, const char* b, Span span) {
+  const std::size_t end = end_of_differences(a + span.begin, b + span.begin, span.end - span.begin);
   if (end == 0) return {0, 0};
-  return {first_difference(a, b, 0, end), end};
+  return {span.begin + first_difference(a + span.begin, b + span.begin, 0, end), span.begin + end};
 }
 
 }  // namespace
@@ -41,6 +41,9 @@ bool EditJournal::begin() {
 
 void EditJournal::class_loaded(const StorageState& state) {
   const int file = journal_file_of_class(state.current_class);
+  compare_whole_[file] = true;
+  compare_whole_[JOURNAL_CLASS_DIRECTORY] = true;
+  compare_whole_[JOURNAL_DISK_EQUIVALENTS] = true;
   if (!unsaved_[file] || copies_[file].empty()) {
     copies_[file].assign(reinterpret_cast<const char*>(&state.record), sizeof state.record);
   }
@@ -58,7 +61,7 @@ void EditJournal::class_loaded(const StorageState& state) {
   }
 }
 
-void EditJournal::note(JournalEntryWriter& entry, int file, const void* image) {
+void EditJournal::note(JournalEntryWriter& entry, int file, const void* image, Span span) {
   const std::size_t size = journal_image_size(file);
   const auto* bytes = static_cast<const char*>(image);
   std::string& copy = copies_[file];
@@ -66,7 +69,10 @@ void EditJournal::note(JournalEntryWriter& entry, int file, const void* image) {
     copy.assign(bytes, size);
     return;
   }
-  auto [first, end] = changed_range(copy.data(), bytes, size);
+  if (compare_whole_[file]) span = {0, size};
+  compare_whole_[file] = false;
+  if (span.empty()) return;
+  auto [first, end] = changed_range(copy.data(), bytes, span);
   if (first == end) return;
   if (!unsaved_[file]) {
     first = 0;
@@ -77,12 +83,14 @@ void EditJournal::note(JournalEntryWriter& entry, int file, const void* image) {
   copy.replace(first, end - first, bytes + first, end - first);
 }
 
-void EditJournal::record_changes(const StorageState& state) {
+void EditJournal::record_changes(const StorageState& state, const PartSpans& changed) {
+  const auto span_of = [&](StatePart part) { return changed[static_cast<std::size_t>(part)]; };
   entries_.clear();
   JournalEntryWriter entry(entries_, chain_, sequence_ + 1);
-  note(entry, JOURNAL_CLASS_DIRECTORY, &state.directory);
-  note(entry, JOURNAL_DISK_EQUIVALENTS, &state.equivalents);
-  note(entry, journal_file_of_class(state.current_class), &state.record);
+  note(entry, JOURNAL_CLASS_DIRECTORY, &state.directory, span_of(StatePart::directory));
+  note(entry, JOURNAL_DISK_EQUIVALENTS, &state.equivalents, span_of(StatePart::equivalents));
+  note(entry, journal_file_of_class(state.current_class), &state.record,
+       span_of(StatePart::record));
   if (begun_ && !protecting()) {
     // Written whole again: the new journal holds every unsaved edit.
     checkpoint();
@@ -100,8 +108,8 @@ void EditJournal::record_changes(const StorageState& state) {
   sync_.appended();
 }
 
-void EditJournal::before_save(const StorageState& state) {
-  record_changes(state);
+void EditJournal::before_save(const StorageState& state, const PartSpans& changed) {
+  record_changes(state, changed);
   if (!broken_) sync_.sync_now();
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "storage/change_detector.h"
 #include "storage/data_directory.h"
 #include "storage/journal_format.h"
 #include "storage/journal_sync.h"
@@ -14,13 +15,13 @@
 namespace storage {
 
 // The journal of one run. After each key, what the key changed in the class
-// record, the class directory and the disk equivalents is appended as one
-// entry in one write: a file's first change since it was loaded or saved as
-// its whole image, later ones as the range of bytes that changed. A save of a file
-// checkpoints: the journal is replaced by one without that file's entries.
-// While the journal cannot be written (a failed start, append or flush) the
-// run goes on, protecting() says so, and every key and save tries again to
-// write it whole.
+// record, the class directory and the disk equivalents (as the change
+// detector found it) is appended as one entry in one write: a file's first
+// change since it was loaded or saved as its whole image, later ones as the
+// range of bytes that changed. A save of a file checkpoints: the journal is
+// replaced by one without that file's entries. While the journal cannot be
+// written (a failed start, append or flush) the run goes on, protecting()
+// says so, and every key and save tries again to write it whole.
 class EditJournal {
  public:
   // sync_delay as for JournalSync: without one, entries are made durable
@@ -31,14 +32,15 @@ class EditJournal {
   // an earlier run. False when it cannot be written.
   bool begin();
   // A class was loaded: the record as loaded (and the class tables it put
-  // into the disk equivalents) are no edit.
+  // into the disk equivalents) are no edit. The next entry compares the
+  // files whole with what the journal holds of them.
   void class_loaded(const StorageState& state);
-  // After a key: append what it changed.
-  void record_changes(const StorageState& state);
+  // After a key: append what it changed within the changed spans.
+  void record_changes(const StorageState& state, const PartSpans& changed);
   // Just before a file is saved: everything up to now appended and durable,
   // so that the journal agrees with the saved file even if the checkpoint
   // after it never happens.
-  void before_save(const StorageState& state);
+  void before_save(const StorageState& state, const PartSpans& changed);
   // A data file now durably holds these image bytes.
   void saved(int file, const void* image);
   // At the end of the run: the journal goes when every edit is saved.
@@ -55,8 +57,9 @@ class EditJournal {
   bool unsaved_edits_kept();
 
  private:
-  // Add the file's change since its copy to the key's entry.
-  void note(JournalEntryWriter& entry, int file, const void* image);
+  // Add the file's change since its copy, which lies within span, to the
+  // key's entry.
+  void note(JournalEntryWriter& entry, int file, const void* image, Span span);
   // Replace the journal with a header and the whole image of each file with
   // unsaved edits.
   void checkpoint();
@@ -75,7 +78,9 @@ class EditJournal {
   // entries, what the program last loaded or saved); empty: not known.
   std::array<std::string, JOURNAL_FILES> copies_;
   std::array<bool, JOURNAL_FILES> unsaved_{};  // the journal holds entries
-  std::string entries_;                        // one key's entries, reused
+  // Compared whole at the next entry: a class was loaded since.
+  std::array<bool, JOURNAL_FILES> compare_whole_{};
+  std::string entries_;  // one key's entries, reused
 };
 
 }  // namespace storage

@@ -6,6 +6,7 @@
 
 #include "app.h"
 #include "screen/message_line.h"
+#include "storage/change_detector.h"
 #include "storage/class_files.h"
 
 namespace storage {
@@ -63,6 +64,7 @@ void load_class_options(App& app) {
   averaging::ClassOptionsState& state = app.class_options;
   const OptionsFileReading reading = read_options_file(app.data, app.storage.current_class);
   state.options = reading.options;
+  app.changes.mark_whole(StatePart::grading_options);
   state.damage.clear();
   std::fill(std::begin(state.dropped), std::end(state.dropped), 0);
   std::fill(std::begin(state.missing), std::end(state.missing), 0);
@@ -89,6 +91,7 @@ bool set_class_options(App& app, const averaging::GradingOptions& options) {
     return false;
   }
   state.options = options;
+  app.changes.mark_whole(StatePart::grading_options);
   return true;
 }
 

@@ -101,7 +101,7 @@ void read_options(const App& app, std::uint8_t* out) {
   pack(app.class_options.options, out);
 }
 
-void write_options(App& app, const std::uint8_t* in) {
+void write_options(App& app, const std::uint8_t* in, storage::Span) {
   // Written at once, as every change of the options is.
   const GradingOptions options = unpack(in);
   if (!(options == app.class_options.options)) storage::set_class_options(app, options);

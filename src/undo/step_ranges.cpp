@@ -37,7 +37,8 @@ void each_range(std::string_view packed, Visit visit) {
 
 }  // namespace
 
-std::string diff_images(const std::vector<std::uint8_t>& before, const StateView& after) {
+std::string diff_images(const std::vector<std::uint8_t>& before, const StateView& after,
+                        const storage::PartSpans& spans) {
   std::string packed;
   std::size_t base = 0;  // where the part starts in the image
   const std::span<const TrackedPart> parts = tracked_parts();
@@ -45,10 +46,11 @@ std::string diff_images(const std::vector<std::uint8_t>& before, const StateView
     const std::uint8_t* was = before.data() + base;
     const std::uint8_t* now = after.parts[p];
     const std::size_t size = parts[p].size;
-    std::size_t i = 0;
+    // Outside its span the part is as it was.
+    std::size_t i = spans[p].begin;
     for (;;) {
-      i = storage::first_difference(was, now, i, size);
-      if (i == size) break;
+      i = storage::first_difference(was, now, i, spans[p].end);
+      if (i >= spans[p].end) break;
       const std::size_t start = i;
       std::size_t end = i + 1;  // one past the last differing byte so far
       // Extend while another difference comes within a header's length.
@@ -69,6 +71,18 @@ std::string diff_images(const std::vector<std::uint8_t>& before, const StateView
     base += size;
   }
   return packed;
+}
+
+storage::PartSpans spans_of(std::string_view packed) {
+  storage::PartSpans spans{};
+  const std::span<const TrackedPart> parts = tracked_parts();
+  each_range(packed, [&](std::size_t offset, std::size_t length, const char*, const char*) {
+    std::size_t base = 0;
+    std::size_t p = 0;
+    while (offset >= base + parts[p].size) base += parts[p++].size;
+    spans[p].add({offset - base, offset - base + length});
+  });
+  return spans;
 }
 
 std::vector<ByteRange> ranges_of(std::string_view packed) {

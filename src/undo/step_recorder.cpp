@@ -59,6 +59,19 @@ void push_step(App& app, int class_number, Step step) {
   keep_within_bound(undo);
 }
 
+// What the change detector found since the tracker last asked.
+void take_changes(App& app) {
+  const storage::PartSpans found = app.changes.take(app, storage::ChangeTaker::undo);
+  Tracker& t = app.undo.tracker;
+  for (std::size_t p = 0; p < found.size(); ++p) t.touched[p].add(found[p]);
+}
+
+// The state now, converting only what may have changed.
+StateView view_now(App& app) {
+  Tracker& t = app.undo.tracker;
+  return view_tracked(app, t.touched, t.snapshot, t.scratch);
+}
+
 }  // namespace
 
 ClassSteps& steps_of(App& app, int class_number) {
@@ -74,6 +87,9 @@ void start_tracking(App& app) {
   t.started = true;
   t.tracked_class = app.storage.current_class;
   read_tracked(app, t.snapshot);
+  // What the change detector still holds for undo is compared with this
+  // snapshot when taken, and is then no change.
+  t.touched = {};
   t.step_open = false;
   t.step_name.clear();
   t.step_who.clear();
@@ -90,11 +106,14 @@ void after_key(App& app) {
     start_tracking(app);
     return;
   }
+  take_changes(app);
   if (!t.step_open) {
-    if (!image_is(t.snapshot, view_tracked(app, t.scratch))) {
+    if (differs_within(t.snapshot, view_now(app), t.touched)) {
       t.step_open = true;
       t.step_spot = t.last_spot;
       t.step_grid_place = t.last_grid_place;
+    } else {
+      t.touched = {};
     }
   }
   const Spot here = spot_of(app);
@@ -113,8 +132,10 @@ void close_step(App& app) {
   Tracker& t = app.undo.tracker;
   if (!t.started || !t.step_open) return;
   t.step_open = false;
-  const StateView now = view_tracked(app, t.scratch);
-  const std::string ranges = diff_images(t.snapshot, now);
+  take_changes(app);
+  const StateView now = view_now(app);
+  const std::string ranges = diff_images(t.snapshot, now, t.touched);
+  t.touched = {};
   if (!ranges.empty()) {
     Step step;
     step.place = t.step_grid_place;
@@ -144,7 +165,9 @@ void close_step(App& app) {
 bool drop_open_step(App& app) {
   Tracker& t = app.undo.tracker;
   if (!t.started || !t.step_open) return false;
-  write_tracked(app, t.snapshot);
+  take_changes(app);
+  write_spans(app, t.snapshot, t.touched);
+  t.touched = {};
   t.step_open = false;
   t.step_name.clear();
   t.step_who.clear();

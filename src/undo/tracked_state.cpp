@@ -22,11 +22,12 @@ void read_settings(const App& app, std::uint8_t* out) {
   std::memcpy(out, words, SETTINGS_SIZE);
 }
 
-void write_settings(App& app, const std::uint8_t* in) {
+void write_settings(App& app, const std::uint8_t* in, storage::Span) {
   Le16 words[2];
   std::memcpy(words, in, SETTINGS_SIZE);
   app.averaging.mode = words[0].get();
   app.averaging.selected_term = words[1].get();
+  app.changes.mark_whole(storage::StatePart::averaging_settings);
 }
 
 // A part that is a plain member of the storage state, byte for byte.
@@ -37,8 +38,10 @@ constexpr TrackedPart storage_part(decltype(TrackedPart::describe) describe) {
             std::memcpy(out, &(app.storage.*Member), sizeof(app.storage.*Member));
           },
           [](const App& app) -> const void* { return &(app.storage.*Member); },
-          [](App& app, const std::uint8_t* in) {
-            std::memcpy(&(app.storage.*Member), in, sizeof(app.storage.*Member));
+          [](App& app, const std::uint8_t* in, storage::Span span) {
+            auto* bytes = reinterpret_cast<std::uint8_t*>(&(app.storage.*Member));
+            std::memcpy(bytes + span.begin, in + span.begin, span.end - span.begin);
+            app.changes.mark(bytes + span.begin, span.end - span.begin);
           },
           describe};
 }
@@ -57,10 +60,24 @@ const TrackedPart PARTS[] = {
 
 static_assert(std::size(PARTS) <= MAX_TRACKED_PARTS);
 
+std::array<storage::WatchedPart, std::size(PARTS)> watched() {
+  std::array<storage::WatchedPart, std::size(PARTS)> parts{};
+  for (std::size_t p = 0; p < std::size(PARTS); ++p) {
+    parts[p] = {PARTS[p].size, PARTS[p].read, PARTS[p].live};
+  }
+  return parts;
+}
+
+const std::array<storage::WatchedPart, std::size(PARTS)> WATCHED = watched();
+
 }  // namespace
 
 std::span<const TrackedPart> tracked_parts() {
   return PARTS;
+}
+
+std::span<const storage::WatchedPart> watched_parts() {
+  return WATCHED;
 }
 
 std::size_t tracked_size() {
@@ -78,13 +95,14 @@ void read_tracked(const App& app, std::vector<std::uint8_t>& image) {
   }
 }
 
-StateView view_tracked(const App& app, std::vector<std::uint8_t>& scratch) {
+StateView view_tracked(const App& app, const storage::PartSpans& wanted,
+                       const std::vector<std::uint8_t>& image, std::vector<std::uint8_t>& scratch) {
   std::size_t converted = 0;
   for (const TrackedPart& part : PARTS) {
     if (part.live == nullptr) converted += part.size;
   }
   scratch.resize(converted);
-  StateView view{};
+  StateView view = view_of_image(image);
   std::size_t at = 0;
   for (std::size_t p = 0; p < std::size(PARTS); ++p) {
     const TrackedPart& part = PARTS[p];
@@ -92,8 +110,10 @@ StateView view_tracked(const App& app, std::vector<std::uint8_t>& scratch) {
       view.parts[p] = static_cast<const std::uint8_t*>(part.live(app));
       continue;
     }
-    part.read(app, scratch.data() + at);
-    view.parts[p] = scratch.data() + at;
+    if (!wanted[p].empty()) {
+      part.read(app, scratch.data() + at);
+      view.parts[p] = scratch.data() + at;
+    }
     at += part.size;
   }
   return view;
@@ -109,20 +129,26 @@ StateView view_of_image(const std::vector<std::uint8_t>& image) {
   return view;
 }
 
-bool image_is(const std::vector<std::uint8_t>& image, const StateView& now) {
+bool differs_within(const std::vector<std::uint8_t>& image, const StateView& now,
+                    const storage::PartSpans& spans) {
   std::size_t at = 0;
   for (std::size_t p = 0; p < std::size(PARTS); ++p) {
-    if (std::memcmp(now.parts[p], image.data() + at, PARTS[p].size) != 0) return false;
+    const storage::Span span = spans[p];
+    if (!span.empty() && std::memcmp(now.parts[p] + span.begin, image.data() + at + span.begin,
+                                     span.end - span.begin) != 0) {
+      return true;
+    }
     at += PARTS[p].size;
   }
-  return true;
+  return false;
 }
 
-void write_tracked(App& app, const std::vector<std::uint8_t>& image) {
+void write_spans(App& app, const std::vector<std::uint8_t>& image,
+                 const storage::PartSpans& spans) {
   std::size_t at = 0;
-  for (const TrackedPart& part : PARTS) {
-    part.write(app, image.data() + at);
-    at += part.size;
+  for (std::size_t p = 0; p < std::size(PARTS); ++p) {
+    if (!spans[p].empty()) PARTS[p].write(app, image.data() + at, spans[p]);
+    at += PARTS[p].size;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screen/shortened_text.h"
+#include "storage/change_detector.h"
 #include "undo/student_rows.h"
 #include "undo/undo_state.h"
 
@@ -45,37 +46,48 @@ struct PartImages {
 };
 
 // A piece of the program's state that steps change and undo restores, as a
-// byte image. Another state joins undo as one more row of the table.
+// byte image. Another state joins undo as one more row of the table, in the
+// order of storage::StatePart, and its writers mark what they change.
 struct TrackedPart {
   std::size_t size;
   void (*read)(const App& app, std::uint8_t* out);
   // The part's bytes where they live, for a part that is kept as its image
   // is; nullptr for one that read converts.
   const void* (*live)(const App& app);
-  void (*write)(App& app, const std::uint8_t* in);
+  // Writes the bytes of the span from the part's image (a converted part
+  // is written whole) and marks them changed.
+  void (*write)(App& app, const std::uint8_t* in, storage::Span span);
   // The changes of the fields that hold the changed bytes, in order.
   void (*describe)(const PartImages& images, std::span<const ByteRange> changed,
                    std::vector<Change>& out);
 };
 
 std::span<const TrackedPart> tracked_parts();
-inline constexpr std::size_t MAX_TRACKED_PARTS = 8;
+inline constexpr std::size_t MAX_TRACKED_PARTS = storage::MAX_STATE_PARTS;
+// The same parts as the change detector reads them.
+std::span<const storage::WatchedPart> watched_parts();
 
 // The tracked state now, part by part, without copying the large parts:
 // each points at the live bytes or, for a converted part, into the scratch
 // it was made with (valid while that scratch and the state are unchanged).
+// A converted part outside the wanted spans is not converted: it points
+// into the image, which holds it unchanged.
 struct StateView {
   const std::uint8_t* parts[MAX_TRACKED_PARTS];
 };
-StateView view_tracked(const App& app, std::vector<std::uint8_t>& scratch);
+StateView view_tracked(const App& app, const storage::PartSpans& wanted,
+                       const std::vector<std::uint8_t>& image, std::vector<std::uint8_t>& scratch);
 // The parts of a whole image as a view.
 StateView view_of_image(const std::vector<std::uint8_t>& image);
 
 // The size of the whole image: every part, one after the other.
 std::size_t tracked_size();
 void read_tracked(const App& app, std::vector<std::uint8_t>& image);
-bool image_is(const std::vector<std::uint8_t>& image, const StateView& now);
-void write_tracked(App& app, const std::vector<std::uint8_t>& image);
+// Whether an image and the state now differ within the spans.
+bool differs_within(const std::vector<std::uint8_t>& image, const StateView& now,
+                    const storage::PartSpans& spans);
+// Puts the image's bytes of the spans into the state.
+void write_spans(App& app, const std::vector<std::uint8_t>& image, const storage::PartSpans& spans);
 // The changes between an image and the state now over the given ranges
 // (offsets from the start of the image), each field once.
 std::vector<Change> describe_changes(const std::vector<std::uint8_t>& before,
@@ -108,7 +120,7 @@ void describe_averaging_settings(const PartImages& images, std::span<const ByteR
 // file at once when undo or redo changes them.
 extern const std::size_t OPTIONS_IMAGE_SIZE;
 void read_options(const App& app, std::uint8_t* out);
-void write_options(App& app, const std::uint8_t* in);
+void write_options(App& app, const std::uint8_t* in, storage::Span);
 void describe_options(const PartImages& images, std::span<const ByteRange> changed,
                       std::vector<Change>& out);
 

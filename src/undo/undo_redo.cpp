@@ -24,12 +24,11 @@ namespace {
 constexpr std::size_t MESSAGE_WIDTH = 44;
 
 // The tracked state with the step's old (or new) bytes; it is the state the
-// next step starts from.
+// next step starts from. No step is open: the snapshot is the state.
 void put_step(App& app, const Step& step, bool to_new) {
   Tracker& t = app.undo.tracker;
-  read_tracked(app, t.snapshot);
   apply_ranges(step.ranges(), t.snapshot, to_new);
-  write_tracked(app, t.snapshot);
+  write_spans(app, t.snapshot, spans_of(step.ranges()));
 }
 
 // The grid as it is now, the cursor on the step's field.

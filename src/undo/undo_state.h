@@ -9,6 +9,7 @@
 
 #include "history/history_window_state.h"
 #include "shell/shell_state.h"
+#include "storage/change_detector.h"
 #include "storage/data_directory.h"
 #include "storage/disk_files.h"
 #include "undo/step.h"
@@ -35,6 +36,9 @@ struct Tracker {
   int tracked_class = 0;
   std::vector<std::uint8_t> snapshot;  // the tracked state when the open step began
   std::vector<std::uint8_t> scratch;   // the converted parts of the state now
+  // Where the state may differ from the snapshot: what the change detector
+  // found since the snapshot was last the state.
+  storage::PartSpans touched{};
   bool step_open = false;
   Spot step_spot;         // where the open step's first change was made
   Place step_grid_place;  // the grid position when it was made

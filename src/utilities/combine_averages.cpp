@@ -42,6 +42,9 @@ void write_column(App& app, int c, int m, int other) {
   title[TITLE_NAME_LENGTH] = '\0';
   // A new column: no line item of a school system stands for it yet.
   std::memset(app.storage.identities.assignments[c], 0, sizeof(storage::Identity));
+  app.changes.mark(record.cells[c]);
+  app.changes.mark(record.headers[c].title);
+  app.changes.mark(app.storage.identities.assignments[c]);
 }
 
 }  // namespace

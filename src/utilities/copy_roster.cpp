@@ -40,6 +40,8 @@ void put_roster_into_record(App& app, const storage::ClassIdentities& home) {
                 sizeof record.secret_codes[s]);
     std::memcpy(app.storage.identities.students[s], home.students[s], sizeof(storage::Identity));
   }
+  app.changes.mark(record.names);
+  app.changes.mark(record.secret_codes);
 }
 
 }  // namespace

@@ -41,6 +41,10 @@ void erase_class(App& app) {
   storage::ClassIdentities& ids = app.storage.identities;
   std::memset(ids.class_id, 0, sizeof ids.class_id);
   std::memset(ids.assignments, 0, sizeof ids.assignments);
+  app.changes.mark(record);
+  app.changes.mark(app.storage.directory.entry(app.storage.current_class), sizeof record.names[0]);
+  app.changes.mark(ids.class_id);
+  app.changes.mark(ids.assignments);
   undo::name_step(app, "erased assignments and grades");
   // Drawn before the save, so that a failed save's message stays on screen.
   grid::redraw_grid_screen(app);

@@ -56,6 +56,8 @@ std::uint32_t disk_seed(App& app, bool& drawn) {
   while (seed == 0) seed = app.utilities.random_source();
   low.set(static_cast<std::int16_t>(seed & 0xFFFF));
   high.set(static_cast<std::int16_t>(seed >> 16));
+  app.changes.mark(low);
+  app.changes.mark(high);
   return seed;
 }
 
@@ -102,6 +104,7 @@ void assign_secret_codes(App& app) {
     std::snprintf(digits, sizeof digits, "%04d", codes[p]);
     for (int i = 0; i < 5; ++i) record.secret_codes[p][i] = digits[i];
   }
+  app.changes.mark(record.secret_codes);
   undo::name_step(app, "assigned secret codes");
   app.grid.codes_shown = 1;
   grid::redraw_grid_screen(app);

@@ -25,6 +25,7 @@ void move_student(App& app, int a, int b) {
   for (int assignment = 1; assignment <= storage::MAX_ASSIGNMENTS; ++assignment) {
     std::memcpy(r.cells[assignment][b], r.cells[assignment][a], sizeof(storage::GradeCell));
   }
+  app.changes.mark(r);
   move_slot_marks(app, a, b);
 }
 
@@ -37,22 +38,26 @@ void clear_student(App& app, int s, const char* number_text) {
   for (int assignment = 1; assignment <= storage::MAX_ASSIGNMENTS; ++assignment) {
     std::memcpy(r.cells[assignment][s], BLANK_GRADE, sizeof(storage::GradeCell));
   }
+  app.changes.mark(r);
   clear_slot_marks(app, s);
 }
 
 void move_slot_marks(App& app, int a, int b) {
   averaging::GradingOptions& options = app.class_options.options;
   options.set_withdrawn(b, options.is_withdrawn(a));
+  app.changes.mark_whole(storage::StatePart::grading_options);
 }
 
 void clear_slot_marks(App& app, int s) {
   app.class_options.options.set_withdrawn(s, false);
+  app.changes.mark_whole(storage::StatePart::grading_options);
 }
 
 void keep_moved_marks(App& app, const averaging::GradingOptions& before) {
   averaging::GradingOptions& options = app.class_options.options;
   // The scratch slot holds no student once the moves are done.
   options.set_withdrawn(0, false);
+  app.changes.mark_whole(storage::StatePart::grading_options);
   if (options == before) return;
   const averaging::GradingOptions moved = options;
   options = before;

@@ -80,6 +80,7 @@ void fill_student_numbers(App& app, int f, int c) {
       std::memcpy(record.student_numbers[i], NO_NUMBER, sizeof record.student_numbers[i]);
     }
   }
+  app.changes.mark(record.student_numbers);
 }
 
 void fill_numbers_opener(App& app, KeyCode) {

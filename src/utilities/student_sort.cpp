@@ -53,6 +53,7 @@ void sort_students(App& app, SortKind kind) {
   }
   std::memcpy(record.names[0], app.storage.directory.entry(app.storage.current_class),
               sizeof record.names[0]);
+  app.changes.mark(record.names[0]);
   keep_moved_marks(app, before);
   grid::redraw_grid_screen(app);
 }

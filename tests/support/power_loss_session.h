@@ -14,7 +14,9 @@ namespace testing_support {
 // A PowerCut thrown by the directory goes through to the caller.
 struct PowerLossSession {
   explicit PowerLossSession(const std::string& directory)
-      : data(directory), app(terminal, data, printer, clock) {}
+      : data(directory), app(terminal, data, printer, clock) {
+    app.changes.check_unmarked = true;
+  }
   // Keep an edit journal whose entries are flushed only before saves and by
   // journal->sync_now().
   void keep_journal();

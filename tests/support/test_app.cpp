@@ -325,7 +325,10 @@ TestApp::TestApp(const std::string& existing)
     : own_dir(existing.empty() ? fresh_dir() : nullptr),
       directory(existing.empty() ? own_dir->path() : existing),
       data(directory),
-      app(terminal, data, printer, clock) {}
+      app(terminal, data, printer, clock) {
+  // A test fails where a key changes the state without marking it.
+  app.changes.check_unmarked = true;
+}
 
 void TestApp::start() {
   start_answering({});
@@ -357,6 +360,9 @@ void TestApp::keys(std::initializer_list<Keys> items) {
       terminal.push(raw_key_of(static_cast<KeyCode>(item.text[0])));
     }
   }
+  // What the test itself changed since the last key counts as a change of
+  // the next key.
+  app.changes.mark_all_differences(app);
   // All keys are queued first, so a dialogue inside the loop reads its
   // answer from the same script. A script that ends inside a dialogue
   // leaves it unanswered.
