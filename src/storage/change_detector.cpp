@@ -19,6 +19,10 @@ void Span::add(Span other) {
   end = std::max(end, other.end);
 }
 
+Span Span::within(std::size_t size) const {
+  return {std::min(begin, size), std::min(end, size)};
+}
+
 bool any_span(const PartSpans& spans) {
   return std::any_of(spans.begin(), spans.end(), [](const Span& s) { return !s.empty(); });
 }
@@ -119,7 +123,11 @@ void ChangeDetector::mark_all_differences(const App& app) {
 }
 
 PartSpans ChangeDetector::take(const App& app, ChangeTaker taker) {
-  if (!started_) return whole();
+  if (!started_) {
+    PartSpans every{};
+    every.fill(EVERY_BYTE);
+    return every;
+  }
   look(app);
   PartSpans& untaken = untaken_[static_cast<std::size_t>(taker)];
   const PartSpans spans = untaken;

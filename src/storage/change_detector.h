@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -29,7 +30,11 @@ struct Span {
   bool empty() const { return begin == end; }
   // Grows to cover other as well.
   void add(Span other);
+  // The same span cut to a part of this size.
+  Span within(std::size_t size) const;
 };
+// Every byte of a part, whatever its size.
+inline constexpr Span EVERY_BYTE{0, std::numeric_limits<std::size_t>::max()};
 using PartSpans = std::array<Span, MAX_STATE_PARTS>;
 bool any_span(const PartSpans& spans);
 
@@ -71,8 +76,9 @@ class ChangeDetector {
   void start(const App& app, std::span<const WatchedPart> parts);
   // Compares the marked bytes; what differs goes to every taker.
   void look(const App& app);
-  // What changed for this taker since it last took (the whole of every part
-  // before the start, and the journal's first take after it). Looks first.
+  // What changed for this taker since it last took (EVERY_BYTE of every
+  // part before the start, and the whole parts at the journal's first take
+  // after it). Looks first.
   PartSpans take(const App& app, ChangeTaker taker);
   // Whether a take could answer anything: marks not looked at yet, or
   // changes not taken.

@@ -69,7 +69,7 @@ void EditJournal::note(JournalEntryWriter& entry, int file, const void* image, S
     copy.assign(bytes, size);
     return;
   }
-  if (compare_whole_[file]) span = {0, size};
+  span = compare_whole_[file] ? Span{0, size} : span.within(size);
   compare_whole_[file] = false;
   if (span.empty()) return;
   auto [first, end] = changed_range(copy.data(), bytes, span);

@@ -63,7 +63,8 @@ void push_step(App& app, int class_number, Step step) {
 void take_changes(App& app) {
   const storage::PartSpans found = app.changes.take(app, storage::ChangeTaker::undo);
   Tracker& t = app.undo.tracker;
-  for (std::size_t p = 0; p < found.size(); ++p) t.touched[p].add(found[p]);
+  const std::span<const TrackedPart> parts = tracked_parts();
+  for (std::size_t p = 0; p < parts.size(); ++p) t.touched[p].add(found[p].within(parts[p].size));
 }
 
 // The state now, converting only what may have changed.
