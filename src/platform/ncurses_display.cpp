@@ -32,6 +32,11 @@ StartResult start() {
   // No look for typed-ahead keys in every refresh: the key read already
   // holds the screen back while keys are waiting.
   typeahead(-1);
+  // Until its screen has been left once, ncurses sends its output after
+  // every cursor motion, a write each; left and taken again at once, each
+  // refresh goes out in one write.
+  endwin();
+  doupdate();
   return StartResult::started;
 }
 
