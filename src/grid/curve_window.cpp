@@ -174,6 +174,7 @@ void apply_curve(App& app) {
   }
   const int a = app.grid.curve.assignment;
   std::memcpy(app.storage.record.cells[a], result.cells, sizeof result.cells);
+  app.changes.mark(app.storage.record.cells[a]);
   shell::drop_to_grid(app);
   repaint_covered_cells(app);
   draw_cells(app);

@@ -73,6 +73,21 @@ StateView view_now(App& app) {
   return view_tracked(app, t.touched, t.snapshot, t.scratch);
 }
 
+// A step opens where the last keys left the keys, once the state differs
+// from the snapshot.
+void open_step_on_change(App& app) {
+  Tracker& t = app.undo.tracker;
+  take_changes(app);
+  if (t.step_open) return;
+  if (differs_within(t.snapshot, view_now(app), t.touched)) {
+    t.step_open = true;
+    t.step_spot = t.last_spot;
+    t.step_grid_place = t.last_grid_place;
+  } else {
+    t.touched = {};
+  }
+}
+
 }  // namespace
 
 ClassSteps& steps_of(App& app, int class_number) {
@@ -107,16 +122,7 @@ void after_key(App& app) {
     start_tracking(app);
     return;
   }
-  take_changes(app);
-  if (!t.step_open) {
-    if (differs_within(t.snapshot, view_now(app), t.touched)) {
-      t.step_open = true;
-      t.step_spot = t.last_spot;
-      t.step_grid_place = t.last_grid_place;
-    } else {
-      t.touched = {};
-    }
-  }
+  open_step_on_change(app);
   const Spot here = spot_of(app);
   if (t.step_open && (here != t.step_spot || app.shell.quit_confirmed)) close_step(app);
   if (!t.step_open) {
@@ -177,13 +183,8 @@ bool drop_open_step(App& app) {
 }
 
 void close_step_now(App& app) {
-  Tracker& t = app.undo.tracker;
-  if (!t.started) return;
-  if (!t.step_open && !image_is(t.snapshot, view_tracked(app, t.scratch))) {
-    t.step_open = true;
-    t.step_spot = t.last_spot;
-    t.step_grid_place = t.last_grid_place;
-  }
+  if (!app.undo.tracker.started) return;
+  open_step_on_change(app);
   close_step(app);
 }
 
