@@ -62,7 +62,10 @@ void keep_moved_marks(App& app, const averaging::GradingOptions& before) {
   const averaging::GradingOptions moved = options;
   options = before;
   // Unwritten, the marks still follow the students for this session.
-  if (!storage::set_class_options(app, moved)) options = moved;
+  if (!storage::set_class_options(app, moved)) {
+    options = moved;
+    app.changes.mark_whole(storage::StatePart::grading_options);
+  }
 }
 
 void copy_slot_marks(App& app, int target_class) {
