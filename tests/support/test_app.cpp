@@ -326,8 +326,11 @@ TestApp::TestApp(const std::string& existing)
       directory(existing.empty() ? own_dir->path() : existing),
       data(directory),
       app(terminal, data, printer, clock) {
-  // A test fails where a key changes the state without marking it.
+  // A test fails where a key changes the state without marking it; the
+  // benchmarks time the program as it runs, without the checks.
+#ifndef KORVA_BENCHMARKS
   app.changes.check_unmarked = true;
+#endif
 }
 
 void TestApp::start() {
