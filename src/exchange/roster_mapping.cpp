@@ -64,6 +64,8 @@ void put_roster(App& app, const std::vector<RosterStudent>& students) {
       storage::set_identity(ids.students[s], student->id);
     }
   }
+  app.changes.mark(record);
+  app.changes.mark(ids.students);
   utilities::sort_students(app, utilities::SORT_ALPHABETICAL);
 }
 

@@ -167,6 +167,7 @@ void load_class_identities(App& app) {
   StorageState& st = app.storage;
   IdentitiesFile& file = st.identities_file;
   st.identities = {};
+  app.changes.mark(st.identities);
   file = {};
   const std::string name = identities_file_name(st.current_class);
   std::string text;
@@ -190,6 +191,7 @@ void load_class_identities(App& app) {
       match_identities_to_names(st.identities, st.record, reading.recorded_names);
     }
   }
+  app.changes.mark(st.identities);
   if (!file.damage.empty() && app.class_options.damage.empty()) {
     screen::show_message(app, identities_damage_message(st.current_class, line).c_str());
   }

@@ -42,6 +42,7 @@ void put_roster_into_record(App& app, const storage::ClassIdentities& home) {
   }
   app.changes.mark(record.names);
   app.changes.mark(record.secret_codes);
+  app.changes.mark(app.storage.identities.students);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ void move_student(App& app, int a, int b) {
     std::memcpy(r.cells[assignment][b], r.cells[assignment][a], sizeof(storage::GradeCell));
   }
   app.changes.mark(r);
+  app.changes.mark(ids.students[b]);
   move_slot_marks(app, a, b);
 }
 
@@ -39,6 +40,7 @@ void clear_student(App& app, int s, const char* number_text) {
     std::memcpy(r.cells[assignment][s], BLANK_GRADE, sizeof(storage::GradeCell));
   }
   app.changes.mark(r);
+  app.changes.mark(app.storage.identities.students[s]);
   clear_slot_marks(app, s);
 }
 
