@@ -40,15 +40,19 @@ void ChangeDetector::mark_whole(StatePart part) {
 
 void ChangeDetector::mark(const void* field, std::size_t size) {
   if (!started_) return;
-  const auto* at = static_cast<const std::uint8_t*>(field);
+  // As addresses, since the field and a part need not be one object.
+  const auto at = reinterpret_cast<std::uintptr_t>(field);
   for (std::size_t p = 0; p < parts_.size(); ++p) {
-    const std::uint8_t* live = live_[p];
-    if (live != nullptr && at >= live && at + size <= live + parts_[p].size) {
-      mark(static_cast<StatePart>(p), static_cast<std::size_t>(at - live), size);
+    const auto live = reinterpret_cast<std::uintptr_t>(live_[p]);
+    if (live != 0 && at >= live && at + size <= live + parts_[p].size) {
+      mark(static_cast<StatePart>(p), at - live, size);
       return;
     }
   }
-  throw std::logic_error("a marked field lies in no followed part");
+  // A mark that misses every part is a fault of its writer: the tests fail
+  // on it; a run compares everything instead.
+  if (check_unmarked) throw std::logic_error("a marked field lies in no followed part");
+  for (std::size_t p = 0; p < parts_.size(); ++p) mark_whole(static_cast<StatePart>(p));
 }
 
 void ChangeDetector::start(const App& app, std::span<const WatchedPart> parts) {
