@@ -1,0 +1,67 @@
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "storage/little_endian.h"
+#include "sync/three_way.h"
+
+namespace syncing {
+
+// A field of a fixed byte layout: where it lies, how it merges, and, for one
+// that can conflict, its name (Conflict::field) and label.
+struct Field {
+  std::size_t offset;
+  std::size_t size;
+  FieldKind kind;
+  std::string key;
+  std::string label;
+};
+
+// A field's value as a conflict records it: a text field's text, a word in
+// decimal.
+inline std::string value_text(const std::uint8_t* bytes, std::size_t size, FieldKind kind) {
+  if (kind == FieldKind::text) {
+    return std::string(text_of(reinterpret_cast<const char*>(bytes), size));
+  }
+  Le16 word;
+  std::memcpy(&word, bytes, sizeof word);
+  return std::to_string(word.get());
+}
+
+// Merges the fields of one layout into out, which starts as ours; each
+// conflicting field (ours kept) goes to conflicted(field, base, ours,
+// theirs) with the values' texts.
+template <typename Conflicted>
+void merge_fields(const std::vector<Field>& fields, const void* base, const void* ours,
+                  const void* theirs, void* out, Conflicted conflicted) {
+  for (const Field& f : fields) {
+    const auto* b = static_cast<const std::uint8_t*>(base) + f.offset;
+    const auto* o = static_cast<const std::uint8_t*>(ours) + f.offset;
+    const auto* t = static_cast<const std::uint8_t*>(theirs) + f.offset;
+    switch (take(b, o, t, f.size, f.kind)) {
+      case Taken::ours:
+        break;
+      case Taken::theirs:
+        std::memcpy(static_cast<std::uint8_t*>(out) + f.offset, t, f.size);
+        break;
+      case Taken::conflict:
+        conflicted(f, value_text(b, f.size, f.kind), value_text(o, f.size, f.kind),
+                   value_text(t, f.size, f.kind));
+        break;
+    }
+  }
+}
+
+// A whole string as one field that never conflicts.
+inline std::string merged_opaque(const std::string& base, const std::string& ours,
+                                 const std::string& theirs) {
+  if (ours == theirs || theirs == base) return ours;
+  if (ours == base) return theirs;
+  return std::min(ours, theirs);
+}
+
+}  // namespace syncing

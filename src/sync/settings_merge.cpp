@@ -1,0 +1,222 @@
+#include "sync/settings_merge.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "averaging/grade_values.h"
+#include "averaging/grading_options.h"
+#include "storage/disk_files.h"
+#include "sync/field_merge.h"
+
+namespace syncing {
+
+namespace {
+
+using storage::EQUIVALENTS_COUNT;
+
+template <typename Layout>
+Layout read_layout(std::string_view bytes, const Layout& start) {
+  Layout layout = start;
+  std::memcpy(&layout, bytes.data(), std::min(bytes.size(), sizeof layout));
+  return layout;
+}
+
+template <typename Layout>
+FileMerge merge_layout(const std::vector<Field>& fields, const char* file, const Layout& start,
+                       std::string_view base, std::string_view ours, std::string_view theirs) {
+  const Layout b = read_layout(base, start);
+  const Layout o = read_layout(ours, start);
+  const Layout t = read_layout(theirs, start);
+  Layout merged = o;
+  FileMerge result;
+  merge_fields(fields, &b, &o, &t, &merged,
+               [&](const Field& f, std::string vb, std::string vo, std::string vt) {
+                 Conflict c;
+                 c.file = file;
+                 c.field = f.key;
+                 c.label = f.label;
+                 c.base = std::move(vb);
+                 c.here = std::move(vo);
+                 c.there = std::move(vt);
+                 result.conflicts.push_back(std::move(c));
+               });
+  result.merged.assign(reinterpret_cast<const char*>(&merged), sizeof merged);
+  return result;
+}
+
+const std::vector<Field>& directory_fields() {
+  static const std::vector<Field> fields = [] {
+    std::vector<Field> f;
+    constexpr std::size_t ENTRY = sizeof storage::ClassDirectory{}.entries[0];
+    for (int n = 1; n <= storage::MAX_CLASSES; ++n) {
+      const std::string number = std::to_string(n);
+      f.push_back({ENTRY * static_cast<std::size_t>(n - 1), ENTRY, FieldKind::text,
+                   "class name " + number, "CLASS " + number + " NAME"});
+    }
+    f.push_back({ENTRY * storage::MAX_CLASSES, ENTRY, FieldKind::opaque, {}, {}});
+    return f;
+  }();
+  return fields;
+}
+
+const std::vector<Field>& equivalents_fields() {
+  static const std::vector<Field> fields = [] {
+    // The tables the teacher edits come first; the class set is only a
+    // working copy of the current class's tables.
+    constexpr const char* LABELS[] = {"STANDARD LETTER", "STANDARD PERCENT", "DISK LETTER",
+                                      "DISK PERCENT"};
+    constexpr std::size_t TABLE = sizeof(storage::EquivalentsTable);
+    constexpr std::size_t WORD = sizeof(Le16);
+    std::vector<Field> f;
+    for (std::size_t table = 0; table < std::size(LABELS); ++table) {
+      for (int i = 0; i <= EQUIVALENTS_COUNT; ++i) {
+        const std::size_t offset = TABLE * table + WORD * static_cast<std::size_t>(i);
+        const std::string key = "word " + std::to_string(offset / WORD);
+        if (i < EQUIVALENTS_COUNT) {
+          std::string letter = averaging::letter_label_of_index(i);
+          letter.erase(0, letter.find_first_not_of(' '));
+          f.push_back(
+              {offset, WORD, FieldKind::value, key, std::string(LABELS[table]) + " " + letter});
+        } else if (table == 0) {
+          f.push_back({offset, WORD, FieldKind::value, key, "DISK EQUIVALENTS"});
+        } else if (table == 1) {
+          f.push_back({offset, WORD, FieldKind::value, key, "AVERAGING MODE"});
+        } else {
+          f.push_back({offset, WORD, FieldKind::opaque, {}, {}});
+        }
+      }
+    }
+    f.push_back({TABLE * std::size(LABELS), TABLE * 2, FieldKind::opaque, {}, {}});
+    return f;
+  }();
+  return fields;
+}
+
+// The options as fields of text, one a line of this table.
+constexpr int OPTION_FIELDS = 3 + storage::MAX_ASSIGNMENTS;
+
+std::string option_key(int i) {
+  if (i == 0) return "blanks";
+  if (i == 1) return "drop";
+  if (i == 2) return "categories";
+  return "category " + std::to_string(i - 2);
+}
+
+std::string option_label(int i) {
+  if (i == 0) return "BLANKS COUNT";
+  if (i == 1) return "GRADES DROPPED";
+  if (i == 2) return "CATEGORIES";
+  return "#" + std::to_string(i - 2) + " CATEGORY";
+}
+
+std::string category_name(const averaging::Category& category) {
+  return std::string(category.name, strnlen(category.name, sizeof category.name));
+}
+
+std::vector<std::string> option_values(const averaging::GradingOptions& options) {
+  std::vector<std::string> values(OPTION_FIELDS);
+  values[0] = options.blanks == averaging::BlankRule::skip ? "skip" : "zero";
+  values[1] = std::to_string(options.drop_lowest);
+  for (int c = 0; c < options.category_count; ++c) {
+    if (c > 0) values[2] += ", ";
+    values[2] +=
+        category_name(options.categories[c]) + "=" + std::to_string(options.categories[c].weight);
+  }
+  for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
+    const int c = options.category_of[a];
+    if (c > 0) values[2 + a] = category_name(options.categories[c - 1]);
+  }
+  return values;
+}
+
+// The options whose categories are those of `with` and whose other fields
+// are the values'; an assignment in a category the list lacks is refused.
+std::optional<averaging::GradingOptions> options_of(const std::vector<std::string>& values,
+                                                    const averaging::GradingOptions& with) {
+  averaging::GradingOptions options = with;
+  options.blanks = values[0] == "skip" ? averaging::BlankRule::skip : averaging::BlankRule::zero;
+  options.drop_lowest = static_cast<std::int8_t>(std::stoi(values[1]));
+  for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
+    const std::string& name = values[2 + a];
+    const int c = name.empty() ? 0 : options.find_category(name);
+    if (!name.empty() && c == 0) return std::nullopt;
+    options.category_of[a] = static_cast<std::uint8_t>(c);
+  }
+  return options;
+}
+
+}  // namespace
+
+FileMerge merge_class_directory(std::string_view base, std::string_view ours,
+                                std::string_view theirs) {
+  return merge_layout(directory_fields(), storage::CLASS_DIRECTORY_FILE, storage::ClassDirectory{},
+                      base, ours, theirs);
+}
+
+FileMerge merge_disk_equivalents(std::string_view base, std::string_view ours,
+                                 std::string_view theirs) {
+  return merge_layout(equivalents_fields(), storage::DISK_EQUIVALENTS_FILE,
+                      storage::built_in_disk_equivalents(), base, ours, theirs);
+}
+
+FileMerge merge_grading_options(int class_number, std::string_view base, std::string_view ours,
+                                std::string_view theirs) {
+  FileMerge result;
+  const std::string file = "class." + std::to_string(class_number) + ".options";
+  averaging::GradingOptions versions[3];
+  const std::string_view texts[3] = {base, ours, theirs};
+  constexpr const char* SIDES[] = {"the common version's", "this machine's", "the other machine's"};
+  for (int v = 0; v < 3; ++v) {
+    if (texts[v].empty()) continue;
+    const averaging::OptionsReading reading = averaging::read_options_text(texts[v]);
+    if (!reading.options) {
+      result.problem = std::string(SIDES[v]) + " " + file + " line " +
+                       std::to_string(reading.line) + ": " + reading.error;
+      return result;
+    }
+    versions[v] = *reading.options;
+  }
+  const std::vector<std::string> b = option_values(versions[0]);
+  const std::vector<std::string> o = option_values(versions[1]);
+  const std::vector<std::string> t = option_values(versions[2]);
+  std::vector<std::string> merged = o;
+  std::vector<int> conflicted;
+  for (int i = 0; i < OPTION_FIELDS; ++i) {
+    if (o[i] == t[i] || t[i] == b[i]) continue;
+    if (o[i] == b[i]) {
+      merged[i] = t[i];
+    } else {
+      conflicted.push_back(i);
+    }
+  }
+  // The categories are one field: the list of one side (or of the ancestor).
+  const averaging::GradingOptions& categories =
+      merged[2] == o[2] ? versions[1] : (merged[2] == t[2] ? versions[2] : versions[0]);
+  std::optional<averaging::GradingOptions> options = options_of(merged, categories);
+  // An assignment the other side put in a category that is no longer there
+  // keeps this machine's category, and the teacher decides.
+  for (int a = 1; !options && a <= storage::MAX_ASSIGNMENTS; ++a) {
+    const std::string& name = merged[2 + a];
+    if (!name.empty() && categories.find_category(name) == 0) {
+      merged[2 + a] = categories.find_category(o[2 + a]) != 0 ? o[2 + a] : "";
+      if (merged[2 + a] != t[2 + a]) conflicted.push_back(2 + a);
+      options = options_of(merged, categories);
+    }
+  }
+  std::sort(conflicted.begin(), conflicted.end());
+  conflicted.erase(std::unique(conflicted.begin(), conflicted.end()), conflicted.end());
+  for (const int i : conflicted) {
+    Conflict c;
+    c.file = file;
+    c.field = option_key(i);
+    c.label = option_label(i);
+    c.base = b[i];
+    c.here = o[i];
+    c.there = t[i];
+    result.conflicts.push_back(std::move(c));
+  }
+  result.merged = averaging::options_text(*options);
+  return result;
+}
+
+}  // namespace syncing

@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sync/conflict.h"
+
+// The three-way merges of the files beside the classes: the class
+// directory, the disk equivalents and a class's grading options, field by
+// field as the classes merge.
+namespace syncing {
+
+struct FileMerge {
+  std::string merged;  // the file's bytes, as the program would save them
+  std::vector<Conflict> conflicts;
+  std::optional<std::string> problem;  // why the versions cannot be merged
+};
+
+// clsdir: each class's name is a field.
+FileMerge merge_class_directory(std::string_view base, std::string_view ours,
+                                std::string_view theirs);
+// diskeq: each value of the tables the teacher edits, the choice of the
+// disk's equivalents and the averaging mode are fields.
+FileMerge merge_disk_equivalents(std::string_view base, std::string_view ours,
+                                 std::string_view theirs);
+// class.N.options: what a blank counts, the lowest grades dropped, the
+// categories with their weights, and each assignment's category. An empty
+// version is a class without options.
+FileMerge merge_grading_options(int class_number, std::string_view base, std::string_view ours,
+                                std::string_view theirs);
+
+}  // namespace syncing
