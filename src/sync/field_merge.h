@@ -56,6 +56,22 @@ void merge_fields(const std::vector<Field>& fields, const void* base, const void
   }
 }
 
+// Calls changed(field) for each named field whose value differs.
+template <typename Changed>
+void for_each_changed(const std::vector<Field>& fields, const void* before, const void* after,
+                      Changed changed) {
+  for (const Field& f : fields) {
+    const auto* b = static_cast<const std::uint8_t*>(before) + f.offset;
+    const auto* a = static_cast<const std::uint8_t*>(after) + f.offset;
+    if (f.key.empty() || std::memcmp(b, a, f.size) == 0) continue;
+    if (f.kind == FieldKind::text && text_of(reinterpret_cast<const char*>(b), f.size) ==
+                                         text_of(reinterpret_cast<const char*>(a), f.size)) {
+      continue;
+    }
+    changed(f);
+  }
+}
+
 // A whole string as one field that never conflicts.
 inline std::string merged_opaque(const std::string& base, const std::string& ours,
                                  const std::string& theirs) {

@@ -44,6 +44,16 @@ FileMerge merge_layout(const std::vector<Field>& fields, const char* file, const
   return result;
 }
 
+template <typename Layout>
+int layout_differences(const std::vector<Field>& fields, const Layout& start,
+                       std::string_view before, std::string_view after) {
+  const Layout b = read_layout(before, start);
+  const Layout a = read_layout(after, start);
+  int count = 0;
+  for_each_changed(fields, &b, &a, [&count](const Field&) { ++count; });
+  return count;
+}
+
 const std::vector<Field>& directory_fields() {
   static const std::vector<Field> fields = [] {
     std::vector<Field> f;
@@ -145,7 +155,33 @@ std::optional<averaging::GradingOptions> options_of(const std::vector<std::strin
   return options;
 }
 
+// The values of an options file's text; nothing when it cannot be read.
+std::optional<std::vector<std::string>> option_values_of(std::string_view text) {
+  if (text.empty()) return option_values({});
+  const averaging::OptionsReading reading = averaging::read_options_text(text);
+  if (!reading.options) return std::nullopt;
+  return option_values(*reading.options);
+}
+
 }  // namespace
+
+int class_directory_differences(std::string_view before, std::string_view after) {
+  return layout_differences(directory_fields(), storage::ClassDirectory{}, before, after);
+}
+
+int disk_equivalents_differences(std::string_view before, std::string_view after) {
+  return layout_differences(equivalents_fields(), storage::built_in_disk_equivalents(), before,
+                            after);
+}
+
+int grading_options_differences(std::string_view before, std::string_view after) {
+  const auto b = option_values_of(before);
+  const auto a = option_values_of(after);
+  if (!b || !a) return before == after ? 0 : 1;
+  int count = 0;
+  for (int i = 0; i < OPTION_FIELDS; ++i) count += (*b)[i] != (*a)[i];
+  return count;
+}
 
 FileMerge merge_class_directory(std::string_view base, std::string_view ours,
                                 std::string_view theirs) {

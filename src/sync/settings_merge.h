@@ -30,4 +30,10 @@ FileMerge merge_disk_equivalents(std::string_view base, std::string_view ours,
 FileMerge merge_grading_options(int class_number, std::string_view base, std::string_view ours,
                                 std::string_view theirs);
 
+// How many of those fields differ between two versions of a file; a
+// damaged options file counts as one.
+int class_directory_differences(std::string_view before, std::string_view after);
+int disk_equivalents_differences(std::string_view before, std::string_view after);
+int grading_options_differences(std::string_view before, std::string_view after);
+
 }  // namespace syncing
