@@ -75,6 +75,13 @@ std::string help_text() {
   text += "Commands:\n";
   std::string_view family_shown;
   for (const CommandSpec& command : commands()) {
+    if (command.in_help == CommandSpec::InHelp::hidden) continue;
+    if (command.in_help == CommandSpec::InHelp::beside_previous) {
+      text.pop_back();
+      text += std::string(BESIDE_GAP, ' ') + std::string(command.name) + " " +
+              std::string(command.usage) + "\n";
+      continue;
+    }
     const std::size_t blank = command.name.find(' ');
     if (blank == std::string_view::npos) {
       text += continued("  " + std::string(command.name) + " ", command.usage);

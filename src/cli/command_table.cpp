@@ -13,6 +13,7 @@
 #include "cli/restore_command.h"
 #include "cli/roster_import.h"
 #include "cli/stats_command.h"
+#include "cli/sync_command.h"
 #include "platform/command_line.h"
 
 namespace cli {
@@ -179,11 +180,20 @@ constexpr OptionSpec ONEROSTER_EXPORT_OPTIONS[] = {
     {"--version", "1.1|1.2", "the OneRoster version written"},
 };
 
+constexpr OptionSpec SYNC_OPTIONS[] = {
+    DIR,
+    NO_BACKUP,
+    {"--conflicts", "", "list the conflicts not yet decided"},
+};
+
 constexpr CommandSpec COMMANDS[] = {
     {"export", "--class N|all [--term T] [--values] [--raw]", "write a class as CSV",
      EXPORT_OPTIONS, export_command},
     {"import-roster", "--class N [--replace] FILE", "make a file the roster of a class",
      IMPORT_ROSTER_OPTIONS, import_roster_command},
+    {"sync", "[init [REMOTE] | --conflicts]",
+     "exchange the gradebook with the other machine through git", SYNC_OPTIONS, sync_command,
+     CommandSpec::InHelp::beside_previous},
     {"import-grades", "--class N [--assignment A] [--replace] FILE (no A: an export)",
      "write grades from a file into an assignment, or from an export into a class",
      IMPORT_GRADES_OPTIONS, import_grades_command},
@@ -214,6 +224,12 @@ constexpr CommandSpec COMMANDS[] = {
      oneroster_import_grades_command},
     {"oneroster export", "--class N|all [--version 1.1] OUT[.zip]",
      "write classes as a OneRoster bundle", ONEROSTER_EXPORT_OPTIONS, oneroster_export_command},
+    {"merge-file",
+     "BASE OURS THEIRS PATH",
+     "merge three versions of one file of the gradebook",
+     {},
+     merge_file_command,
+     CommandSpec::InHelp::hidden},
 };
 
 // The family of a two-word name ("oneroster"), or the name itself.

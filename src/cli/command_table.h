@@ -38,6 +38,10 @@ struct CommandSpec {
   std::span<const OptionSpec> options;
   // Reads the arguments of the call and runs the command; the exit code.
   int (*run)(CommandCall& call);
+  // Where --help shows it: a line of its own, after the usage of the
+  // command before it, or nowhere (a command git runs, not the teacher).
+  enum class InHelp { own_line, beside_previous, hidden };
+  InHelp in_help = InHelp::own_line;
 };
 
 // The options before any command word, in the order --help shows them.
