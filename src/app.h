@@ -11,12 +11,14 @@
 #include "storage/change_detector.h"
 #include "storage/data_directory.h"
 #include "storage/storage_state.h"
+#include "sync/sync_state.h"
 #include "undo/undo_state.h"
 #include "utilities/utilities_state.h"
 
 namespace storage {
 class EditJournal;
-}
+class SaveListener;
+}  // namespace storage
 
 // The whole program: every piece of state, grouped by the subsystem that
 // owns it, and the platform it runs on. A fresh App is a fresh program.
@@ -33,6 +35,8 @@ struct App {
   platform::Clock& clock;
   // The edit journal of this run, when it keeps one.
   storage::EditJournal* journal = nullptr;
+  // Told of each save, when the data folder is kept in git.
+  storage::SaveListener* save_listener = nullptr;
 
   screen::ScreenState screen;
   shell::ShellState shell;
@@ -45,4 +49,5 @@ struct App {
   print::PrintState print;
   utilities::UtilitiesState utilities;
   undo::UndoState undo;  // undo and redo steps, the history file and its window
+  syncing::SyncState sync;  // the sync conflicts to decide
 };

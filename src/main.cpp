@@ -31,6 +31,8 @@
 #include "storage/edit_journal.h"
 #include "storage/journal_recovery.h"
 #include "storage/read_problems.h"
+#include "sync/repository.h"
+#include "sync/save_commits.h"
 
 namespace {
 
@@ -125,6 +127,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<storage::BackgroundBackup> backup;  // waited for when the run ends
   const auto app = std::make_unique<App>(*terminal, data, *printer, clock);
   app->journal = &journal;
+  // A folder kept in git commits each save, off the key path.
+  std::unique_ptr<syncing::SaveCommits> commits;
+  if (syncing::is_repository(data)) {
+    commits = std::make_unique<syncing::SaveCommits>(command_line.data_directory);
+    app->save_listener = commits.get();
+  }
   // Begun while the title waits for its key, before anything is written,
   // and written on beside the keys; a failure is shown once it is known.
   if (command_line.back_up) {
@@ -139,7 +147,16 @@ int main(int argc, char** argv) {
   const int code = shell::run(*app);
   journal.finish();
   history::close_history(*app);
+  const std::optional<std::string> not_committed =
+      commits != nullptr && app->shell.data_started ? commits->finish() : std::nullopt;
   const storage::StorageState& st = app->storage;
+  if (not_committed) {
+    terminal.reset();
+    std::fprintf(stderr,
+                 "korva: the files are saved, but git did not commit them (%s); 'korva sync' "
+                 "commits them\n",
+                 not_committed->c_str());
+  }
   if (app->shell.data_started && journal.has_unsaved_edits()) {
     // A class left after its saves failed, or a quit that could not write
     // everything: the teacher is told where the edits are, as the disk

@@ -15,6 +15,7 @@ constexpr const char* WINDOW_TITLES[] = {
     "                   AVERAGING",
     "                 CHANGES RECORDED",
     "                    STATISTICS",
+    "                  SYNC CONFLICTS",
 };
 }  // namespace
 

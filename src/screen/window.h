@@ -13,6 +13,7 @@ enum WindowTitle {
   TITLE_AVERAGING = 5,
   TITLE_HISTORY = 6,
   TITLE_STATISTICS = 7,
+  TITLE_SYNC_CONFLICTS = 8,
 };
 
 // A single-line box in the current attribute: height rows, width+1 columns.

@@ -19,6 +19,7 @@
 #include "shell/quit_dialogue.h"
 #include "storage/class_files.h"
 #include "storage/class_selection.h"
+#include "sync/conflicts_window.h"
 #include "undo/undo_redo.h"
 #include "utilities/utilities_menu.h"
 #include "utilities/withdraw_student.h"
@@ -64,6 +65,8 @@ std::optional<KeyCode> escape(App& app, KeyCode) {
     grid::redraw_grid_screen(app);
     return KEY_ESC;
   }
+  // Esc in the conflicts window keeps this machine's value.
+  if (is_active(app, syncing::conflicts_window_handler)) return KEY_ESC;
   close_top(app);
   if (is_active(app, grid::grid_handler)) {
     grid::draw_quit_note(app);
@@ -172,7 +175,7 @@ constexpr GlobalKey GLOBAL_KEYS[] = {
     {KEY_CTRL_E, "grade-error", then_dispatch<grid::find_error>, nullptr},
     {KEY_CTRL_Z, "undo", undo::undo_key, "Ctrl Z: Undo"},
     {KEY_CTRL_Y, "redo", undo::redo_key, "Ctrl Y: Redo"},
-    {KEY_CTRL_R, "changes", history::history_key, "Ctrl R: Change history"},
+    {KEY_CTRL_R, "changes", syncing::conflicts_or_history_key, "Ctrl R: Change history"},
     {KEY_ESC, "back-or-quit", escape, nullptr},
     {KEY_F1, "help", then_dispatch<open_help>, nullptr},
     {KEY_F2, "utilities", then_dispatch<open_utilities_menu>, nullptr},

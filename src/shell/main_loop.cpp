@@ -18,6 +18,7 @@
 #include "storage/edit_journal.h"
 #include "storage/journal_recovery.h"
 #include "storage/unprotected_edits.h"
+#include "sync/conflict_decisions.h"
 #include "undo/step_recorder.h"
 #include "undo/tracked_state.h"
 
@@ -70,6 +71,7 @@ void start(App& app) {
     show_background_outcome(app);
   }
   storage::show_unprotected_edits(app);
+  syncing::load_conflicts(app);
 }
 
 void handle_key(App& app, KeyCode key) {

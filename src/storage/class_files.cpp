@@ -17,6 +17,7 @@
 #include "storage/identities_file.h"
 #include "storage/options_file.h"
 #include "storage/read_problems.h"
+#include "storage/save_listener.h"
 
 namespace storage {
 
@@ -185,6 +186,12 @@ int save_current_class(App& app) {
     return 1;
   }
   screen::clear_message(app);
+  if (app.save_listener != nullptr) {
+    char name[16];
+    class_file_name(st.current_class, name);
+    app.save_listener->saved(
+        {name, identities_file_name(st.current_class), options_file_name(st.current_class)});
+  }
   return 0;
 }
 

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "platform/cp437.h"
@@ -219,9 +221,20 @@ GitRun commit_files(const std::string& folder, const std::vector<std::string>& f
   }
   if (changed.empty()) return done;
   const bool has_head = run_git(folder, {"rev-parse", "--verify", "-q", "HEAD"}, call).ok();
-  std::string message =
-      join(changes_between(folder, has_head ? "HEAD" : "", ":", changed, true, call), "; ");
-  if (message.empty()) message = join(changed, ", ");
+  std::vector<std::string> lines =
+      changes_between(folder, has_head ? "HEAD" : "", ":", changed, true, call);
+  if (std::find(changed.begin(), changed.end(), HISTORY_FILE) != changed.end()) {
+    // "3\t0\thistory": the lines the history gained.
+    const GitRun counted =
+        run_git(folder, {"diff", "--cached", "--numstat", "--", HISTORY_FILE}, call);
+    const int new_lines = std::atoi(counted.out.c_str());
+    if (new_lines > 0) {
+      lines.push_back("history: " + std::to_string(new_lines) +
+                      (new_lines == 1 ? " line" : " lines"));
+    }
+  }
+  std::string message = join(lines, "; ");
+  if (message.empty()) message = "korva saved " + join(changed, ", ");
   std::vector<std::string> commit = {"-c",          "commit.gpgsign=false",
                                      "-c",          "core.hooksPath=/dev/null",
                                      "commit",      "-q",

@@ -1,6 +1,7 @@
 #include "sync/settings_merge.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "averaging/grade_values.h"
@@ -164,6 +165,36 @@ std::optional<std::vector<std::string>> option_values_of(std::string_view text) 
 }
 
 }  // namespace
+
+std::optional<averaging::GradingOptions> with_option(const averaging::GradingOptions& options,
+                                                     const std::string& field,
+                                                     const std::string& value) {
+  std::vector<std::string> values = option_values(options);
+  int i = 0;
+  while (i < OPTION_FIELDS && option_key(i) != field) ++i;
+  if (i == OPTION_FIELDS) return std::nullopt;
+  values[i] = value;
+  if (i != 2) return options_of(values, options);
+  // A list of categories: "HW=40, TESTS=60".
+  averaging::GradingOptions categories;
+  std::string_view rest = value;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(", ");
+    const std::string_view item = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
+    const std::size_t equals = item.rfind('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    categories.add_category(item.substr(0, equals),
+                            std::atoi(std::string(item.substr(equals + 1)).c_str()));
+  }
+  // The assignments of a category that is gone are in none.
+  for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
+    if (categories.find_category(values[2 + a]) == 0) values[2 + a].clear();
+  }
+  std::optional<averaging::GradingOptions> result = options_of(values, categories);
+  if (result && averaging::options_problem(*result)) return std::nullopt;
+  return result;
+}
 
 int class_directory_differences(std::string_view before, std::string_view after) {
   return layout_differences(directory_fields(), storage::ClassDirectory{}, before, after);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "averaging/grading_options.h"
 #include "sync/conflict.h"
 
 // The three-way merges of the files beside the classes: the class
@@ -29,6 +30,13 @@ FileMerge merge_disk_equivalents(std::string_view base, std::string_view ours,
 // version is a class without options.
 FileMerge merge_grading_options(int class_number, std::string_view base, std::string_view ours,
                                 std::string_view theirs);
+
+// The options with one of those fields (a conflict's field) set to a
+// value as a conflict records it; nothing when that cannot be (a category
+// the options lack).
+std::optional<averaging::GradingOptions> with_option(const averaging::GradingOptions& options,
+                                                     const std::string& field,
+                                                     const std::string& value);
 
 // How many of those fields differ between two versions of a file; a
 // damaged options file counts as one.

@@ -44,8 +44,8 @@ bool share_a_grade(const StudentSlot& a, const StudentSlot& b) {
 
 }  // namespace
 
-StudentSlot slot_of(const ClassVersion& version, int s) {
-  const storage::ClassRecord& r = version.record;
+StudentSlot slot_of(const storage::ClassRecord& r, const storage::ClassIdentities& identities,
+                    int s) {
   StudentSlot slot;
   std::memcpy(slot.number, r.student_numbers[s], sizeof slot.number);
   std::memcpy(slot.name, r.names[s], sizeof slot.name);
@@ -53,19 +53,19 @@ StudentSlot slot_of(const ClassVersion& version, int s) {
   for (int a = 0; a <= MAX_ASSIGNMENTS; ++a) {
     std::memcpy(slot.cells[a], r.cells[a][s], sizeof slot.cells[a]);
   }
-  std::memcpy(slot.identity, version.identities.students[s], sizeof slot.identity);
+  std::memcpy(slot.identity, identities.students[s], sizeof slot.identity);
   return slot;
 }
 
-void put_slot(ClassVersion& version, int s, const StudentSlot& slot) {
-  storage::ClassRecord& r = version.record;
+void put_slot(storage::ClassRecord& r, storage::ClassIdentities& identities, int s,
+              const StudentSlot& slot) {
   std::memcpy(r.student_numbers[s], slot.number, sizeof slot.number);
   std::memcpy(r.names[s], slot.name, sizeof slot.name);
   std::memcpy(r.secret_codes[s], slot.code, sizeof slot.code);
   for (int a = 0; a <= MAX_ASSIGNMENTS; ++a) {
     std::memcpy(r.cells[a][s], slot.cells[a], sizeof slot.cells[a]);
   }
-  std::memcpy(version.identities.students[s], slot.identity, sizeof slot.identity);
+  std::memcpy(identities.students[s], slot.identity, sizeof slot.identity);
 }
 
 StudentSlot empty_slot() {

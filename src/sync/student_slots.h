@@ -26,8 +26,16 @@ struct StudentSlot {
   }
 };
 
-StudentSlot slot_of(const ClassVersion& version, int s);
-void put_slot(ClassVersion& version, int s, const StudentSlot& slot);
+StudentSlot slot_of(const storage::ClassRecord& record, const storage::ClassIdentities& identities,
+                    int s);
+void put_slot(storage::ClassRecord& record, storage::ClassIdentities& identities, int s,
+              const StudentSlot& slot);
+inline StudentSlot slot_of(const ClassVersion& version, int s) {
+  return slot_of(version.record, version.identities, s);
+}
+inline void put_slot(ClassVersion& version, int s, const StudentSlot& slot) {
+  put_slot(version.record, version.identities, s, slot);
+}
 // A slot as a new record has it: number "  ", everything else zero.
 StudentSlot empty_slot();
 // No name, code, identity or grade: a slot nobody uses.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app.h"
+#include "sync/conflict_decisions.h"
 
 namespace undo {
 
@@ -56,6 +57,10 @@ const TrackedPart PARTS[] = {
         [](const PartImages&, std::span<const ByteRange>, std::vector<Change>&) {}),
     {SETTINGS_SIZE, read_settings, nullptr, write_settings, describe_averaging_settings},
     {OPTIONS_IMAGE_SIZE, read_options, nullptr, write_options, describe_options},
+    // A sync conflict's decision names its step, which says what it was.
+    {syncing::DECISIONS_IMAGE_SIZE, syncing::read_decisions, syncing::live_decisions,
+     syncing::write_decisions,
+     [](const PartImages&, std::span<const ByteRange>, std::vector<Change>&) {}},
 };
 
 static_assert(std::size(PARTS) <= MAX_TRACKED_PARTS);

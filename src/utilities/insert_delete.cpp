@@ -93,9 +93,16 @@ void delete_student(App& app) {
   const int r = app.grid.current_student;
   if (r == 0 || r > n) return;
   name_deletion(app, r);
+  remove_student(app, r);
+}
+
+void remove_student(App& app, int student) {
+  const int n = storage::number_of_students(app.storage.record);
+  // A student the count no longer reaches has only its own slot.
+  const int last = student > n ? student : n;
   const averaging::GradingOptions before = app.class_options.options;
-  for (int s = r; s <= n - 1; ++s) move_student(app, s + 1, s);
-  clear_student(app, n, FREED_NUMBER);
+  for (int s = student; s <= last - 1; ++s) move_student(app, s + 1, s);
+  clear_student(app, last, FREED_NUMBER);
   keep_moved_marks(app, before);
 }
 

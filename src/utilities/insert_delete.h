@@ -17,5 +17,7 @@ void insert_delete_handler(App& app, KeyCode key);
 int insert_student(App& app);
 // Remove the current student, moving the students below up one line.
 void delete_student(App& app);
+// The same for student s (1..48), without naming an undo step.
+void remove_student(App& app, int student);
 
 }  // namespace utilities
