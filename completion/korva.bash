@@ -8,7 +8,7 @@ _korva() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     word="${COMP_WORDS[i]}"
     case "$word" in
-      export | import-roster | import-grades | report | options | history | stats | curve | restore | oneroster)
+      export | import-roster | import-grades | report | options | history | stats | curve | restore | oneroster | sync | merge-file)
         command="$word"
         # A command of the oneroster family is named by its first two words.
         if [[ "$word" == oneroster ]] && ((i + 1 < COMP_CWORD)); then
@@ -75,7 +75,7 @@ _korva() {
 
   local options
   case "$command" in
-    "") options="--dir --printer --printer-charset --paper --no-backup --backups --where -h --help -V --version export import-roster import-grades report options history stats curve restore oneroster" ;;
+    "") options="--dir --printer --printer-charset --paper --no-backup --backups --where -h --help -V --version export import-roster import-grades report options history stats curve restore oneroster sync merge-file" ;;
     export) options="--dir --class --term --values --raw --help" ;;
     import-roster) options="--dir --no-backup --class --replace --help --" ;;
     import-grades) options="--dir --no-backup --class --assignment --replace --help --" ;;
@@ -90,6 +90,8 @@ _korva() {
     "oneroster import-roster") options="--dir --no-backup --class --from --replace --help" ;;
     "oneroster import-grades") options="--dir --no-backup --class --replace --help" ;;
     "oneroster export") options="--dir --no-backup --class --version --help" ;;
+    sync) options="--dir --no-backup --conflicts --help init" ;;
+    merge-file) options="--dir --help" ;;
   esac
   if [[ "$command" == restore && "$cur" != -* ]]; then
     # The snapshot names in the backups folder of the data directory.

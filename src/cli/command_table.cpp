@@ -186,6 +186,9 @@ constexpr OptionSpec SYNC_OPTIONS[] = {
     {"--conflicts", "", "list the conflicts not yet decided"},
 };
 
+// The data folder of the conflicts file: where git runs the driver, unless named.
+constexpr OptionSpec MERGE_FILE_OPTIONS[] = {DIR};
+
 constexpr CommandSpec COMMANDS[] = {
     {"export", "--class N|all [--term T] [--values] [--raw]", "write a class as CSV",
      EXPORT_OPTIONS, export_command},

@@ -81,7 +81,9 @@ int merge_file_command(CommandCall& call) {
                 "driver)\n";
     return EXIT_USAGE;
   }
-  return syncing::run_merge_driver(paths[0], paths[1], paths[2], paths[3], call.err) == 0
+  // git runs the driver at the top of the work tree: the data folder.
+  const std::string folder = call.args.value("--dir").value_or(".");
+  return syncing::run_merge_driver(paths[0], paths[1], paths[2], paths[3], folder, call.err) == 0
              ? 0
              : EXIT_FAILED;
 }

@@ -25,9 +25,10 @@ int run_sync_command(const SyncCommandOptions& options, platform::Clock& clock, 
 // korva sync, from the command line.
 int sync_command(CommandCall& call);
 
-// korva merge-file BASE OURS THEIRS PATH, as git runs the merge driver: the
-// four paths as git gives them, no options. It takes no lock (it runs
-// inside the git of a korva sync that holds it).
+// korva merge-file [--dir DIR] BASE OURS THEIRS PATH, as git runs the merge
+// driver: the four paths as git gives them; the conflicts go to DIR (the
+// current directory, the top of the work tree, when none is named). It
+// takes no lock (it runs inside the git of a korva sync that holds it).
 int merge_file_command(CommandCall& call);
 
 }  // namespace cli

@@ -4,11 +4,12 @@
 #include "storage/disk_files.h"
 #include "storage/identities_file.h"
 #include "storage/options_file.h"
+#include "sync/conflicts_file.h"
 
 namespace storage {
 
 std::vector<std::string> disk_files() {
-  return {CLASS_DIRECTORY_FILE, DISK_EQUIVALENTS_FILE};
+  return {CLASS_DIRECTORY_FILE, DISK_EQUIVALENTS_FILE, syncing::CONFLICTS_FILE};
 }
 
 std::vector<std::string> class_files(int class_number) {

@@ -9,7 +9,8 @@ namespace storage {
 // else a class gains) belongs in class_files, so that it is backed up and
 // restored with its class.
 
-// The files of the whole disk: the class directory and the disk equivalents.
+// The files of the whole disk: the class directory, the disk equivalents and
+// the sync conflicts not yet decided.
 std::vector<std::string> disk_files();
 // The files of class n: its class file first, then the files kept beside it.
 std::vector<std::string> class_files(int class_number);

@@ -29,7 +29,7 @@ enum class Kind { class_file, identities, options, directory, equivalents, other
 struct Target {
   Kind kind = Kind::other;
   int class_number = 0;
-  std::string folder;  // the data folder, as PATH's folder
+  std::string folder;  // PATH's folder in the work tree
   std::string name;    // the file's name in it
 };
 
@@ -100,13 +100,13 @@ std::optional<std::string> partner_of(const std::string& merged_path,
 // Adds the conflicts to the conflicts file korva sync named, or to the data
 // folder's; false with the reason on err when that file is damaged or
 // cannot be written.
-bool record_conflicts(const Target& target, const std::vector<Conflict>& conflicts,
+bool record_conflicts(const std::string& data_folder, const std::vector<Conflict>& conflicts,
                       std::ostream& err) {
   if (conflicts.empty()) return true;
   const char* gathered = variable(CONFLICTS_VARIABLE);
   const auto [folder, name] =
       gathered != nullptr ? split_path(gathered)
-                          : std::pair<std::string, std::string>(target.folder, CONFLICTS_FILE);
+                          : std::pair<std::string, std::string>(data_folder, CONFLICTS_FILE);
   platform::PosixDataDirectory data(folder);
   ConflictsReading reading = read_conflicts(data, name);
   if (reading.problem) {
@@ -129,7 +129,7 @@ int refuse(std::ostream& err, const std::string& why) {
 }  // namespace
 
 int run_merge_driver(const std::string& base, const std::string& ours, const std::string& theirs,
-                     const std::string& path, std::ostream& err) {
+                     const std::string& path, const std::string& data_folder, std::ostream& err) {
   const Target target = target_of(path);
   if (target.kind == Kind::other) {
     return refuse(err, platform::quoted(path) + " is not a file korva merges");
@@ -184,7 +184,7 @@ int run_merge_driver(const std::string& base, const std::string& ours, const std
     merged = std::move(merge.merged);
     conflicts = std::move(merge.conflicts);
   }
-  if (!record_conflicts(target, conflicts, err)) return 1;
+  if (!record_conflicts(data_folder, conflicts, err)) return 1;
   const auto [folder, name] = split_path(ours);
   platform::PosixDataDirectory data(folder);
   if (data.write_whole(name, merged.data(), merged.size()) !=

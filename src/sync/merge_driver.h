@@ -19,10 +19,12 @@ inline constexpr const char* OURS_COMMIT_VARIABLE = "KORVA_SYNC_OURS";
 inline constexpr const char* THEIRS_COMMIT_VARIABLE = "KORVA_SYNC_THEIRS";
 inline constexpr const char* CONFLICTS_VARIABLE = "KORVA_SYNC_CONFLICTS";
 
+// PATH is the file's path in the work tree, where git runs the driver; the
+// data folder is where the conflicts file lies (the top of the work tree).
 // Exit code 0 when merged (conflicts or not); 1, with the reason on err,
 // when the versions cannot be merged (a damaged file, a class that cannot
 // hold both sides' students), and OURS is then left as it was.
 int run_merge_driver(const std::string& base, const std::string& ours, const std::string& theirs,
-                     const std::string& path, std::ostream& err);
+                     const std::string& path, const std::string& data_folder, std::ostream& err);
 
 }  // namespace syncing
