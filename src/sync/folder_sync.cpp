@@ -28,6 +28,7 @@ constexpr const char* HISTORY_FILE = "history";
 // merge it runs until the merge is committed.
 constexpr const char* RUNNING_MARKER = ".git/korva-sync";
 constexpr const char* GATHERED_CONFLICTS = ".git/korva-conflicts";
+constexpr const char* MERGED_IDENTITIES = ".git/korva-identities";
 constexpr const char* MERGING = "merging ";
 // The locks a git killed with korva sync can leave.
 constexpr const char* GIT_LOCKS[] = {".git/index.lock", ".git/HEAD.lock", ".git/packed-refs.lock",
@@ -182,12 +183,60 @@ std::optional<std::string> keep_gathered_conflicts(const SyncPlace& place,
   if (kept.problem) return *kept.problem;
   std::vector<Conflict> conflicts;
   for (const ConflictEntry& e : gathered.entries) conflicts.push_back(e.conflict);
+  // git merges the files in an order of its own: by class, as the driver
+  // found them within each.
+  const auto class_of = [](const Conflict& c) {
+    return c.file.starts_with("class.") ? std::atoi(c.file.c_str() + 6) : storage::MAX_CLASSES + 1;
+  };
+  std::stable_sort(conflicts.begin(), conflicts.end(),
+                   [&](const Conflict& x, const Conflict& y) { return class_of(x) < class_of(y); });
   add_conflicts(kept.entries, conflicts);
   if (write_conflicts(place.data, kept.entries) != storage::DataDirectory::WriteResult::ok) {
     return std::string("could not write ") + CONFLICTS_FILE;
   }
   place.data.remove_file(GATHERED_CONFLICTS);
   if (found != nullptr) *found = std::move(conflicts);
+  return std::nullopt;
+}
+
+void remove_merged_identities(const SyncPlace& place) {
+  std::vector<storage::DataDirectory::Entry> entries;
+  if (place.data.list(MERGED_IDENTITIES, entries) != 0) return;
+  for (const auto& e : entries) {
+    place.data.remove_file(std::string(MERGED_IDENTITIES) + "/" + e.name);
+  }
+  place.data.remove_folder(MERGED_IDENTITIES);
+}
+
+// The identities of the classes the driver merged, where git's own result
+// differs, put into the merge commit.
+std::optional<std::string> put_merged_identities(const SyncPlace& place) {
+  std::vector<storage::DataDirectory::Entry> entries;
+  if (place.data.list(MERGED_IDENTITIES, entries) != 0) return std::nullopt;
+  std::vector<std::string> changed;
+  for (const auto& e : entries) {
+    std::string merged;
+    std::string committed;
+    place.data.read_whole(std::string(MERGED_IDENTITIES) + "/" + e.name, merged,
+                          storage::DataDirectory::NO_LIMIT);
+    place.data.read_whole(e.name, committed, storage::DataDirectory::NO_LIMIT);
+    if (merged == committed) continue;
+    if (place.data.write_whole(e.name, merged.data(), merged.size()) !=
+        storage::DataDirectory::WriteResult::ok) {
+      return "could not write " + e.name;
+    }
+    changed.push_back(e.name);
+  }
+  remove_merged_identities(place);
+  if (changed.empty()) return std::nullopt;
+  std::vector<std::string> add = {"add", "--"};
+  add.insert(add.end(), changed.begin(), changed.end());
+  const GitRun added = git(place, add);
+  const GitRun amended =
+      added.ok() ? git(place, {"-c", "core.hooksPath=/dev/null", "-c", "commit.gpgsign=false",
+                               "commit", "-q", "--amend", "--no-edit", "--no-verify"})
+                 : added;
+  if (!amended.ok()) return "could not commit the merged identities: " + amended.reason();
   return std::nullopt;
 }
 
@@ -222,8 +271,11 @@ void recover_killed_sync(const SyncPlace& place) {
       if (restore.size() > 4) git(place, restore);
       git(place, {"reset", "-q", before});
       place.data.remove_file(GATHERED_CONFLICTS);
+      remove_merged_identities(place);
     } else {
+      // The merge was committed: what it found is kept.
       keep_gathered_conflicts(place, nullptr);
+      put_merged_identities(place);
     }
   }
   place.data.remove_file(RUNNING_MARKER);
@@ -368,6 +420,8 @@ SyncOutcome run_sync(const SyncPlace& place) {
     const std::string base = first_line(git(place, {"merge-base", "HEAD", theirs}).out);
     mark(place, MERGING + before + "\n");
     place.data.remove_file(GATHERED_CONFLICTS);
+    remove_merged_identities(place);
+    place.data.make_folder(MERGED_IDENTITIES);
     const GitRun merged = git(
         place, {"merge", "--no-edit", "-q", "-m", "korva sync: the changes from " + url, theirs},
         {std::string(BASE_COMMIT_VARIABLE) + "=" + base,
@@ -381,13 +435,14 @@ SyncOutcome run_sync(const SyncPlace& place) {
       return failed("could not merge the changes from " + url + ": " + reason +
                     "; nothing was changed here");
     }
+    if (const auto problem = keep_gathered_conflicts(place, &conflicts)) {
+      return failed(*problem + "; the conflicts of this merge are in " + GATHERED_CONFLICTS);
+    }
+    if (const auto problem = put_merged_identities(place)) return failed(*problem);
     const std::vector<std::string> changed =
         split_zero(git(place, {"diff", "--name-only", "-z", before, "HEAD"}).out);
     for (const std::string& line : changes_between(place.folder, before, "HEAD", changed, false)) {
       outcome.lines.push_back(line + " from the other machine");
-    }
-    if (const auto problem = keep_gathered_conflicts(place, &conflicts)) {
-      return failed(*problem + "; the conflicts of this merge are in " + GATHERED_CONFLICTS);
     }
   }
   if (outcome.lines.empty()) outcome.lines.push_back("Nothing new from the other machine");

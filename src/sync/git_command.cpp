@@ -22,8 +22,8 @@ namespace syncing {
 
 namespace {
 
-// The lines of standard error a reason quotes at most.
-constexpr int REASON_LINES = 3;
+// The lines of standard error a reason quotes at most, from the first.
+constexpr std::size_t REASON_LINES = 4;
 
 bool is_executable(const std::string& path) {
   struct stat status {};
@@ -100,8 +100,7 @@ std::string GitRun::reason() const {
                       : "git ended with status " + std::to_string(status);
   }
   std::string text;
-  const std::size_t first = lines.size() > REASON_LINES ? lines.size() - REASON_LINES : 0;
-  for (std::size_t i = first; i < lines.size(); ++i) {
+  for (std::size_t i = 0; i < lines.size() && i < REASON_LINES; ++i) {
     if (!text.empty()) text += "; ";
     text += platform::printable(lines[i]);
   }

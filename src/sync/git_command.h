@@ -17,7 +17,7 @@ struct GitRun {
   int start_error = 0;
   bool ok() const { return status == 0; }
   // git's own words for what went wrong: what it wrote on standard error
-  // (its last lines), or why it could not be run.
+  // (its first lines), or why it could not be run.
   std::string reason() const;
 };
 

@@ -173,6 +173,16 @@ int run_merge_driver(const std::string& base, const std::string& ours, const std
     if (merge.problem) return refuse(err, *merge.problem);
     merged = is_class ? class_file_bytes(merge.merged) : identities_file_bytes(merge.merged);
     conflicts = std::move(merge.conflicts);
+    const char* identities_folder = variable(IDENTITIES_VARIABLE);
+    if (is_class && identities_folder != nullptr && merge.merged.has_identities) {
+      const std::string ids = identities_file_bytes(merge.merged);
+      platform::PosixDataDirectory gathered(identities_folder);
+      if (gathered.write_whole(storage::identities_file_name(target.class_number), ids.data(),
+                               ids.size()) != storage::DataDirectory::WriteResult::ok) {
+        return refuse(err, "could not write the merged identities into " +
+                               platform::quoted(identities_folder));
+      }
+    }
   } else {
     FileMerge merge =
         target.kind == Kind::options
