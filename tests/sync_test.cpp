@@ -20,6 +20,7 @@
 
 #include "storage/class_files.h"
 #include "storage/disk_files.h"
+#include "storage/identities_file.h"
 #include "support/test_app.h"
 #include "sync/conflicts_file.h"
 #include "sync/git_command.h"
@@ -104,6 +105,16 @@ class Machine {
     dir_.write(file(n), syncing::class_file_bytes(v));
   }
   std::string bytes(int n) const { return dir_.read(file(n)); }
+  // The class with its identities, as the program saves both.
+  void write_with_identities(int n, const ClassVersion& v) const {
+    write(n, v);
+    dir_.write(storage::identities_file_name(n), syncing::identities_file_bytes(v));
+  }
+  ClassVersion read_with_identities(int n) const {
+    ClassVersion v = read(n);
+    syncing::read_identities_file(dir_.read(storage::identities_file_name(n)), v);
+    return v;
+  }
   void write_directory(const storage::ClassDirectory& directory) const {
     dir_.write(storage::CLASS_DIRECTORY_FILE,
                std::string(reinterpret_cast<const char*>(&directory), sizeof directory));
@@ -253,6 +264,43 @@ TEST_F(TwoMachines, EachMachinesEditsReachBothAndConflictsAreListed) {
   // Both histories hold both machines' lines; nothing is left to commit.
   EXPECT_EQ(a.git({"status", "--porcelain"}), "");
   EXPECT_EQ(a.git({"show", "HEAD:history"}), b.git({"show", "HEAD:history"}));
+}
+
+// Students of one name told apart by their identities, reordered and
+// deleted on one machine and graded on the other: each identity stays with
+// its student in both files, though git takes one side's identities file
+// whole.
+TEST_F(TwoMachines, IdentitiesStayWithTheMergedStudents) {
+  a.write_with_identities(1, class_of({{"Lee, Sam", {{1, "90"}}, "u-1"},
+                                       {"Lee, Sam", {{1, "40"}}, "u-2"},
+                                       {"Kay, Bea", {}, "u-3"}}));
+  share({a.read(1)});
+  ClassVersion a1 = a.read_with_identities(1);
+  const StudentSlot first = syncing::slot_of(a1, 1);
+  syncing::put_slot(a1, 1, syncing::slot_of(a1, 2));
+  syncing::put_slot(a1, 2, first);
+  delete_student(a1, 3);
+  a.write_with_identities(1, a1);
+  ClassVersion b1 = b.read_with_identities(1);
+  set_grade(b1, 2, 2, "55");
+  set_grade(b1, 3, 2, "66");
+  b.write(1, b1);
+  ASSERT_EQ(a.sync().code, 0);
+  const Ran merged = b.sync();
+  ASSERT_EQ(merged.code, 0) << merged.err;
+  ASSERT_EQ(a.sync().code, 0);
+  for (const Machine* m : {&a, &b}) {
+    const ClassVersion v = m->read_with_identities(1);
+    // a's order, and Kay after the student b had before her.
+    EXPECT_EQ(names_of(v), (std::vector<std::string>{"Lee, Sam", "Kay, Bea", "Lee, Sam"}));
+    EXPECT_STREQ(v.identities.students[1], "u-2");
+    EXPECT_EQ(grade(v, 1, 2), "55");
+    EXPECT_STREQ(v.identities.students[2], "u-3");
+    EXPECT_EQ(grade(v, 2, 2), "66");
+    EXPECT_STREQ(v.identities.students[3], "u-1");
+    EXPECT_EQ(grade(v, 3, 1), "90");
+  }
+  EXPECT_EQ(open_conflicts(b), std::vector<std::string>{"class.1 Kay, Bea student changed/deleted"});
 }
 
 TEST_F(TwoMachines, FaultsAreReportedInGitsWordsAndLoseNothing) {

@@ -428,6 +428,7 @@ SyncOutcome run_sync(const SyncPlace& place) {
          std::string(OURS_COMMIT_VARIABLE) + "=" + before,
          std::string(THEIRS_COMMIT_VARIABLE) + "=" + theirs,
          std::string(CONFLICTS_VARIABLE) + "=" + absolute(place.folder) + "/" + GATHERED_CONFLICTS,
+         std::string(IDENTITIES_VARIABLE) + "=" + absolute(place.folder) + "/" + MERGED_IDENTITIES,
          "GIT_MERGE_AUTOEDIT=no"});
     if (!merged.ok()) {
       const std::string reason = merge_reason(merged);
