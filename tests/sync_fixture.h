@@ -75,6 +75,14 @@ inline std::vector<std::string> names_of(const ClassVersion& v) {
   return names;
 }
 
+inline std::vector<std::string> names_of_record(const storage::ClassRecord& record) {
+  std::vector<std::string> names;
+  for (int s = 1; s <= storage::number_of_students(record); ++s) {
+    names.emplace_back(record.names[s], strnlen(record.names[s], 21));
+  }
+  return names;
+}
+
 inline int slot_named(const ClassVersion& v, const std::string& name) {
   for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
     if (name_at(v, s) == name) return s;
