@@ -300,7 +300,8 @@ TEST_F(TwoMachines, IdentitiesStayWithTheMergedStudents) {
     EXPECT_STREQ(v.identities.students[3], "u-1");
     EXPECT_EQ(grade(v, 3, 1), "90");
   }
-  EXPECT_EQ(open_conflicts(b), std::vector<std::string>{"class.1 Kay, Bea student changed/deleted"});
+  EXPECT_EQ(open_conflicts(b),
+            std::vector<std::string>{"class.1 Kay, Bea student changed/deleted"});
 }
 
 TEST_F(TwoMachines, FaultsAreReportedInGitsWordsAndLoseNothing) {
@@ -442,4 +443,26 @@ TEST_F(TwoMachines, ASyncKilledAtAnyMomentLosesNothing) {
     }
     EXPECT_EQ(a.bytes(1), b.bytes(1));
   }
+}
+
+// The program's commits: a save only queues one (the key does not wait for
+// git); the end of the run commits the rest.
+TEST(SaveCommits, ASaveIsCommittedOffTheKeyPathAndTheRestAtTheEnd) {
+  const QuietGit quiet;
+  TempDir dir;
+  ASSERT_TRUE(syncing::run_git(dir.path(), {"init", "-q", "-b", "main"}).ok());
+  syncing::run_git(dir.path(), {"config", "user.email", "t@example.invalid"});
+  syncing::run_git(dir.path(), {"config", "user.name", "t"});
+  ClassVersion v = class_of({{"Adams, Ann", {{1, "85"}}}, {"Cole, Cy"}});
+  dir.write("class.1", syncing::class_file_bytes(v));
+  syncing::SaveCommits commits(dir.path());
+  const auto before = std::chrono::steady_clock::now();
+  commits.saved({"class.1", "class.1.ids", "class.1.options"});
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(5));
+  dir.write("history",
+            "2026-12-22 10:00:00\tclass 1 BIOLOGY\tAdams, Ann\t#1 QUIZ 1\tblank -> 85\n");
+  EXPECT_EQ(commits.finish(), std::nullopt);
+  EXPECT_EQ(syncing::run_git(dir.path(), {"log", "--format=%s"}).out,
+            "history: 1 line\nclass 1 BIOLOGY: class name, 4 headings, 2 new students\n");
+  EXPECT_EQ(syncing::run_git(dir.path(), {"status", "--porcelain"}).out, "");
 }
