@@ -72,6 +72,7 @@ TARGETS = {
     "BM_HistoryCommandForOneStudent": ("korva history --student, 10 MB history, in process",
                                        None),
     "BM_RecoverTenThousandEntryJournal": ("recovery of a 10,000-entry journal", 50000),
+    "BM_MergeTwoFullClasses": ("sync: the merge of two full classes (48 x 64), in process", 50000),
 }
 # Per-key figures the journal benchmarks count themselves: (what, target).
 KEY_COUNTERS = {
