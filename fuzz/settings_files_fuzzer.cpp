@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary bytes as the history file, as a class's
-// grading options file or as its identities file, read by everything that
-// reads them. The history: every line split, the lines of a student and of
-// a grade found through the index beside it (damaged, or written anew)
+// grading options file, as its identities file or as the sync conflicts
+// file, read by everything that reads them, or as three versions of a
+// class merged. The history: every line split, the lines of a student and
+// of a grade found through the index beside it (damaged, or written anew)
 // exactly as by reading the whole history, and Ctrl-R's window paged both
 // ways on a class whose student bears the name of a line of the file. The
 // options: read, and when they can be used, written and read back
@@ -9,17 +10,22 @@
 // by a withdrawal and a curve and used for the averages. The identities:
 // read, and when they can be used, written and read back unchanged; then
 // loaded with the class, whose students are sorted, the sort undone, and
-// the class saved. Anything but a clean run is a fault: a crash, a
-// sanitizer report, a cursor off the screen, options or identities that
-// change on the way through their file, a damaged identities file written
-// over.
+// the class saved. The conflicts: read, and when they can be used, written
+// and read back unchanged; then loaded at start-up and decided in Ctrl-R's
+// window, one taken, one kept, both undone. The merge: the bytes as a class
+// file, and as two others that differ from it here and there, merged both
+// ways. Anything but a clean run is a fault: a crash, a sanitizer report, a
+// cursor off the screen, options, identities or conflicts that change on
+// the way through their file, a damaged identities or conflicts file
+// written over, a merge that lists the conflicts of one side only.
 //
-// Input: byte 0 what the bytes are (bit 2 set: the identities file; else
-// bit 0 clear: the history, set: the options file; bit 1: the history's
-// index is written before the lookups), byte 1 the assignment of the Ctrl-R
-// cell (modulo 49; 0 is the student's name), bytes 2 and 3 how many of the
-// bytes after them are the history (little-endian; the rest are its index),
-// then the files.
+// Input: byte 0 what the bytes are (bit 4 set: a class to merge; else bit
+// 3 set: the conflicts file; else bit 2 set: the identities file; else bit
+// 0 clear: the history, set: the options file; bit 1: the history's index
+// is written before the lookups), byte 1 the assignment of the Ctrl-R cell
+// (modulo 49; 0 is the student's name), bytes 2 and 3 how many of the bytes
+// after them are the history (little-endian; the rest are its index), then
+// the files.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +53,9 @@
 #include "storage/class_record.h"
 #include "storage/identities_file.h"
 #include "storage/options_file.h"
+#include "sync/class_merge.h"
+#include "sync/conflict_decisions.h"
+#include "sync/conflicts_file.h"
 #include "undo/step_recorder.h"
 #include "undo/undo_redo.h"
 #include "utilities/student_sort.h"
@@ -203,6 +212,46 @@ void read_identities(fuzzing::MemoryDataDirectory& files, const std::string& byt
   }
 }
 
+void read_conflicts_file(fuzzing::MemoryDataDirectory& files, const std::string& bytes) {
+  const syncing::ConflictsReading first = syncing::parse_conflicts(bytes);
+  if (!first.problem) {
+    const syncing::ConflictsReading again =
+        syncing::parse_conflicts(syncing::conflicts_text(first.entries));
+    if (again.problem || again.entries != first.entries) std::abort();
+  }
+  Session session(files, "A");
+  App& app = *session.app;
+  undo::start_tracking(app);
+  syncing::load_conflicts(app);
+  press(app, {KEY_CTRL_R, KEY_DOWN, KEY_ENTER, KEY_UP, KEY_ESC, 'l'});
+  shell::drop_to_grid(app);
+  press(app, {KEY_CTRL_Z, KEY_CTRL_Z, KEY_CTRL_Y});
+  if (first.problem && files.files[syncing::CONFLICTS_FILE] !=
+                           std::vector<std::uint8_t>(bytes.begin(), bytes.end())) {
+    std::abort();
+  }
+}
+
+// The bytes as a class, and two versions of it with every k-th byte
+// changed, merged in either order.
+void merge_versions(const std::string& bytes, int k) {
+  syncing::ClassVersion base;
+  std::string record = bytes;
+  record.resize(storage::RECORD_SIZE, '\0');
+  if (syncing::read_class_file(record, base)) std::abort();
+  syncing::ClassVersion ours = base;
+  syncing::ClassVersion theirs = base;
+  auto* o = reinterpret_cast<std::uint8_t*>(&ours.record);
+  auto* t = reinterpret_cast<std::uint8_t*>(&theirs.record);
+  const std::size_t step = 7 + static_cast<std::size_t>(k);
+  for (std::size_t i = 0; i < storage::RECORD_SIZE; i += step) o[i] ^= static_cast<std::uint8_t>(i);
+  for (std::size_t i = 3; i < storage::RECORD_SIZE; i += step + 2) t[i] = o[i] ^ 0x41;
+  const syncing::ClassMerge one = syncing::merge_class(CLASS, base, ours, theirs);
+  const syncing::ClassMerge other = syncing::merge_class(CLASS, base, theirs, ours);
+  if (one.problem.has_value() != other.problem.has_value()) std::abort();
+  if (!one.problem && one.conflicts.size() != other.conflicts.size()) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -215,7 +264,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(data + HEADER, data + size);
   fuzzing::MemoryDataDirectory files;
   try {
-    if ((data[0] & 4) != 0) {
+    if ((data[0] & 16) != 0) {
+      merge_versions(bytes, assignment);
+    } else if ((data[0] & 8) != 0) {
+      files.write_whole(syncing::CONFLICTS_FILE, bytes.data(), bytes.size());
+      read_conflicts_file(files, bytes);
+    } else if ((data[0] & 4) != 0) {
       files.write_whole(storage::identities_file_name(CLASS), bytes.data(), bytes.size());
       read_identities(files, bytes);
     } else if (options) {
