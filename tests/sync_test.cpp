@@ -463,6 +463,6 @@ TEST(SaveCommits, ASaveIsCommittedOffTheKeyPathAndTheRestAtTheEnd) {
             "2026-12-22 10:00:00\tclass 1 BIOLOGY\tAdams, Ann\t#1 QUIZ 1\tblank -> 85\n");
   EXPECT_EQ(commits.finish(), std::nullopt);
   EXPECT_EQ(syncing::run_git(dir.path(), {"log", "--format=%s"}).out,
-            "history: 1 line\nclass 1 BIOLOGY: class name, 4 headings, 2 new students\n");
+            "history: 1 line\nclass 1 BIOLOGY: 2 new students, 4 headings, 1 class name\n");
   EXPECT_EQ(syncing::run_git(dir.path(), {"status", "--porcelain"}).out, "");
 }

@@ -10,27 +10,25 @@ namespace syncing {
 
 namespace {
 
-// Counts of changes, each with its words.
+// Counts of changes, each with its words, in the order the teacher reads
+// them: what the students got first.
 class Tally {
  public:
-  void add(const char* singular, const char* plural, int count = 1) {
-    for (Entry& e : entries_) {
-      if (e.singular == singular) {
-        e.count += count;
-        return;
-      }
-    }
-    entries_.push_back({singular, plural, count});
+  Tally() {
+    for (const auto& [singular, plural] : WORDS) entries_.push_back({singular, plural, 0});
   }
-  // A change without a number ("new order").
-  void mark(const char* words) { add(words, nullptr, 1); }
+  void add(const char* singular, int count = 1) {
+    for (Entry& e : entries_) {
+      if (e.singular == singular) e.count += count;
+    }
+  }
   std::string text() const {
     std::string out;
     for (const Entry& e : entries_) {
       if (e.count == 0) continue;
       if (!out.empty()) out += ", ";
       if (e.plural == nullptr) {
-        out += e.singular;
+        out += e.singular;  // a change without a number
       } else {
         out += std::to_string(e.count) + " " + (e.count == 1 ? e.singular : e.plural);
       }
@@ -39,6 +37,21 @@ class Tally {
   }
 
  private:
+  static constexpr std::pair<const char*, const char*> WORDS[] = {
+      {"grade", "grades"},
+      {"name", "names"},
+      {"number", "numbers"},
+      {"secret code", "secret codes"},
+      {"new student", "new students"},
+      {"student removed", "students removed"},
+      {"new order", nullptr},
+      {"heading", "headings"},
+      {"equivalent", "equivalents"},
+      {"class name", "class names"},
+      {"identity", "identities"},
+      {"grading option", "grading options"},
+      {"value", "values"},
+  };
   struct Entry {
     std::string singular;
     const char* plural;
@@ -50,22 +63,22 @@ class Tally {
 // A changed field of the class or of a student, in the tally's words.
 void count_field(Tally& tally, const std::string& key) {
   if (key.starts_with("grade ")) {
-    tally.add("grade", "grades");
+    tally.add("grade");
   } else if (key == "name") {
-    tally.add("name", "names");
+    tally.add("name");
   } else if (key == "number") {
-    tally.add("number", "numbers");
+    tally.add("number");
   } else if (key == "code") {
-    tally.add("secret code", "secret codes");
+    tally.add("secret code");
   } else if (key == "class name") {
-    tally.mark("class name");
+    tally.add("class name");
   } else if (key.starts_with("date ") || key.starts_with("title ") || key.starts_with("weight ") ||
              key.starts_with("points ")) {
-    tally.add("heading", "headings");
+    tally.add("heading");
   } else if (key.starts_with("class ") || key == "own equivalents") {
-    tally.add("equivalent", "equivalents");
+    tally.add("equivalent");
   } else {
-    tally.add("identity", "identities");
+    tally.add("identity");
   }
 }
 
@@ -89,7 +102,7 @@ std::string class_changes(const ClassVersion& before, const ClassVersion& after)
   bool reordered = false;
   for (std::size_t i = 0; i < new_students.size(); ++i) {
     if (was[i] < 0) {
-      if (!is_vacant(new_students[i])) tally.add("new student", "new students");
+      if (!is_vacant(new_students[i])) tally.add("new student");
       continue;
     }
     kept[was[i]] = true;
@@ -98,27 +111,27 @@ std::string class_changes(const ClassVersion& before, const ClassVersion& after)
     count_fields(tally, student_fields(), old_students[was[i]], new_students[i]);
   }
   for (std::size_t i = 0; i < old_students.size(); ++i) {
-    if (!kept[i] && !is_vacant(old_students[i])) tally.add("student removed", "students removed");
+    if (!kept[i] && !is_vacant(old_students[i])) tally.add("student removed");
   }
-  if (reordered) tally.mark("new order");
+  if (reordered) tally.add("new order");
   return tally.text();
 }
 
 std::string directory_changes(std::string_view before, std::string_view after) {
   Tally tally;
-  tally.add("class name", "class names", class_directory_differences(before, after));
+  tally.add("class name", class_directory_differences(before, after));
   return tally.text();
 }
 
 std::string equivalents_changes(std::string_view before, std::string_view after) {
   Tally tally;
-  tally.add("value", "values", disk_equivalents_differences(before, after));
+  tally.add("value", disk_equivalents_differences(before, after));
   return tally.text();
 }
 
 std::string options_changes(std::string_view before, std::string_view after) {
   Tally tally;
-  tally.add("grading option", "grading options", grading_options_differences(before, after));
+  tally.add("grading option", grading_options_differences(before, after));
   return tally.text();
 }
 
