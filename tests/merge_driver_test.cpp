@@ -202,7 +202,7 @@ TEST(MergeDriver, MergesAClassFileIntoOursAndListsItsConflicts) {
   {
     const InFolder top(dir.path());
     ASSERT_EQ(syncing::run_merge_driver(".merge_file_base", ".merge_file_ours",
-                                        ".merge_file_theirs", "class.3", err),
+                                        ".merge_file_theirs", "class.3", ".", err),
               0)
         << err.str();
   }
@@ -237,7 +237,7 @@ TEST(MergeDriver, RefusesWhatItCannotMergeAndLeavesOursAsItWas) {
   const InFolder top(dir.path());
   for (const Case& c : cases) {
     std::ostringstream err;
-    EXPECT_EQ(syncing::run_merge_driver("base", "ours", c.theirs, c.path, err), 1);
+    EXPECT_EQ(syncing::run_merge_driver("base", "ours", c.theirs, c.path, ".", err), 1);
     EXPECT_EQ(err.str(), c.said);
     EXPECT_EQ(dir.read("ours"), good);
   }

@@ -227,12 +227,8 @@ constexpr CommandSpec COMMANDS[] = {
      oneroster_import_grades_command},
     {"oneroster export", "--class N|all [--version 1.1] OUT[.zip]",
      "write classes as a OneRoster bundle", ONEROSTER_EXPORT_OPTIONS, oneroster_export_command},
-    {"merge-file",
-     "BASE OURS THEIRS PATH",
-     "merge three versions of one file of the gradebook",
-     {},
-     merge_file_command,
-     CommandSpec::InHelp::hidden},
+    {"merge-file", "BASE OURS THEIRS PATH", "merge three versions of one file of the gradebook",
+     MERGE_FILE_OPTIONS, merge_file_command, CommandSpec::InHelp::hidden},
 };
 
 // The family of a two-word name ("oneroster"), or the name itself.

@@ -130,7 +130,7 @@ bool apply_to_class(App& app, const Conflict& c, const std::string& value) {
   if (c.slot != 0) {
     const int s = locate_student(app, c);
     if (s == 0) {
-      show(app, undo::upper(undo::slot_text(c.student.c_str(), c.student.size())) + NOT_FOUND);
+      show(app, undo::upper(shown_text(c.student)) + NOT_FOUND);
       return false;
     }
     if (c.field == "student") {
@@ -243,7 +243,7 @@ bool decide(App& app, std::size_t i, bool take_other) {
   s.decisions[i] = static_cast<std::uint8_t>(take_other ? Decision::other : Decision::kept);
   const std::string here = shown_value(c, c.here);
   const std::string there = shown_value(c, c.there);
-  const std::string who = undo::slot_text(c.student.c_str(), c.student.size());
+  const std::string who = shown_text(c.student);
   const std::string label =
       place_of(c) == "class " + std::to_string(n) || n == 0 ? c.label : place_of(c) + " " + c.label;
   // The message line's form of a changed field: "WARD, BO #1 75 -> 70".

@@ -28,6 +28,10 @@ std::string or_blank(std::string text) {
 
 }  // namespace
 
+std::string shown_text(const std::string& text) {
+  return undo::slot_text(text.c_str(), text.size() + 1);
+}
+
 std::string shown_value(const Conflict& conflict, const std::string& value) {
   const std::string& f = conflict.field;
   if (conflict.file == storage::DISK_EQUIVALENTS_FILE) {
@@ -45,7 +49,7 @@ std::string shown_value(const Conflict& conflict, const std::string& value) {
     return undo::tenths_text(number_of(value));
   }
   if (holds_utf8(conflict)) return or_blank(value);
-  return undo::slot_text(value.c_str(), value.size());
+  return shown_text(value);
 }
 
 bool holds_utf8(const Conflict& conflict) {
@@ -65,8 +69,7 @@ std::string place_of(const Conflict& conflict) {
 std::string conflict_line(const Conflict& conflict) {
   std::string line = place_of(conflict);
   if (!conflict.student.empty()) {
-    line += "  " + platform::cp437_to_utf8(
-                       undo::slot_text(conflict.student.c_str(), conflict.student.size()));
+    line += "  " + platform::cp437_to_utf8(shown_text(conflict.student));
   }
   line += "  " + platform::cp437_to_utf8(conflict.label);
   const auto shown = [&](const std::string& value) {

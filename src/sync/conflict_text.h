@@ -7,6 +7,9 @@
 // line (UTF-8).
 namespace syncing {
 
+// A text as the screen shows it, without the blanks around it; "blank"
+// when nothing is left.
+std::string shown_text(const std::string& text);
 // A value as the teacher knows it: a grade or a name as typed ("blank"
 // for none), a weight or an equivalent as "93.0", a choice as its word.
 std::string shown_value(const Conflict& conflict, const std::string& value);

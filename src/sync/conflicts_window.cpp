@@ -65,8 +65,7 @@ std::string line_of(const Conflict& c) {
                                  ? place.substr(6, place.find(' ', 6) - 6)
                                  : "";
   std::string line = std::string(CLASS_WIDTH - std::min(CLASS_WIDTH, number.size()), ' ') + number;
-  line += ' ' + cut(c.student.empty() ? "" : undo::slot_text(c.student.c_str(), c.student.size()),
-                    STUDENT_WIDTH);
+  line += ' ' + cut(c.student.empty() ? "" : shown_text(c.student), STUDENT_WIDTH);
   line += ' ' + cut(c.label, FIELD_WIDTH);
   line += ' ' + cut(on_screen(c, c.here), VALUE_WIDTH);
   line += ' ' + cut(on_screen(c, c.there), VALUE_WIDTH);
