@@ -14,6 +14,7 @@
 #include "screen/shortened_text.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
+#include "shell/text_window.h"
 #include "undo/field_text.h"
 #include "undo/step_recorder.h"
 
@@ -21,20 +22,11 @@ namespace history {
 
 namespace {
 
-constexpr int WINDOW_TOP = 5;
-constexpr int WINDOW_LEFT = 25;
-constexpr int WINDOW_BOTTOM = 22;
-constexpr int WINDOW_RIGHT = 78;
-constexpr int CLEAR_TOP = 7;
-constexpr int CLEAR_BOTTOM = 20;
-constexpr int CLEAR_LEFT = 26;
-constexpr int CLEAR_RIGHT = 77;
 constexpr int SUBJECT_ROW = 8;
 constexpr int FIRST_LINE_ROW = 10;
 constexpr int LINES_PER_PAGE = 9;
-constexpr int FOOTER_ROW = 20;
-constexpr int TEXT_COLUMN = 27;
-constexpr std::size_t TEXT_WIDTH = 50;
+constexpr int FOOTER_ROW = shell::TEXT_WINDOW_LAST_ROW;
+constexpr std::size_t TEXT_WIDTH = shell::TEXT_WINDOW_WIDTH;
 constexpr std::size_t MINUTES = 16;  // "2026-12-22 14:05" of the line's time
 constexpr const char* FOOTER = "PGUP/PGDN: MORE   ESC: CLOSE";
 constexpr std::string_view ARROW = " -> ";
@@ -91,11 +83,6 @@ void fill_window(App& app, const StudentQuery& query, std::string subject) {
   }
 }
 
-void put_line(App& app, int row, std::uint8_t attr, const std::string& text) {
-  screen::set_cursor(app, row, TEXT_COLUMN);
-  screen::put_text_attr(app, attr, text.c_str());
-}
-
 }  // namespace
 
 std::optional<KeyCode> history_key(App& app, KeyCode key) {
@@ -125,8 +112,7 @@ std::optional<KeyCode> history_key(App& app, KeyCode key) {
 }
 
 void history_window_opener(App& app, KeyCode key) {
-  shell::open_window(app, key, WINDOW_TOP, WINDOW_LEFT, WINDOW_BOTTOM, WINDOW_RIGHT,
-                     screen::TITLE_HISTORY);
+  shell::open_text_window(app, key, screen::TITLE_HISTORY);
 }
 
 void history_window_handler(App& app, KeyCode key) {
@@ -139,21 +125,22 @@ void history_window_handler(App& app, KeyCode key) {
   } else if (key != KEY_NONE && key != KEY_REFRESH) {
     return;
   }
-  screen::clear_rect(app, CLEAR_TOP, CLEAR_LEFT, CLEAR_BOTTOM, CLEAR_RIGHT);
-  put_line(app, SUBJECT_ROW, screen::ATTR_BRIGHT, window.subject);
+  shell::clear_text_window(app);
+  shell::put_text_window_line(app, SUBJECT_ROW, screen::ATTR_BRIGHT, window.subject);
   if (count == 0) {
-    put_line(app, FIRST_LINE_ROW, screen::ATTR_NORMAL, NO_CHANGES_RECORDED);
+    shell::put_text_window_line(app, FIRST_LINE_ROW, screen::ATTR_NORMAL, NO_CHANGES_RECORDED);
     return;
   }
   const int last = std::min(count, window.first_line + LINES_PER_PAGE);
   for (int i = window.first_line; i < last; ++i) {
-    put_line(app, FIRST_LINE_ROW + i - window.first_line, screen::ATTR_NORMAL, window.lines[i]);
+    shell::put_text_window_line(app, FIRST_LINE_ROW + i - window.first_line, screen::ATTR_NORMAL,
+                                window.lines[i]);
   }
   const int pages = (count + LINES_PER_PAGE - 1) / LINES_PER_PAGE;
   const int page = window.first_line / LINES_PER_PAGE + 1;
   std::string footer = pages > 1 ? FOOTER : "ESC: CLOSE";
   if (pages > 1) footer += "   " + std::to_string(page) + "/" + std::to_string(pages);
-  put_line(app, FOOTER_ROW, screen::ATTR_NORMAL, footer);
+  shell::put_text_window_line(app, FOOTER_ROW, screen::ATTR_NORMAL, footer);
 }
 
 }  // namespace history

@@ -149,14 +149,7 @@ ClassMerge merge_class(int class_number, const ClassVersion& base, const ClassVe
   merged = ours;
   const std::string file = "class." + std::to_string(class_number);
   const auto class_conflict = [&](const Field& f, std::string b, std::string o, std::string t) {
-    Conflict c;
-    c.file = file;
-    c.field = f.key;
-    c.label = f.label;
-    c.base = std::move(b);
-    c.here = std::move(o);
-    c.there = std::move(t);
-    result.conflicts.push_back(std::move(c));
+    result.conflicts.push_back(field_conflict(file, f, std::move(b), std::move(o), std::move(t)));
   };
   merge_fields(record_fields(), &base.record, &ours.record, &theirs.record, &merged.record,
                class_conflict);

@@ -13,6 +13,7 @@
 #include "screen/screen_services.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
+#include "shell/text_window.h"
 #include "sync/conflict_decisions.h"
 #include "sync/conflict_text.h"
 #include "undo/field_text.h"
@@ -21,22 +22,13 @@ namespace syncing {
 
 namespace {
 
-constexpr int WINDOW_TOP = 5;
-constexpr int WINDOW_LEFT = 25;
-constexpr int WINDOW_BOTTOM = 22;
-constexpr int WINDOW_RIGHT = 78;
-constexpr int CLEAR_TOP = 7;
-constexpr int CLEAR_BOTTOM = 20;
-constexpr int CLEAR_LEFT = 26;
-constexpr int CLEAR_RIGHT = 77;
 constexpr int HEADING_ROW = 8;
 constexpr int FIRST_LINE_ROW = 9;
 constexpr int LINES_PER_PAGE = 8;
 constexpr int HERE_ROW = 18;
 constexpr int THERE_ROW = 19;
-constexpr int FOOTER_ROW = 20;
-constexpr int TEXT_COLUMN = 27;
-constexpr std::size_t TEXT_WIDTH = 50;
+constexpr int FOOTER_ROW = shell::TEXT_WINDOW_LAST_ROW;
+constexpr std::size_t TEXT_WIDTH = shell::TEXT_WINDOW_WIDTH;
 constexpr std::size_t MESSAGE_WIDTH = 44;
 // A line's columns: class, student, field, this machine's value, the other's.
 constexpr std::size_t CLASS_WIDTH = 2;
@@ -72,11 +64,6 @@ std::string line_of(const Conflict& c) {
   return line;
 }
 
-void put_line(App& app, int row, std::uint8_t attr, const std::string& text) {
-  screen::set_cursor(app, row, TEXT_COLUMN);
-  screen::put_text_attr(app, attr, text.c_str());
-}
-
 void draw(App& app) {
   SyncState& s = app.sync;
   const std::vector<std::size_t> open = open_conflicts(app);
@@ -86,21 +73,21 @@ void draw(App& app) {
   if (s.selected >= s.first_shown + LINES_PER_PAGE) {
     s.first_shown = static_cast<std::int16_t>(s.selected - LINES_PER_PAGE + 1);
   }
-  screen::clear_rect(app, CLEAR_TOP, CLEAR_LEFT, CLEAR_BOTTOM, CLEAR_RIGHT);
-  put_line(app, HEADING_ROW, screen::ATTR_BRIGHT, HEADING);
+  shell::clear_text_window(app);
+  shell::put_text_window_line(app, HEADING_ROW, screen::ATTR_BRIGHT, HEADING);
   for (int i = s.first_shown; i < count && i < s.first_shown + LINES_PER_PAGE; ++i) {
-    put_line(app, FIRST_LINE_ROW + i - s.first_shown,
-             i == s.selected ? screen::ATTR_REVERSE : screen::ATTR_NORMAL,
-             line_of(s.entries[open[i]].conflict));
+    shell::put_text_window_line(app, FIRST_LINE_ROW + i - s.first_shown,
+                                i == s.selected ? screen::ATTR_REVERSE : screen::ATTR_NORMAL,
+                                line_of(s.entries[open[i]].conflict));
   }
   if (count > 0) {
     const Conflict& c = s.entries[open[s.selected]].conflict;
-    put_line(app, HERE_ROW, screen::ATTR_NORMAL,
-             (HERE + on_screen(c, c.here)).substr(0, TEXT_WIDTH));
-    put_line(app, THERE_ROW, screen::ATTR_NORMAL,
-             (THERE + on_screen(c, c.there)).substr(0, TEXT_WIDTH));
+    shell::put_text_window_line(app, HERE_ROW, screen::ATTR_NORMAL,
+                                (HERE + on_screen(c, c.here)).substr(0, TEXT_WIDTH));
+    shell::put_text_window_line(app, THERE_ROW, screen::ATTR_NORMAL,
+                                (THERE + on_screen(c, c.there)).substr(0, TEXT_WIDTH));
   }
-  put_line(app, FOOTER_ROW, screen::ATTR_NORMAL, FOOTER);
+  shell::put_text_window_line(app, FOOTER_ROW, screen::ATTR_NORMAL, FOOTER);
 }
 
 void close(App& app) {
@@ -123,8 +110,7 @@ std::optional<KeyCode> conflicts_or_history_key(App& app, KeyCode key) {
 }
 
 void conflicts_window_opener(App& app, KeyCode key) {
-  shell::open_window(app, key, WINDOW_TOP, WINDOW_LEFT, WINDOW_BOTTOM, WINDOW_RIGHT,
-                     screen::TITLE_SYNC_CONFLICTS);
+  shell::open_text_window(app, key, screen::TITLE_SYNC_CONFLICTS);
 }
 
 void conflicts_window_handler(App& app, KeyCode key) {
@@ -154,8 +140,7 @@ void conflicts_window_handler(App& app, KeyCode key) {
           app, std::string(app.undo.tracker.step_brief).substr(0, MESSAGE_WIDTH).c_str());
     }
     // A decision may have drawn the grid of another class over the window.
-    screen::draw_window(app, WINDOW_TOP, WINDOW_LEFT, WINDOW_BOTTOM, WINDOW_RIGHT,
-                        screen::TITLE_SYNC_CONFLICTS);
+    shell::draw_text_window_frame(app, screen::TITLE_SYNC_CONFLICTS);
   } else if (key != KEY_NONE && key != KEY_REFRESH) {
     return;
   }

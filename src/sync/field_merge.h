@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "storage/little_endian.h"
+#include "sync/conflict.h"
 #include "sync/three_way.h"
 
 namespace syncing {
@@ -30,6 +31,19 @@ inline std::string value_text(const std::uint8_t* bytes, std::size_t size, Field
   Le16 word;
   std::memcpy(&word, bytes, sizeof word);
   return std::to_string(word.get());
+}
+
+// The conflict of a field of a file (not a student's).
+inline Conflict field_conflict(const std::string& file, const Field& f, std::string base,
+                               std::string ours, std::string theirs) {
+  Conflict c;
+  c.file = file;
+  c.field = f.key;
+  c.label = f.label;
+  c.base = std::move(base);
+  c.here = std::move(ours);
+  c.there = std::move(theirs);
+  return c;
 }
 
 // Merges the fields of one layout into out, which starts as ours; each

@@ -32,14 +32,8 @@ FileMerge merge_layout(const std::vector<Field>& fields, const char* file, const
   FileMerge result;
   merge_fields(fields, &b, &o, &t, &merged,
                [&](const Field& f, std::string vb, std::string vo, std::string vt) {
-                 Conflict c;
-                 c.file = file;
-                 c.field = f.key;
-                 c.label = f.label;
-                 c.base = std::move(vb);
-                 c.here = std::move(vo);
-                 c.there = std::move(vt);
-                 result.conflicts.push_back(std::move(c));
+                 result.conflicts.push_back(
+                     field_conflict(file, f, std::move(vb), std::move(vo), std::move(vt)));
                });
   result.merged.assign(reinterpret_cast<const char*>(&merged), sizeof merged);
   return result;
@@ -273,14 +267,8 @@ FileMerge merge_grading_options(int class_number, std::string_view base, std::st
   std::sort(conflicted.begin(), conflicted.end());
   conflicted.erase(std::unique(conflicted.begin(), conflicted.end()), conflicted.end());
   for (const int i : conflicted) {
-    Conflict c;
-    c.file = file;
-    c.field = option_key(i);
-    c.label = option_label(i);
-    c.base = b[i];
-    c.here = o[i];
-    c.there = t[i];
-    result.conflicts.push_back(std::move(c));
+    const Field field{0, 0, FieldKind::text, option_key(i), option_label(i)};
+    result.conflicts.push_back(field_conflict(file, field, b[i], o[i], t[i]));
   }
   result.merged = averaging::options_text(*options);
   return result;
