@@ -41,6 +41,7 @@ const char* const IGNORE_LINES[] = {
     "/lock",
     "/journal",
     "/printout.txt",
+    "/*.pdf",
     "/backups/",
     "/conflicts",
     "/.*.tmp",
