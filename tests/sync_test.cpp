@@ -466,3 +466,27 @@ TEST(SaveCommits, ASaveIsCommittedOffTheKeyPathAndTheRestAtTheEnd) {
             "history: 1 line\nclass 1 BIOLOGY: 2 new students, 4 headings, 1 class name\n");
   EXPECT_EQ(syncing::run_git(dir.path(), {"status", "--porcelain"}).out, "");
 }
+
+// A machine set up with git's own clone: korva sync init adopts it and takes
+// the gradebook, though the bare repository's first branch is not the one
+// the first machine sent.
+TEST_F(TwoMachines, ACloneOfTheRemoteIsAdoptedAndTakesTheGradebook) {
+  share({class_of({{"Adams, Ann"}, {"Cole, Cy"}})});
+  TempDir place;
+  syncing::run_git(place.path(), {"clone", "-q", remote, "laptop"});
+  const std::string laptop = place.path() + "/laptop";
+  const Ran adopted = finish(
+      start({KORVA_PROGRAM, "sync", "init", "--dir", laptop, "--no-backup"}, place.path()), place);
+  ASSERT_EQ(adopted.code, 0) << adopted.err;
+  EXPECT_EQ(adopted.out.substr(0, 23), "Took the gradebook from");
+  EXPECT_EQ(place.read("laptop/class.1"), a.bytes(1));
+  ClassVersion v = a.read(1);
+  set_grade(v, 1, 1, "93");
+  a.write(1, v);
+  ASSERT_EQ(a.sync().code, 0);
+  const Ran synced =
+      finish(start({KORVA_PROGRAM, "sync", "--dir", laptop, "--no-backup"}, place.path()), place);
+  ASSERT_EQ(synced.code, 0) << synced.err;
+  EXPECT_EQ(synced.out.substr(0, 39), "class 1: 1 grade from the other machine");
+  EXPECT_EQ(place.read("laptop/class.1"), a.bytes(1));
+}

@@ -136,6 +136,28 @@ std::string remote_url(const SyncPlace& place, const std::string& remote) {
   return platform::printable(run.ok() ? first_line(run.out) : remote);
 }
 
+// After a fetch, the remote's branch to follow when the one set (or of this
+// branch's name) is not there: the remote's default one, else its only one
+// (a clone of a bare repository whose own first branch was never pushed).
+void choose_remote_branch(const SyncPlace& place, Upstream& upstream) {
+  if (has_commit(place, upstream.ref())) return;
+  const std::string prefix = "refs/remotes/" + upstream.remote + "/";
+  const GitRun head = git(place, {"symbolic-ref", "-q", prefix + "HEAD"});
+  if (head.ok() && has_commit(place, first_line(head.out))) {
+    upstream.branch = first_line(head.out).substr(prefix.size());
+    return;
+  }
+  const GitRun listed = git(place, {"for-each-ref", "--format=%(refname)", prefix});
+  std::vector<std::string> branches;
+  for (std::size_t at = 0; at < listed.out.size();) {
+    const std::size_t end = listed.out.find('\n', at);
+    const std::string ref = listed.out.substr(at, end - at);
+    if (!ref.empty() && ref != prefix + "HEAD") branches.push_back(ref.substr(prefix.size()));
+    at = end == std::string::npos ? listed.out.size() : end + 1;
+  }
+  if (branches.size() == 1) upstream.branch = branches.front();
+}
+
 SyncOutcome git_failure(const std::string& what, const GitRun& run) {
   return failed(what + ": " + run.reason());
 }
@@ -340,10 +362,9 @@ SyncOutcome init_sync(const SyncPlace& place, const std::string& remote) {
     const GitRun set = git(place, {"remote", has_origin ? "set-url" : "add", REMOTE_NAME, remote});
     if (!set.ok()) return git_failure("could not name the remote", set);
     git(place, {"config", "branch." + branch + ".remote", REMOTE_NAME});
-    git(place, {"config", "branch." + branch + ".merge", "refs/heads/" + branch});
   }
-  const std::optional<Upstream> upstream =
-      remote.empty() ? std::nullopt : upstream_of(place, branch);
+  // A clone, or a remote named now: what it holds is fetched.
+  std::optional<Upstream> upstream = upstream_of(place, branch);
   if (upstream) {
     const GitRun fetched = git(place, network({"fetch", "-q", upstream->remote}));
     if (!fetched.ok()) {
@@ -351,6 +372,7 @@ SyncOutcome init_sync(const SyncPlace& place, const std::string& remote) {
           "the folder is kept in git, but nothing came from " + remote_url(place, upstream->remote),
           fetched);
     }
+    choose_remote_branch(place, *upstream);
     if (!has_commit(place, "HEAD") && has_commit(place, upstream->ref())) {
       // The other machine's gradebook, into a folder that has none yet.
       remove_empty_data_files(place);
@@ -395,7 +417,7 @@ SyncOutcome run_sync(const SyncPlace& place) {
   }
   const std::string branch = branch_of(place);
   if (branch.empty()) return failed("the repository's HEAD is on no branch; check one out first");
-  const std::optional<Upstream> upstream = upstream_of(place, branch);
+  std::optional<Upstream> upstream = upstream_of(place, branch);
   if (!upstream) return failed("no remote to sync with; name one with 'korva sync init REMOTE'");
   mark(place, "running\n");
   // Whatever way this run ends, unless it is killed.
@@ -411,6 +433,7 @@ SyncOutcome run_sync(const SyncPlace& place) {
   const std::string url = remote_url(place, upstream->remote);
   const GitRun fetched = git(place, network({"fetch", "-q", upstream->remote}));
   if (!fetched.ok()) return git_failure("could not fetch from " + url, fetched);
+  choose_remote_branch(place, *upstream);
   SyncOutcome outcome;
   std::vector<Conflict> conflicts;
   const bool theirs_there = has_commit(place, upstream->ref());
