@@ -30,6 +30,7 @@ struct Fields {
   std::string name;
   std::string number;
   std::string grades[ASSIGNMENTS + 1];
+  std::string withdrawn;
   bool operator==(const Fields&) const = default;
 };
 
@@ -71,7 +72,7 @@ class Scripts {
   bool edit(ClassVersion& v, bool with_ids, averaging::GradingOptions& options) {
     const int edits = 1 + below(8);
     std::vector<int> kinds;
-    for (int i = 0; i < edits; ++i) kinds.push_back(below(9));
+    for (int i = 0; i < edits; ++i) kinds.push_back(below(10));
     bool moves = false;
     for (const int k : kinds) moves = moves || (k >= 4 && k <= 6);
     for (const int kind : kinds) {
@@ -139,6 +140,7 @@ class Scripts {
       f.name = name_at(v, s);
       f.number = text_at(v.record.student_numbers[s], 3);
       for (int a = 1; a <= ASSIGNMENTS; ++a) f.grades[a] = grade(v, s, a);
+      f.withdrawn = v.options.is_withdrawn(s) ? "left" : "";
       seen.students[id] = f;
       seen.order.push_back(id);
     }
@@ -277,6 +279,16 @@ TEST(ClassMergeProperty, EveryEditIsMergedOrListedAndEitherOrderGivesTheSameFile
     }
     EXPECT_EQ(syncing::class_file_bytes(same), syncing::class_file_bytes(merge.merged));
     EXPECT_EQ(syncing::identities_file_bytes(same), syncing::identities_file_bytes(merge.merged));
+    EXPECT_EQ(same.options.withdrawn, merge.merged.options.withdrawn);
+
+    // A side merged with an ancestor that is its own is what git takes
+    // whole when only the other side changed: the merge gives it unchanged.
+    const syncing::ClassMerge one_sided = syncing::merge_class(1, base, base, theirs);
+    EXPECT_EQ(syncing::class_file_bytes(one_sided.merged), syncing::class_file_bytes(theirs));
+    EXPECT_EQ(syncing::identities_file_bytes(one_sided.merged),
+              syncing::identities_file_bytes(theirs));
+    EXPECT_EQ(one_sided.merged.options.withdrawn, theirs.options.withdrawn);
+    EXPECT_TRUE(one_sided.conflicts.empty());
 
     // The options, the same rules.
     const std::string ob = averaging::options_text(base_options);

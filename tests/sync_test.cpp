@@ -21,6 +21,7 @@
 #include "storage/class_files.h"
 #include "storage/disk_files.h"
 #include "storage/identities_file.h"
+#include "storage/options_file.h"
 #include "support/test_app.h"
 #include "sync/conflicts_file.h"
 #include "sync/git_command.h"
@@ -109,6 +110,14 @@ class Machine {
   void write_with_identities(int n, const ClassVersion& v) const {
     write(n, v);
     dir_.write(storage::identities_file_name(n), syncing::identities_file_bytes(v));
+  }
+  void write_options(int n, const averaging::GradingOptions& options) const {
+    dir_.write(storage::options_file_name(n), averaging::options_text(options));
+  }
+  averaging::GradingOptions options(int n) const {
+    ClassVersion v;
+    syncing::read_options_file(dir_.read(storage::options_file_name(n)), v);
+    return v.options;
   }
   ClassVersion read_with_identities(int n) const {
     ClassVersion v = read(n);
@@ -302,6 +311,29 @@ TEST_F(TwoMachines, IdentitiesStayWithTheMergedStudents) {
   }
   EXPECT_EQ(open_conflicts(b),
             std::vector<std::string>{"class.1 Kay, Bea student changed/deleted"});
+}
+
+// A student marked as left on one machine (the options file only) while the
+// other sorts the class (the class file only): git takes each file whole
+// from its side, and the mark then follows the student, not the slot.
+TEST_F(TwoMachines, AWithdrawalFollowsTheStudentTheOtherMachineMoved) {
+  share({class_of({{"Cole, Cy"}, {"Adams, Ann"}, {"Baker, Bo"}})});
+  averaging::GradingOptions left;
+  left.set_withdrawn(1, true);  // Cole
+  a.write_options(1, left);
+  ClassVersion b1 = b.read(1);
+  sort_by_name(b1);
+  b.write(1, b1);
+  ASSERT_EQ(a.sync().code, 0);
+  const Ran merged = b.sync();
+  ASSERT_EQ(merged.code, 0) << merged.err;
+  ASSERT_EQ(a.sync().code, 0);
+  for (const Machine* m : {&a, &b}) {
+    EXPECT_EQ(names_of(m->read(1)),
+              (std::vector<std::string>{"Adams, Ann", "Baker, Bo", "Cole, Cy"}));
+    EXPECT_EQ(m->options(1).withdrawn, std::uint64_t{1} << 3) << "Cole is in slot 3 now";
+  }
+  EXPECT_EQ(a.git({"status", "--porcelain"}), "");
 }
 
 TEST_F(TwoMachines, FaultsAreReportedInGitsWordsAndLoseNothing) {

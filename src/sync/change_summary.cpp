@@ -49,6 +49,7 @@ class Tally {
       {"equivalent", "equivalents"},
       {"class name", "class names"},
       {"identity", "identities"},
+      {"withdrawal", "withdrawals"},
       {"grading option", "grading options"},
       {"value", "values"},
   };
@@ -77,6 +78,8 @@ void count_field(Tally& tally, const std::string& key) {
     tally.add("heading");
   } else if (key.starts_with("class ") || key == "own equivalents") {
     tally.add("equivalent");
+  } else if (key == "withdrawn") {
+    tally.add("withdrawal");
   } else {
     tally.add("identity");
   }

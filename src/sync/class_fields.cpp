@@ -118,6 +118,7 @@ const std::vector<Field>& student_fields() {
     }
     f.push_back({offsetof(StudentSlot, identity), sizeof(storage::Identity), FieldKind::text,
                  "identity", "IDENTITY"});
+    f.push_back({offsetof(StudentSlot, withdrawn), 1, FieldKind::value, "withdrawn", "LEFT"});
     return f;
   }();
   return fields;

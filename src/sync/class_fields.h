@@ -15,7 +15,7 @@ const std::vector<Field>& record_fields();
 // The identities of the class and its assignments (ClassIdentities).
 const std::vector<Field>& identity_fields();
 // A student's fields (StudentSlot): number, name, code, each grade (named
-// "grade 5", its label left to the caller), identity.
+// "grade 5", its label left to the caller), identity, whether it has left.
 const std::vector<Field>& student_fields();
 
 // "#5".

@@ -7,6 +7,7 @@
 
 #include "sync/class_fields.h"
 #include "sync/field_merge.h"
+#include "sync/settings_merge.h"
 #include "sync/student_slots.h"
 
 namespace syncing {
@@ -159,6 +160,11 @@ ClassMerge merge_class(int class_number, const ClassVersion& base, const ClassVe
   merged.context =
       lines_of(merged_opaque(joined(base.context), joined(ours.context), joined(theirs.context)));
   merged.has_identities = base.has_identities || ours.has_identities || theirs.has_identities;
+  // The options' own fields; the students' marks follow the students below.
+  merged.has_options = base.has_options || ours.has_options || theirs.has_options;
+  OptionsMerge options =
+      merge_option_fields(class_number, base.options, ours.options, theirs.options);
+  merged.options = options.merged;
 
   // The students of each version, matched to the common ancestor's.
   const std::vector<StudentSlot> b = students_of(base);
@@ -315,6 +321,7 @@ ClassMerge merge_class(int class_number, const ClassVersion& base, const ClassVe
     c.there = std::move(sc.there);
     result.conflicts.push_back(std::move(c));
   }
+  for (Conflict& c : options.conflicts) result.conflicts.push_back(std::move(c));
   return result;
 }
 

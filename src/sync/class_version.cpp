@@ -46,6 +46,16 @@ std::optional<std::string> read_identities_file(std::string_view bytes, ClassVer
   return std::nullopt;
 }
 
+std::optional<std::string> read_options_file(std::string_view bytes, ClassVersion& version) {
+  version.has_options = !bytes.empty();
+  version.options = {};
+  if (bytes.empty()) return std::nullopt;
+  const averaging::OptionsReading reading = averaging::read_options_text(bytes);
+  if (!reading.options) return "line " + std::to_string(reading.line) + ": " + reading.error;
+  version.options = *reading.options;
+  return std::nullopt;
+}
+
 std::string class_file_bytes(const ClassVersion& version) {
   std::string bytes(reinterpret_cast<const char*>(&version.record), sizeof version.record);
   return bytes + version.tail;
@@ -53,6 +63,10 @@ std::string class_file_bytes(const ClassVersion& version) {
 
 std::string identities_file_bytes(const ClassVersion& version) {
   return storage::identities_text(version.identities, version.record, version.context);
+}
+
+std::string options_file_bytes(const ClassVersion& version) {
+  return averaging::options_text(version.options);
 }
 
 }  // namespace syncing

@@ -112,6 +112,10 @@ void set_field(std::uint8_t* layout, const Field& f, const std::string& value) {
     std::memcpy(at, value.data(), std::min(value.size(), f.size - 1));
     return;
   }
+  if (f.size == 1) {
+    *at = static_cast<std::uint8_t>(std::atoi(value.c_str()));
+    return;
+  }
   Le16 word;
   word.set(static_cast<std::int16_t>(std::atoi(value.c_str())));
   std::memcpy(at, &word, sizeof word);
@@ -137,12 +141,14 @@ bool apply_to_class(App& app, const Conflict& c, const std::string& value) {
       if (value == DELETED) utilities::remove_student(app, s);
       return true;
     }
-    StudentSlot slot = slot_of(st.record, st.identities, s);
+    // A withdrawal is kept with the class's options.
+    averaging::GradingOptions options = app.class_options.options;
+    StudentSlot slot = slot_of(st.record, st.identities, options.withdrawn, s);
     if (const Field* f = field_named(student_fields(), c.field)) {
       set_field(reinterpret_cast<std::uint8_t*>(&slot), *f, value);
     }
-    put_slot(st.record, st.identities, s, slot);
-    return true;
+    put_slot(st.record, st.identities, options.withdrawn, s, slot);
+    return options == app.class_options.options || storage::set_class_options(app, options);
   }
   if (const Field* f = field_named(record_fields(), c.field)) {
     set_field(reinterpret_cast<std::uint8_t*>(&st.record), *f, value);

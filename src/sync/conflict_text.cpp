@@ -43,6 +43,7 @@ std::string shown_value(const Conflict& conflict, const std::string& value) {
   }
   if (conflict.file.ends_with(".options")) return value.empty() ? "none" : value;
   if (f == "student") return value;
+  if (f == "withdrawn") return number_of(value) != 0 ? "left" : "in class";
   if (f == "own equivalents") return number_of(value) == 1 ? "own" : "disk";
   if (f.starts_with("weight ") || f.starts_with("class percent-to-letter ") ||
       f.starts_with("class letter-to-percent ")) {

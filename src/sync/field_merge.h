@@ -22,12 +22,13 @@ struct Field {
   std::string label;
 };
 
-// A field's value as a conflict records it: a text field's text, a word in
-// decimal.
+// A field's value as a conflict records it: a text field's text, a byte or
+// a word in decimal.
 inline std::string value_text(const std::uint8_t* bytes, std::size_t size, FieldKind kind) {
   if (kind == FieldKind::text) {
     return std::string(text_of(reinterpret_cast<const char*>(bytes), size));
   }
+  if (size == 1) return std::to_string(bytes[0]);
   Le16 word;
   std::memcpy(&word, bytes, sizeof word);
   return std::to_string(word.get());

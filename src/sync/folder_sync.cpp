@@ -7,11 +7,16 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "platform/printable_text.h"
 #include "storage/class_files.h"
 #include "storage/disk_files.h"
+#include "storage/identities_file.h"
+#include "storage/options_file.h"
+#include "sync/class_merge.h"
 #include "sync/conflict_text.h"
 #include "sync/conflicts_file.h"
 #include "sync/merge_driver.h"
@@ -28,7 +33,6 @@ constexpr const char* HISTORY_FILE = "history";
 // merge it runs until the merge is committed.
 constexpr const char* RUNNING_MARKER = ".git/korva-sync";
 constexpr const char* GATHERED_CONFLICTS = ".git/korva-conflicts";
-constexpr const char* MERGED_IDENTITIES = ".git/korva-identities";
 constexpr const char* MERGING = "merging ";
 // The locks a git killed with korva sync can leave.
 constexpr const char* GIT_LOCKS[] = {".git/index.lock", ".git/HEAD.lock", ".git/packed-refs.lock",
@@ -221,35 +225,49 @@ std::optional<std::string> keep_gathered_conflicts(const SyncPlace& place,
   return std::nullopt;
 }
 
-void remove_merged_identities(const SyncPlace& place) {
-  std::vector<storage::DataDirectory::Entry> entries;
-  if (place.data.list(MERGED_IDENTITIES, entries) != 0) return;
-  for (const auto& e : entries) {
-    place.data.remove_file(std::string(MERGED_IDENTITIES) + "/" + e.name);
-  }
-  place.data.remove_folder(MERGED_IDENTITIES);
-}
-
-// The identities of the classes the driver merged, where git's own result
-// differs, put into the merge commit.
-std::optional<std::string> put_merged_identities(const SyncPlace& place) {
-  std::vector<storage::DataDirectory::Entry> entries;
-  if (place.data.list(MERGED_IDENTITIES, entries) != 0) return std::nullopt;
-  std::vector<std::string> changed;
-  for (const auto& e : entries) {
-    std::string merged;
-    std::string committed;
-    place.data.read_whole(std::string(MERGED_IDENTITIES) + "/" + e.name, merged,
-                          storage::DataDirectory::NO_LIMIT);
-    place.data.read_whole(e.name, committed, storage::DataDirectory::NO_LIMIT);
-    if (merged == committed) continue;
-    if (place.data.write_whole(e.name, merged.data(), merged.size()) !=
-        storage::DataDirectory::WriteResult::ok) {
-      return "could not write " + e.name;
+// The sidecars of the classes the merge touched, as the merge of the whole
+// class (merge_class) has them, put into the merge commit where git's own
+// result differs: git takes a sidecar whole when only one side changed it,
+// and its marks by student slot (identities, withdrawals) then do not
+// follow a class whose students the other side moved.
+std::optional<std::string> align_sidecars(const SyncPlace& place, const std::string& base,
+                                          const std::string& before, const std::string& theirs) {
+  std::set<int> classes;
+  for (const std::string& side : {before, theirs}) {
+    for (const std::string& path :
+         split_zero(git(place, {"diff", "--name-only", "-z", base, side}).out)) {
+      if (const int n = class_of_file(path)) classes.insert(n);
     }
-    changed.push_back(e.name);
   }
-  remove_merged_identities(place);
+  std::vector<std::string> changed;
+  for (const int n : classes) {
+    const std::optional<ClassVersion> versions[] = {class_at(place.folder, base, n),
+                                                    class_at(place.folder, before, n),
+                                                    class_at(place.folder, theirs, n)};
+    if (!versions[0] || !versions[1] || !versions[2]) continue;
+    const ClassMerge merge = merge_class(n, *versions[0], *versions[1], *versions[2]);
+    char name[16];
+    storage::class_file_name(n, name);
+    std::string merged_class;
+    place.data.read_whole(name, merged_class, storage::DataDirectory::NO_LIMIT);
+    // Where git's class is not this merge's, its sidecars are git's too.
+    if (merge.problem || class_file_bytes(merge.merged) != merged_class) continue;
+    const std::pair<std::string, std::string> sidecars[] = {
+        {storage::identities_file_name(n),
+         merge.merged.has_identities ? identities_file_bytes(merge.merged) : ""},
+        {storage::options_file_name(n),
+         merge.merged.has_options ? options_file_bytes(merge.merged) : ""}};
+    for (const auto& [file, bytes] : sidecars) {
+      std::string now;
+      place.data.read_whole(file, now, storage::DataDirectory::NO_LIMIT);
+      if (bytes.empty() || bytes == now) continue;
+      if (place.data.write_whole(file, bytes.data(), bytes.size()) !=
+          storage::DataDirectory::WriteResult::ok) {
+        return "could not write " + file;
+      }
+      changed.push_back(file);
+    }
+  }
   if (changed.empty()) return std::nullopt;
   std::vector<std::string> add = {"add", "--"};
   add.insert(add.end(), changed.begin(), changed.end());
@@ -258,7 +276,7 @@ std::optional<std::string> put_merged_identities(const SyncPlace& place) {
       added.ok() ? git(place, {"-c", "core.hooksPath=/dev/null", "-c", "commit.gpgsign=false",
                                "commit", "-q", "--amend", "--no-edit", "--no-verify"})
                  : added;
-  if (!amended.ok()) return "could not commit the merged identities: " + amended.reason();
+  if (!amended.ok()) return "could not commit the merged sidecars: " + amended.reason();
   return std::nullopt;
 }
 
@@ -281,7 +299,12 @@ void recover_killed_sync(const SyncPlace& place) {
     if (exists(place, lock)) place.data.remove_file(lock);
   }
   if (marker.starts_with(MERGING)) {
-    const std::string before = first_line(marker.substr(std::string(MERGING).size()));
+    // "merging BEFORE THEIRS BASE".
+    std::istringstream words(first_line(marker.substr(std::string(MERGING).size())));
+    std::string before;
+    std::string theirs;
+    std::string base;
+    words >> before >> theirs >> base;
     if (exists(place, ".git/MERGE_HEAD")) git(place, {"merge", "--abort"});
     if (commit_of(place, "HEAD") == before) {
       std::vector<std::string> restore = {"checkout", "-q", before, "--"};
@@ -293,11 +316,10 @@ void recover_killed_sync(const SyncPlace& place) {
       if (restore.size() > 4) git(place, restore);
       git(place, {"reset", "-q", before});
       place.data.remove_file(GATHERED_CONFLICTS);
-      remove_merged_identities(place);
     } else {
       // The merge was committed: what it found is kept.
       keep_gathered_conflicts(place, nullptr);
-      put_merged_identities(place);
+      if (!base.empty()) align_sidecars(place, base, before, theirs);
     }
   }
   place.data.remove_file(RUNNING_MARKER);
@@ -441,17 +463,14 @@ SyncOutcome run_sync(const SyncPlace& place) {
     const std::string before = commit_of(place, "HEAD");
     const std::string theirs = commit_of(place, upstream->ref());
     const std::string base = first_line(git(place, {"merge-base", "HEAD", theirs}).out);
-    mark(place, MERGING + before + "\n");
+    mark(place, MERGING + before + " " + theirs + " " + base + "\n");
     place.data.remove_file(GATHERED_CONFLICTS);
-    remove_merged_identities(place);
-    place.data.make_folder(MERGED_IDENTITIES);
     const GitRun merged = git(
         place, {"merge", "--no-edit", "-q", "-m", "korva sync: the changes from " + url, theirs},
         {std::string(BASE_COMMIT_VARIABLE) + "=" + base,
          std::string(OURS_COMMIT_VARIABLE) + "=" + before,
          std::string(THEIRS_COMMIT_VARIABLE) + "=" + theirs,
          std::string(CONFLICTS_VARIABLE) + "=" + absolute(place.folder) + "/" + GATHERED_CONFLICTS,
-         std::string(IDENTITIES_VARIABLE) + "=" + absolute(place.folder) + "/" + MERGED_IDENTITIES,
          "GIT_MERGE_AUTOEDIT=no"});
     if (!merged.ok()) {
       const std::string reason = merge_reason(merged);
@@ -462,7 +481,9 @@ SyncOutcome run_sync(const SyncPlace& place) {
     if (const auto problem = keep_gathered_conflicts(place, &conflicts)) {
       return failed(*problem + "; the conflicts of this merge are in " + GATHERED_CONFLICTS);
     }
-    if (const auto problem = put_merged_identities(place)) return failed(*problem);
+    if (const auto problem = align_sidecars(place, base, before, theirs)) {
+      return failed(*problem);
+    }
     const std::vector<std::string> changed =
         split_zero(git(place, {"diff", "--name-only", "-z", before, "HEAD"}).out);
     for (const std::string& line : changes_between(place.folder, before, "HEAD", changed, false)) {

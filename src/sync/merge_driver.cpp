@@ -144,52 +144,67 @@ int run_merge_driver(const std::string& base, const std::string& ours, const std
   std::string merged;
   std::vector<Conflict> conflicts;
   std::optional<std::string> problem;
-  if (target.kind == Kind::class_file || target.kind == Kind::identities) {
-    const bool is_class = target.kind == Kind::class_file;
+  if (target.kind == Kind::class_file || target.kind == Kind::identities ||
+      target.kind == Kind::options) {
+    // The three files of the class merge together: each keeps marks by
+    // student slot that go where the students go.
     const std::string folder = target.folder == "." ? "" : target.folder + "/";
     char class_name[16];
     storage::class_file_name(target.class_number, class_name);
-    const std::string class_path = folder + class_name;
-    const std::string ids_path = folder + storage::identities_file_name(target.class_number);
+    const std::string parts[] = {folder + class_name,
+                                 folder + storage::identities_file_name(target.class_number),
+                                 folder + storage::options_file_name(target.class_number)};
+    const int merged_part = target.kind == Kind::class_file   ? 0
+                            : target.kind == Kind::identities ? 1
+                                                              : 2;
     ClassVersion classes[3];
+    bool all_known = true;
     for (int side = 0; side < 3 && !problem; ++side) {
-      const std::optional<std::string> partner = partner_of(
-          is_class ? class_path : ids_path, is_class ? ids_path : class_path, side, versions[side]);
-      if (!is_class && !partner) {
-        // Without the class it belongs to, the identities stay this
-        // machine's; loading matches them to the merged class by name.
-        return 0;
+      std::string bytes[3];
+      for (int part = 0; part < 3; ++part) {
+        if (part == merged_part) {
+          bytes[part] = versions[side];
+          continue;
+        }
+        const std::optional<std::string> partner =
+            partner_of(parts[merged_part], parts[part], side, versions[side]);
+        all_known = all_known && partner.has_value();
+        bytes[part] = partner.value_or("");
       }
-      const std::string& class_bytes = is_class ? versions[side] : *partner;
-      const std::string ids_bytes = is_class ? partner.value_or("") : versions[side];
-      if (auto why = read_class_file(class_bytes, classes[side])) {
-        problem = SIDES[side] + std::string(class_name) + ": " + *why;
-      } else if (auto ids_why = read_identities_file(ids_bytes, classes[side])) {
-        problem = SIDES[side] + storage::identities_file_name(target.class_number) + " " + *ids_why;
-      }
+      if (!all_known && merged_part != 0) break;
+      const std::string names[] = {class_name, storage::identities_file_name(target.class_number),
+                                   storage::options_file_name(target.class_number)};
+      std::optional<std::string> why = read_class_file(bytes[0], classes[side]);
+      int part = 0;
+      if (!why) why = read_identities_file(bytes[part = 1], classes[side]);
+      if (!why) why = read_options_file(bytes[part = 2], classes[side]);
+      if (why) problem = SIDES[side] + names[part] + ": " + *why;
     }
     if (problem) return refuse(err, *problem);
-    ClassMerge merge = merge_class(target.class_number, classes[0], classes[1], classes[2]);
-    if (merge.problem) return refuse(err, *merge.problem);
-    merged = is_class ? class_file_bytes(merge.merged) : identities_file_bytes(merge.merged);
-    conflicts = std::move(merge.conflicts);
-    const char* identities_folder = variable(IDENTITIES_VARIABLE);
-    if (is_class && identities_folder != nullptr && merge.merged.has_identities) {
-      const std::string ids = identities_file_bytes(merge.merged);
-      platform::PosixDataDirectory gathered(identities_folder);
-      if (gathered.write_whole(storage::identities_file_name(target.class_number), ids.data(),
-                               ids.size()) != storage::DataDirectory::WriteResult::ok) {
-        return refuse(err, "could not write the merged identities into " +
-                               platform::quoted(identities_folder));
-      }
+    if (!all_known && merged_part == 1) {
+      // Without the class they belong to, the identities stay this
+      // machine's; loading matches them to the merged class by name.
+      return 0;
+    }
+    if (!all_known && merged_part == 2) {
+      FileMerge alone =
+          merge_grading_options(target.class_number, versions[0], versions[1], versions[2]);
+      if (alone.problem) return refuse(err, *alone.problem);
+      merged = std::move(alone.merged);
+      conflicts = std::move(alone.conflicts);
+    } else {
+      ClassMerge merge = merge_class(target.class_number, classes[0], classes[1], classes[2]);
+      if (merge.problem) return refuse(err, *merge.problem);
+      const std::string files[] = {class_file_bytes(merge.merged),
+                                   identities_file_bytes(merge.merged),
+                                   options_file_bytes(merge.merged)};
+      merged = files[merged_part];
+      conflicts = std::move(merge.conflicts);
     }
   } else {
-    FileMerge merge =
-        target.kind == Kind::options
-            ? merge_grading_options(target.class_number, versions[0], versions[1], versions[2])
-        : target.kind == Kind::directory
-            ? merge_class_directory(versions[0], versions[1], versions[2])
-            : merge_disk_equivalents(versions[0], versions[1], versions[2]);
+    FileMerge merge = target.kind == Kind::directory
+                          ? merge_class_directory(versions[0], versions[1], versions[2])
+                          : merge_disk_equivalents(versions[0], versions[1], versions[2]);
     if (merge.problem) return refuse(err, *merge.problem);
     merged = std::move(merge.merged);
     conflicts = std::move(merge.conflicts);

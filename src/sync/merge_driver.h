@@ -18,10 +18,6 @@ inline constexpr const char* BASE_COMMIT_VARIABLE = "KORVA_SYNC_BASE";
 inline constexpr const char* OURS_COMMIT_VARIABLE = "KORVA_SYNC_OURS";
 inline constexpr const char* THEIRS_COMMIT_VARIABLE = "KORVA_SYNC_THEIRS";
 inline constexpr const char* CONFLICTS_VARIABLE = "KORVA_SYNC_CONFLICTS";
-// And a folder for the identities of each class the driver merged: git
-// takes a class's identities file as it is when only one side changed it,
-// which then does not follow the merged class; korva sync puts these in.
-inline constexpr const char* IDENTITIES_VARIABLE = "KORVA_SYNC_IDENTITIES";
 
 // PATH is the file's path in the work tree, where git runs the driver; the
 // data folder is where the conflicts file lies (the top of the work tree).

@@ -71,38 +71,11 @@ bool is_file(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// The class a file belongs to (class.N, class.N.ids, class.N.options), or 0.
-int class_of_file(const std::string& path) {
-  for (int n = 1; n <= storage::MAX_CLASSES; ++n) {
-    char name[16];
-    storage::class_file_name(n, name);
-    if (path == name || path == storage::identities_file_name(n) ||
-        path == storage::options_file_name(n)) {
-      return n;
-    }
-  }
-  return 0;
-}
-
 std::string class_name_of(const ClassVersion& version) {
   std::string name(text_of(version.record.names[0], sizeof version.record.names[0]));
   name.erase(0, name.find_first_not_of(' '));
   name.erase(name.find_last_not_of(' ') + 1);
   return platform::printable(platform::cp437_to_utf8(name));
-}
-
-// A class as a revision holds it (a missing file is a new class).
-ClassVersion class_at(const std::string& folder, const std::string& revision, int n,
-                      const GitCall& call) {
-  char name[16];
-  storage::class_file_name(n, name);
-  ClassVersion version;
-  const std::string bytes = read_blob(folder, revision, name, call).value_or("");
-  if (read_class_file(bytes, version)) read_class_file("", version);
-  const std::string ids =
-      read_blob(folder, revision, storage::identities_file_name(n), call).value_or("");
-  if (read_identities_file(ids, version)) read_identities_file("", version);
-  return version;
 }
 
 std::string join(const std::vector<std::string>& parts, const char* between) {
@@ -158,6 +131,34 @@ std::optional<std::string> read_blob(const std::string& folder, const std::strin
   return std::move(run.out);
 }
 
+std::optional<ClassVersion> class_at(const std::string& folder, const std::string& revision, int n,
+                                     const GitCall& call) {
+  char name[16];
+  storage::class_file_name(n, name);
+  ClassVersion version;
+  if (read_class_file(read_blob(folder, revision, name, call).value_or(""), version) ||
+      read_identities_file(
+          read_blob(folder, revision, storage::identities_file_name(n), call).value_or(""),
+          version) ||
+      read_options_file(
+          read_blob(folder, revision, storage::options_file_name(n), call).value_or(""), version)) {
+    return std::nullopt;
+  }
+  return version;
+}
+
+int class_of_file(const std::string& path) {
+  for (int n = 1; n <= storage::MAX_CLASSES; ++n) {
+    char name[16];
+    storage::class_file_name(n, name);
+    if (path == name || path == storage::identities_file_name(n) ||
+        path == storage::options_file_name(n)) {
+      return n;
+    }
+  }
+  return 0;
+}
+
 std::vector<std::string> changes_between(const std::string& folder, const std::string& before,
                                          const std::string& after,
                                          const std::vector<std::string>& paths, bool with_names,
@@ -172,8 +173,8 @@ std::vector<std::string> changes_between(const std::string& folder, const std::s
   }
   std::vector<std::string> lines;
   for (const auto& [n, files] : classes) {
-    const ClassVersion old_class = class_at(folder, before, n, call);
-    const ClassVersion new_class = class_at(folder, after, n, call);
+    const ClassVersion old_class = class_at(folder, before, n, call).value_or(ClassVersion{});
+    const ClassVersion new_class = class_at(folder, after, n, call).value_or(ClassVersion{});
     const std::string options = storage::options_file_name(n);
     const std::string changes =
         join({class_changes(old_class, new_class),

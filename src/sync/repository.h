@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "storage/data_directory.h"
+#include "sync/class_version.h"
 #include "sync/git_command.h"
 
 // The data folder kept in git: which files are shared, how they merge, and
@@ -37,6 +38,14 @@ bool write_git_files(storage::DataDirectory& data);
 // it holds none.
 std::optional<std::string> read_blob(const std::string& folder, const std::string& revision,
                                      const std::string& path, const GitCall& call = {});
+
+// A class as a revision holds its three files (a missing file: a new class,
+// no identities, no options); nothing when one of them cannot be read.
+std::optional<ClassVersion> class_at(const std::string& folder, const std::string& revision, int n,
+                                     const GitCall& call = {});
+// The class a file of the folder belongs to (class.N, class.N.ids,
+// class.N.options), or 0.
+int class_of_file(const std::string& path);
 
 // What changed in each of the files between two revisions, a line per
 // class ("class 2 BIOLOGY: 12 grades, 1 name"), then the class list and the

@@ -97,21 +97,22 @@ const std::vector<Field>& equivalents_fields() {
   return fields;
 }
 
-// The options as fields of text, one a line of this table.
-constexpr int OPTION_FIELDS = 3 + storage::MAX_ASSIGNMENTS;
+// The options' own fields as texts, one a row of this table; the marks of
+// the students who left go with the students instead (merge_class).
+constexpr int CATEGORY_OF = 5;  // the field of assignment a is CATEGORY_OF - 1 + a
+constexpr int OPTION_FIELDS = CATEGORY_OF - 1 + storage::MAX_ASSIGNMENTS + 1;
 
 std::string option_key(int i) {
-  if (i == 0) return "blanks";
-  if (i == 1) return "drop";
-  if (i == 2) return "categories";
-  return "category " + std::to_string(i - 2);
+  constexpr const char* KEYS[] = {"blanks", "drop", "categories", "round", "missing after"};
+  if (i < CATEGORY_OF) return KEYS[i];
+  return "category " + std::to_string(i - CATEGORY_OF + 1);
 }
 
 std::string option_label(int i) {
-  if (i == 0) return "BLANKS COUNT";
-  if (i == 1) return "GRADES DROPPED";
-  if (i == 2) return "CATEGORIES";
-  return "#" + std::to_string(i - 2) + " CATEGORY";
+  constexpr const char* LABELS[] = {"BLANKS COUNT", "GRADES DROPPED", "CATEGORIES", "ROUNDING",
+                                    "MISSING AFTER"};
+  if (i < CATEGORY_OF) return LABELS[i];
+  return "#" + std::to_string(i - CATEGORY_OF + 1) + " CATEGORY";
 }
 
 std::string category_name(const averaging::Category& category) {
@@ -127,9 +128,13 @@ std::vector<std::string> option_values(const averaging::GradingOptions& options)
     values[2] +=
         category_name(options.categories[c]) + "=" + std::to_string(options.categories[c].weight);
   }
+  values[3] = options.round == averaging::RoundRule::whole ? "whole" : "tenth";
+  values[4] = options.missing_after == averaging::MISSING_OFF
+                  ? "off"
+                  : std::to_string(options.missing_after);
   for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
     const int c = options.category_of[a];
-    if (c > 0) values[2 + a] = category_name(options.categories[c - 1]);
+    if (c > 0) values[CATEGORY_OF - 1 + a] = category_name(options.categories[c - 1]);
   }
   return values;
 }
@@ -140,14 +145,42 @@ std::optional<averaging::GradingOptions> options_of(const std::vector<std::strin
                                                     const averaging::GradingOptions& with) {
   averaging::GradingOptions options = with;
   options.blanks = values[0] == "skip" ? averaging::BlankRule::skip : averaging::BlankRule::zero;
-  options.drop_lowest = static_cast<std::int8_t>(std::stoi(values[1]));
+  options.drop_lowest = static_cast<std::int8_t>(std::atoi(values[1].c_str()));
+  options.round = values[3] == "whole" ? averaging::RoundRule::whole : averaging::RoundRule::tenth;
+  options.missing_after = values[4] == "off"
+                              ? averaging::MISSING_OFF
+                              : static_cast<std::int16_t>(std::atoi(values[4].c_str()));
   for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
-    const std::string& name = values[2 + a];
+    const std::string& name = values[CATEGORY_OF - 1 + a];
     const int c = name.empty() ? 0 : options.find_category(name);
     if (!name.empty() && c == 0) return std::nullopt;
     options.category_of[a] = static_cast<std::uint8_t>(c);
   }
   return options;
+}
+
+// The options with the categories of a list "HW=40, TESTS=60" and nothing
+// else changed (assignments of a category no longer there in none).
+std::optional<averaging::GradingOptions> with_categories(const averaging::GradingOptions& options,
+                                                         std::string_view list) {
+  averaging::GradingOptions categories = options;
+  categories.category_count = 0;
+  for (averaging::Category& c : categories.categories) c = {};
+  while (!list.empty()) {
+    const std::size_t end = list.find(", ");
+    const std::string_view item = list.substr(0, end);
+    list = end == std::string_view::npos ? std::string_view() : list.substr(end + 2);
+    const std::size_t equals = item.rfind('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    categories.add_category(item.substr(0, equals),
+                            std::atoi(std::string(item.substr(equals + 1)).c_str()));
+  }
+  std::vector<std::string> values = option_values(options);
+  for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
+    std::string& name = values[CATEGORY_OF - 1 + a];
+    if (categories.find_category(name) == 0) name.clear();
+  }
+  return options_of(values, categories);
 }
 
 // The values of an options file's text; nothing when it cannot be read.
@@ -163,29 +196,17 @@ std::optional<std::vector<std::string>> option_values_of(std::string_view text) 
 std::optional<averaging::GradingOptions> with_option(const averaging::GradingOptions& options,
                                                      const std::string& field,
                                                      const std::string& value) {
-  std::vector<std::string> values = option_values(options);
   int i = 0;
   while (i < OPTION_FIELDS && option_key(i) != field) ++i;
   if (i == OPTION_FIELDS) return std::nullopt;
-  values[i] = value;
-  if (i != 2) return options_of(values, options);
-  // A list of categories: "HW=40, TESTS=60".
-  averaging::GradingOptions categories;
-  std::string_view rest = value;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find(", ");
-    const std::string_view item = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
-    const std::size_t equals = item.rfind('=');
-    if (equals == std::string_view::npos) return std::nullopt;
-    categories.add_category(item.substr(0, equals),
-                            std::atoi(std::string(item.substr(equals + 1)).c_str()));
+  std::optional<averaging::GradingOptions> result;
+  if (i == 2) {
+    result = with_categories(options, value);
+  } else {
+    std::vector<std::string> values = option_values(options);
+    values[i] = value;
+    result = options_of(values, options);
   }
-  // The assignments of a category that is gone are in none.
-  for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
-    if (categories.find_category(values[2 + a]) == 0) values[2 + a].clear();
-  }
-  std::optional<averaging::GradingOptions> result = options_of(values, categories);
   if (result && averaging::options_problem(*result)) return std::nullopt;
   return result;
 }
@@ -220,6 +241,49 @@ FileMerge merge_disk_equivalents(std::string_view base, std::string_view ours,
                       storage::built_in_disk_equivalents(), base, ours, theirs);
 }
 
+OptionsMerge merge_option_fields(int class_number, const averaging::GradingOptions& base,
+                                 const averaging::GradingOptions& ours,
+                                 const averaging::GradingOptions& theirs) {
+  OptionsMerge result;
+  const std::string file = "class." + std::to_string(class_number) + ".options";
+  const std::vector<std::string> b = option_values(base);
+  const std::vector<std::string> o = option_values(ours);
+  const std::vector<std::string> t = option_values(theirs);
+  std::vector<std::string> merged = o;
+  std::vector<int> conflicted;
+  for (int i = 0; i < OPTION_FIELDS; ++i) {
+    if (o[i] == t[i] || t[i] == b[i]) continue;
+    if (o[i] == b[i]) {
+      merged[i] = t[i];
+    } else {
+      conflicted.push_back(i);
+    }
+  }
+  // The categories are one field: the list of one side (or of the ancestor).
+  const averaging::GradingOptions& categories =
+      merged[2] == o[2] ? ours : (merged[2] == t[2] ? theirs : base);
+  std::optional<averaging::GradingOptions> options = options_of(merged, categories);
+  // An assignment the other side put in a category that is no longer there
+  // keeps this machine's category, and the teacher decides.
+  for (int a = 1; !options && a <= storage::MAX_ASSIGNMENTS; ++a) {
+    const int i = CATEGORY_OF - 1 + a;
+    if (!merged[i].empty() && categories.find_category(merged[i]) == 0) {
+      merged[i] = categories.find_category(o[i]) != 0 ? o[i] : "";
+      if (merged[i] != t[i]) conflicted.push_back(i);
+      options = options_of(merged, categories);
+    }
+  }
+  std::sort(conflicted.begin(), conflicted.end());
+  conflicted.erase(std::unique(conflicted.begin(), conflicted.end()), conflicted.end());
+  for (const int i : conflicted) {
+    const Field field{0, 0, FieldKind::text, option_key(i), option_label(i)};
+    result.conflicts.push_back(field_conflict(file, field, b[i], o[i], t[i]));
+  }
+  result.merged = *options;
+  result.merged.withdrawn = ours.withdrawn;
+  return result;
+}
+
 FileMerge merge_grading_options(int class_number, std::string_view base, std::string_view ours,
                                 std::string_view theirs) {
   FileMerge result;
@@ -237,40 +301,16 @@ FileMerge merge_grading_options(int class_number, std::string_view base, std::st
     }
     versions[v] = *reading.options;
   }
-  const std::vector<std::string> b = option_values(versions[0]);
-  const std::vector<std::string> o = option_values(versions[1]);
-  const std::vector<std::string> t = option_values(versions[2]);
-  std::vector<std::string> merged = o;
-  std::vector<int> conflicted;
-  for (int i = 0; i < OPTION_FIELDS; ++i) {
-    if (o[i] == t[i] || t[i] == b[i]) continue;
-    if (o[i] == b[i]) {
-      merged[i] = t[i];
-    } else {
-      conflicted.push_back(i);
+  OptionsMerge merge = merge_option_fields(class_number, versions[0], versions[1], versions[2]);
+  // Without the class, the marks of the students who left merge by slot.
+  for (int s = 0; s <= storage::MAX_STUDENTS; ++s) {
+    const auto bit = [s](const averaging::GradingOptions& o) { return o.is_withdrawn(s); };
+    if (bit(versions[1]) == bit(versions[0]) && bit(versions[2]) != bit(versions[0])) {
+      merge.merged.set_withdrawn(s, bit(versions[2]));
     }
   }
-  // The categories are one field: the list of one side (or of the ancestor).
-  const averaging::GradingOptions& categories =
-      merged[2] == o[2] ? versions[1] : (merged[2] == t[2] ? versions[2] : versions[0]);
-  std::optional<averaging::GradingOptions> options = options_of(merged, categories);
-  // An assignment the other side put in a category that is no longer there
-  // keeps this machine's category, and the teacher decides.
-  for (int a = 1; !options && a <= storage::MAX_ASSIGNMENTS; ++a) {
-    const std::string& name = merged[2 + a];
-    if (!name.empty() && categories.find_category(name) == 0) {
-      merged[2 + a] = categories.find_category(o[2 + a]) != 0 ? o[2 + a] : "";
-      if (merged[2 + a] != t[2 + a]) conflicted.push_back(2 + a);
-      options = options_of(merged, categories);
-    }
-  }
-  std::sort(conflicted.begin(), conflicted.end());
-  conflicted.erase(std::unique(conflicted.begin(), conflicted.end()), conflicted.end());
-  for (const int i : conflicted) {
-    const Field field{0, 0, FieldKind::text, option_key(i), option_label(i)};
-    result.conflicts.push_back(field_conflict(file, field, b[i], o[i], t[i]));
-  }
-  result.merged = averaging::options_text(*options);
+  result.conflicts = std::move(merge.conflicts);
+  result.merged = averaging::options_text(merge.merged);
   return result;
 }
 

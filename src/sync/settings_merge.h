@@ -25,8 +25,19 @@ FileMerge merge_class_directory(std::string_view base, std::string_view ours,
 // disk's equivalents and the averaging mode are fields.
 FileMerge merge_disk_equivalents(std::string_view base, std::string_view ours,
                                  std::string_view theirs);
-// class.N.options: what a blank counts, the lowest grades dropped, the
-// categories with their weights, and each assignment's category. An empty
+// A class's grading options: what a blank counts, the lowest grades
+// dropped, the categories with their weights, the rounding, when blanks
+// become missing work, and each assignment's category. The marks of the
+// students who left are ours; they go with the students (merge_class).
+struct OptionsMerge {
+  averaging::GradingOptions merged;
+  std::vector<Conflict> conflicts;
+};
+OptionsMerge merge_option_fields(int class_number, const averaging::GradingOptions& base,
+                                 const averaging::GradingOptions& ours,
+                                 const averaging::GradingOptions& theirs);
+// class.N.options alone, as a merge without the class file does it: the
+// fields as above, the marks of the students who left by slot. An empty
 // version is a class without options.
 FileMerge merge_grading_options(int class_number, std::string_view base, std::string_view ours,
                                 std::string_view theirs);

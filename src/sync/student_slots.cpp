@@ -45,7 +45,7 @@ bool share_a_grade(const StudentSlot& a, const StudentSlot& b) {
 }  // namespace
 
 StudentSlot slot_of(const storage::ClassRecord& r, const storage::ClassIdentities& identities,
-                    int s) {
+                    std::uint64_t withdrawn, int s) {
   StudentSlot slot;
   std::memcpy(slot.number, r.student_numbers[s], sizeof slot.number);
   std::memcpy(slot.name, r.names[s], sizeof slot.name);
@@ -54,11 +54,12 @@ StudentSlot slot_of(const storage::ClassRecord& r, const storage::ClassIdentitie
     std::memcpy(slot.cells[a], r.cells[a][s], sizeof slot.cells[a]);
   }
   std::memcpy(slot.identity, identities.students[s], sizeof slot.identity);
+  slot.withdrawn = static_cast<char>(withdrawn >> s & 1);
   return slot;
 }
 
-void put_slot(storage::ClassRecord& r, storage::ClassIdentities& identities, int s,
-              const StudentSlot& slot) {
+void put_slot(storage::ClassRecord& r, storage::ClassIdentities& identities,
+              std::uint64_t& withdrawn, int s, const StudentSlot& slot) {
   std::memcpy(r.student_numbers[s], slot.number, sizeof slot.number);
   std::memcpy(r.names[s], slot.name, sizeof slot.name);
   std::memcpy(r.secret_codes[s], slot.code, sizeof slot.code);
@@ -66,6 +67,8 @@ void put_slot(storage::ClassRecord& r, storage::ClassIdentities& identities, int
     std::memcpy(r.cells[a][s], slot.cells[a], sizeof slot.cells[a]);
   }
   std::memcpy(identities.students[s], slot.identity, sizeof slot.identity);
+  const std::uint64_t bit = std::uint64_t{1} << s;
+  withdrawn = slot.withdrawn != 0 ? withdrawn | bit : withdrawn & ~bit;
 }
 
 StudentSlot empty_slot() {
@@ -84,7 +87,7 @@ bool has_grades(const StudentSlot& slot) {
 
 bool is_vacant(const StudentSlot& slot) {
   return blank(slot.name, sizeof slot.name) && blank(slot.code, sizeof slot.code) &&
-         !storage::has_identity(slot.identity) && !has_grades(slot);
+         !storage::has_identity(slot.identity) && slot.withdrawn == 0 && !has_grades(slot);
 }
 
 std::vector<StudentSlot> students_of(const ClassVersion& version) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,29 +13,32 @@
 namespace syncing {
 
 // Everything of one student slot: number, name, secret code, the grade
-// cells of every assignment (cell 0 included, which no screen shows) and
-// the identity in the school's system.
+// cells of every assignment (cell 0 included, which no screen shows), the
+// identity in the school's system and whether the student has left.
 struct StudentSlot {
   char number[3];
   char name[21];
   char code[13];
   storage::GradeCell cells[storage::MAX_ASSIGNMENTS + 1];
   storage::Identity identity;
+  char withdrawn;  // 1: the student has left the class
 
   bool operator==(const StudentSlot& other) const {
     return std::memcmp(this, &other, sizeof *this) == 0;
   }
 };
 
+// A slot gathered from the parts of a class, wherever they live (the
+// withdrawn marks by slot, as GradingOptions keeps them), and put back.
 StudentSlot slot_of(const storage::ClassRecord& record, const storage::ClassIdentities& identities,
-                    int s);
-void put_slot(storage::ClassRecord& record, storage::ClassIdentities& identities, int s,
-              const StudentSlot& slot);
+                    std::uint64_t withdrawn, int s);
+void put_slot(storage::ClassRecord& record, storage::ClassIdentities& identities,
+              std::uint64_t& withdrawn, int s, const StudentSlot& slot);
 inline StudentSlot slot_of(const ClassVersion& version, int s) {
-  return slot_of(version.record, version.identities, s);
+  return slot_of(version.record, version.identities, version.options.withdrawn, s);
 }
 inline void put_slot(ClassVersion& version, int s, const StudentSlot& slot) {
-  put_slot(version.record, version.identities, s, slot);
+  put_slot(version.record, version.identities, version.options.withdrawn, s, slot);
 }
 // A slot as a new record has it: number "  ", everything else zero.
 StudentSlot empty_slot();
