@@ -26,7 +26,7 @@ std::optional<std::string> read_class_file(std::string_view bytes, ClassVersion&
   storage::clear_to_new_record(
       version.record, storage::built_in_disk_equivalents().standard_letter_to_percent.values);
   const std::size_t in_record = std::min(size, storage::RECORD_SIZE);
-  std::memcpy(&version.record, bytes.data(), in_record);
+  if (in_record > 0) std::memcpy(&version.record, bytes.data(), in_record);
   version.tail = std::string(bytes.substr(in_record));
   return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "history/history_line.h"
 #include "platform/printable_text.h"
 #include "storage/class_files.h"
 #include "storage/disk_files.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr const char* REMOTE_NAME = "origin";
 constexpr const char* FIRST_BRANCH = "main";
-constexpr const char* HISTORY_FILE = "history";
 // Inside .git: what a sync that was killed left, and the conflicts of the
 // merge it runs until the merge is committed.
 constexpr const char* RUNNING_MARKER = ".git/korva-sync";
@@ -193,8 +193,9 @@ bool exists(const SyncPlace& place, const std::string& name) {
 // end left zero bytes there; they are no lines and would make git take the
 // file for binary.
 void give_back_history_room(const SyncPlace& place) {
-  if (place.data.kind_of(HISTORY_FILE) != storage::DataDirectory::EntryKind::file) return;
-  place.data.open_append(HISTORY_FILE, storage::DataDirectory::LogKind::text_lines).reset();
+  if (place.data.kind_of(history::HISTORY_FILE) != storage::DataDirectory::EntryKind::file) return;
+  place.data.open_append(history::HISTORY_FILE, storage::DataDirectory::LogKind::text_lines)
+      .reset();
 }
 
 // The conflicts gathered by the merge, added to the data folder's list.

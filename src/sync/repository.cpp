@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "history/history_line.h"
 #include "platform/cp437.h"
 #include "platform/printable_text.h"
 #include "storage/class_files.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr const char* ATTRIBUTES_FILE = ".gitattributes";
 constexpr const char* IGNORE_FILE = ".gitignore";
-constexpr const char* HISTORY_FILE = "history";
 
 const char* const ATTRIBUTE_LINES[] = {
     "# How korva's files merge: field by field (korva merge-file), the history by lines",
@@ -103,7 +103,7 @@ std::vector<std::string> shared_files() {
     files.push_back(storage::identities_file_name(n));
     files.push_back(storage::options_file_name(n));
   }
-  files.push_back(HISTORY_FILE);
+  files.push_back(history::HISTORY_FILE);
   files.push_back(ATTRIBUTES_FILE);
   files.push_back(IGNORE_FILE);
   return files;
@@ -225,10 +225,10 @@ GitRun commit_files(const std::string& folder, const std::vector<std::string>& f
   const bool has_head = run_git(folder, {"rev-parse", "--verify", "-q", "HEAD"}, call).ok();
   std::vector<std::string> lines =
       changes_between(folder, has_head ? "HEAD" : "", ":", changed, true, call);
-  if (std::find(changed.begin(), changed.end(), HISTORY_FILE) != changed.end()) {
+  if (std::find(changed.begin(), changed.end(), history::HISTORY_FILE) != changed.end()) {
     // "3\t0\thistory": the lines the history gained.
     const GitRun counted =
-        run_git(folder, {"diff", "--cached", "--numstat", "--", HISTORY_FILE}, call);
+        run_git(folder, {"diff", "--cached", "--numstat", "--", history::HISTORY_FILE}, call);
     const int new_lines = std::atoi(counted.out.c_str());
     if (new_lines > 0) {
       lines.push_back("history: " + std::to_string(new_lines) +

@@ -18,7 +18,7 @@ using storage::EQUIVALENTS_COUNT;
 template <typename Layout>
 Layout read_layout(std::string_view bytes, const Layout& start) {
   Layout layout = start;
-  std::memcpy(&layout, bytes.data(), std::min(bytes.size(), sizeof layout));
+  if (!bytes.empty()) std::memcpy(&layout, bytes.data(), std::min(bytes.size(), sizeof layout));
   return layout;
 }
 
