@@ -34,10 +34,28 @@ constexpr const char* FIRST_BRANCH = "main";
 constexpr const char* RUNNING_MARKER = ".git/korva-sync";
 constexpr const char* GATHERED_CONFLICTS = ".git/korva-conflicts";
 constexpr const char* MERGING = "merging ";
-// The locks a git killed with korva sync can leave.
-constexpr const char* GIT_LOCKS[] = {".git/index.lock", ".git/HEAD.lock", ".git/packed-refs.lock",
-                                     ".git/ORIG_HEAD.lock", ".git/config.lock"};
+// The locks a git killed with korva sync can leave: NAME.lock beside the
+// file it stands for, in .git and below .git/refs.
+constexpr const char* GIT_FOLDER_PATH = ".git";
+constexpr const char* INDEX_LOCK = ".git/index.lock";
+constexpr const char* REFS_FOLDER = ".git/refs";
+constexpr const char* LOCK_SUFFIX = ".lock";
+constexpr int REFS_DEPTH = 4;  // refs/remotes/origin/main.lock, a branch name with a slash
 constexpr auto LOCK_WAIT = std::chrono::seconds(2);
+
+// Removes the locks in the folder (and, depth > 0, in the folders below).
+void remove_locks(storage::DataDirectory& data, const std::string& folder, int depth) {
+  std::vector<storage::DataDirectory::Entry> entries;
+  if (data.list(folder, entries) != 0) return;
+  for (const storage::DataDirectory::Entry& e : entries) {
+    const std::string name = folder + "/" + e.name;
+    if (e.kind == storage::DataDirectory::EntryKind::file && e.name.ends_with(LOCK_SUFFIX)) {
+      data.remove_file(name);
+    } else if (e.kind == storage::DataDirectory::EntryKind::folder && depth > 0) {
+      remove_locks(data, name, depth - 1);
+    }
+  }
+}
 
 SyncOutcome failed(std::string why) {
   SyncOutcome outcome;
@@ -293,12 +311,11 @@ void recover_killed_sync(const SyncPlace& place) {
   }
   // A git that ended with it may still be going away.
   const auto deadline = std::chrono::steady_clock::now() + LOCK_WAIT;
-  while (exists(place, GIT_LOCKS[0]) && std::chrono::steady_clock::now() < deadline) {
+  while (exists(place, INDEX_LOCK) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  for (const char* lock : GIT_LOCKS) {
-    if (exists(place, lock)) place.data.remove_file(lock);
-  }
+  remove_locks(place.data, GIT_FOLDER_PATH, 0);
+  remove_locks(place.data, REFS_FOLDER, REFS_DEPTH);
   if (marker.starts_with(MERGING)) {
     // "merging BEFORE THEIRS BASE".
     std::istringstream words(first_line(marker.substr(std::string(MERGING).size())));
