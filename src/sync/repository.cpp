@@ -44,6 +44,7 @@ const char* const IGNORE_LINES[] = {
     "/*.pdf",
     "/backups/",
     "/conflicts",
+    "/history.index",
     "/.*.tmp",
 };
 
