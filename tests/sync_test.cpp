@@ -169,6 +169,16 @@ class TwoMachines : public ::testing::Test {
     ASSERT_EQ(taken.out.substr(0, 23), "Took the gradebook from") << taken.out;
   }
 
+  // a sends its changes, b merges them with its own, a takes the merge:
+  // both then hold the same gradebook. b's sync, as it said.
+  Ran exchange() {
+    EXPECT_EQ(a.sync().code, 0);
+    const Ran merged = b.sync();
+    EXPECT_EQ(merged.code, 0) << merged.err;
+    EXPECT_EQ(a.sync().code, 0);
+    return merged;
+  }
+
   QuietGit quiet;
   TempDir remote_dir;
   std::string remote;
@@ -294,10 +304,7 @@ TEST_F(TwoMachines, IdentitiesStayWithTheMergedStudents) {
   set_grade(b1, 2, 2, "55");
   set_grade(b1, 3, 2, "66");
   b.write(1, b1);
-  ASSERT_EQ(a.sync().code, 0);
-  const Ran merged = b.sync();
-  ASSERT_EQ(merged.code, 0) << merged.err;
-  ASSERT_EQ(a.sync().code, 0);
+  exchange();
   for (const Machine* m : {&a, &b}) {
     const ClassVersion v = m->read_with_identities(1);
     // a's order, and Kay after the student b had before her.
@@ -324,10 +331,7 @@ TEST_F(TwoMachines, AWithdrawalFollowsTheStudentTheOtherMachineMoved) {
   ClassVersion b1 = b.read(1);
   sort_by_name(b1);
   b.write(1, b1);
-  ASSERT_EQ(a.sync().code, 0);
-  const Ran merged = b.sync();
-  ASSERT_EQ(merged.code, 0) << merged.err;
-  ASSERT_EQ(a.sync().code, 0);
+  exchange();
   for (const Machine* m : {&a, &b}) {
     EXPECT_EQ(names_of(m->read(1)),
               (std::vector<std::string>{"Adams, Ann", "Baker, Bo", "Cole, Cy"}));

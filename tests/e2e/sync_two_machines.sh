@@ -44,7 +44,7 @@ press -t school y
 for _ in $(seq 100); do alive -t school || break; sleep 0.05; done
 
 # At home, the same cell gets another grade.
-printf 'name,grade\nYoung Amy,90\n' >"$work/quiz.csv"
+printf 'name,grade\n"Young, Amy",90\n' >"$work/quiz.csv"
 "$korva" import-grades --dir "$work/home-data" --no-backup --class 1 --assignment 1 \
   "$work/quiz.csv" >/dev/null
 "$korva" sync --dir "$work/school" --no-backup >/dev/null
