@@ -20,6 +20,7 @@ enum class StatePart : std::uint8_t {
   identities,
   averaging_settings,
   grading_options,
+  sync_decisions,
 };
 inline constexpr std::size_t MAX_STATE_PARTS = 8;
 

@@ -148,6 +148,8 @@ bool apply_to_class(App& app, const Conflict& c, const std::string& value) {
       set_field(reinterpret_cast<std::uint8_t*>(&slot), *f, value);
     }
     put_slot(st.record, st.identities, options.withdrawn, s, slot);
+    app.changes.mark(st.record);
+    app.changes.mark(st.identities.students[s]);
     return options == app.class_options.options || storage::set_class_options(app, options);
   }
   if (const Field* f = field_named(record_fields(), c.field)) {
@@ -162,6 +164,10 @@ bool apply_to_class(App& app, const Conflict& c, const std::string& value) {
     st.equivalents.class_letter_to_percent.values[i] = st.record.class_letter_to_percent[i];
     st.equivalents.class_percent_to_letter.values[i] = st.record.class_percent_to_letter[i];
   }
+  app.changes.mark(st.record);
+  app.changes.mark(st.identities);
+  app.changes.mark(st.directory.entry(st.current_class), sizeof st.record.names[0]);
+  app.changes.mark(st.equivalents);
   return true;
 }
 
@@ -173,8 +179,10 @@ bool apply(App& app, const Conflict& c, const std::string& value) {
     if (n < 1 || n > storage::MAX_CLASSES) return true;
     set_field(reinterpret_cast<std::uint8_t*>(st.directory.entry(n)),
               {0, sizeof st.directory.entries[0], FieldKind::text, {}, {}}, value);
+    app.changes.mark(st.directory.entry(n), sizeof st.directory.entries[0]);
     if (n == st.current_class) {
       std::memcpy(st.record.names[0], st.directory.entry(n), sizeof st.record.names[0]);
+      app.changes.mark(st.record.names[0]);
     }
     return true;
   }
@@ -183,7 +191,9 @@ bool apply(App& app, const Conflict& c, const std::string& value) {
     auto* words = reinterpret_cast<Le16*>(&st.equivalents);
     if (w < 0 || w >= static_cast<int>(sizeof st.equivalents / sizeof(Le16))) return true;
     words[w].set(static_cast<std::int16_t>(std::atoi(value.c_str())));
+    app.changes.mark(words[w]);
     app.averaging.mode = st.equivalents.saved_averaging_mode().get();
+    app.changes.mark_whole(storage::StatePart::averaging_settings);
     return true;
   }
   if (c.file.ends_with(".options")) {
@@ -247,6 +257,7 @@ bool decide(App& app, std::size_t i, bool take_other) {
   }
   if (changes && !apply(app, c, value)) return false;
   s.decisions[i] = static_cast<std::uint8_t>(take_other ? Decision::other : Decision::kept);
+  app.changes.mark(storage::StatePart::sync_decisions, i, 1);
   const std::string here = shown_value(c, c.here);
   const std::string there = shown_value(c, c.there);
   const std::string who = shown_text(c.student);
@@ -280,8 +291,10 @@ const void* live_decisions(const App& app) {
   return app.sync.decisions;
 }
 
-void write_decisions(App& app, const std::uint8_t* in) {
-  std::memcpy(app.sync.decisions, in, MAX_DECIDED);
+void write_decisions(App& app, const std::uint8_t* in, storage::Span span) {
+  const storage::Span within = span.within(MAX_DECIDED);
+  std::memcpy(app.sync.decisions + within.begin, in + within.begin, within.end - within.begin);
+  app.changes.mark(storage::StatePart::sync_decisions, within.begin, within.end - within.begin);
   write_file(app);
 }
 

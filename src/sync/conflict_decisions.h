@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "storage/change_detector.h"
 #include "sync/conflict.h"
 
 struct App;
@@ -32,6 +33,6 @@ extern const std::size_t DECISIONS_IMAGE_SIZE;
 void read_decisions(const App& app, std::uint8_t* out);
 const void* live_decisions(const App& app);
 // Undo and redo change decisions: the file follows at once.
-void write_decisions(App& app, const std::uint8_t* in);
+void write_decisions(App& app, const std::uint8_t* in, storage::Span span);
 
 }  // namespace syncing
