@@ -26,6 +26,7 @@
 #include "app.h"
 #include "averaging/current_class_averages.h"
 #include "fuzz_files.h"
+#include "grid/class_opening.h"
 #include "grid/grid_navigation.h"
 #include "print/print_entries.h"
 #include "print/print_line.h"
@@ -90,7 +91,7 @@ void check_stack(const App& app) {
 void exercise(App& app, int term, int student) {
   screen::read_video_state(app);
   shell::start_stack(app, grid::grid_handler);
-  storage::start_data(app);
+  grid::start_data(app);
   for (const KeyCode key : SCREEN_KEYS) {
     shell::handle_key(app, key);
     check_stack(app);

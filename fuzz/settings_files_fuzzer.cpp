@@ -39,6 +39,7 @@
 #include "app.h"
 #include "averaging/current_class_averages.h"
 #include "fuzz_files.h"
+#include "grid/class_opening.h"
 #include "grid/grid_navigation.h"
 #include "history/history_index.h"
 #include "history/history_line.h"
@@ -87,7 +88,7 @@ struct Session {
     app = std::make_unique<App>(terminal, files, printer, clock);
     screen::read_video_state(*app);
     shell::start_stack(*app, grid::grid_handler);
-    storage::start_data(*app);
+    grid::start_data(*app);
   }
   fuzzing::KeylessTerminal terminal;
   fuzzing::CheckingPrinter printer;
@@ -194,8 +195,8 @@ void read_identities(fuzzing::MemoryDataDirectory& files, const std::string& byt
     storage::ClassRecord record{};
     const std::string text = storage::identities_text(first.identities, record, first.context);
     const storage::IdentitiesReading again = storage::parse_identities(text);
-    if (again.problem || std::memcmp(&again.identities, &first.identities,
-                                     sizeof first.identities) != 0) {
+    if (again.problem ||
+        std::memcmp(&again.identities, &first.identities, sizeof first.identities) != 0) {
       std::abort();
     }
   }
@@ -205,7 +206,7 @@ void read_identities(fuzzing::MemoryDataDirectory& files, const std::string& byt
   utilities::sort_students(app, utilities::SORT_ALPHABETICAL);
   undo::after_key(app);
   undo::undo_step(app);
-  storage::save_current_class(app);
+  grid::save_class(app);
   if (!app.storage.identities_file.damage.empty() &&
       files.files[name] != std::vector<std::uint8_t>(bytes.begin(), bytes.end())) {
     std::abort();

@@ -9,6 +9,7 @@
 #include "screen/terminal.h"
 #include "shell/shell_state.h"
 #include "storage/change_detector.h"
+#include "storage/class_files.h"
 #include "storage/data_directory.h"
 #include "storage/storage_state.h"
 #include "sync/sync_state.h"
@@ -50,4 +51,7 @@ struct App {
   utilities::UtilitiesState utilities;
   undo::UndoState undo;  // undo and redo steps, the history file and its window
   syncing::SyncState sync;  // the sync conflicts to decide
+
+  // What storage's loading and saving work on.
+  storage::ClassFiles class_files() { return {storage, data, changes, journal, save_listener}; }
 };

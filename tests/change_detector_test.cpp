@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "grid/class_opening.h"
 #include "storage/journal_format.h"
 #include "storage/options_file.h"
 #include "support/test_app.h"
@@ -55,19 +56,19 @@ TEST(ChangeDetector, EachTakerGetsTheChangedBytesOnce) {
   t.start();
   storage::ChangeDetector& changes = t.app.changes;
   // The journal holds copies from before the start: it compares whole once.
-  EXPECT_EQ(changes.take(t.app, ChangeTaker::journal)[RECORD].end, storage::RECORD_SIZE);
-  expect_only(changes.take(t.app, ChangeTaker::undo), RECORD, {});
+  EXPECT_EQ(changes.take(ChangeTaker::journal)[RECORD].end, storage::RECORD_SIZE);
+  expect_only(changes.take(ChangeTaker::undo), RECORD, {});
 
   const char* cell = t.app.storage.record.cells[1][1];
   const std::size_t at = offset_in_record(t, cell);
   t.keys({"8", "5"});  // undo took them after each key
-  expect_only(changes.take(t.app, ChangeTaker::journal), RECORD, {at, at + 2});
-  expect_only(changes.take(t.app, ChangeTaker::journal), RECORD, {});
-  expect_only(changes.take(t.app, ChangeTaker::undo), RECORD, {});
+  expect_only(changes.take(ChangeTaker::journal), RECORD, {at, at + 2});
+  expect_only(changes.take(ChangeTaker::journal), RECORD, {});
+  expect_only(changes.take(ChangeTaker::undo), RECORD, {});
 
   changes.mark(t.app.storage.record.cells[1]);  // the whole column, unchanged
   EXPECT_TRUE(changes.has_changes_for(ChangeTaker::undo));
-  expect_only(changes.take(t.app, ChangeTaker::undo), RECORD, {});
+  expect_only(changes.take(ChangeTaker::undo), RECORD, {});
   EXPECT_FALSE(changes.has_changes_for(ChangeTaker::journal));
 }
 
@@ -75,18 +76,18 @@ TEST(ChangeDetector, EachTakerGetsTheChangedBytesOnce) {
 // only when marked.
 TEST(ChangeDetector, BeforeTheStartEveryByteAndAfterItOnlyTheMarkedParts) {
   TestApp t;
-  const PartSpans before = t.app.changes.take(t.app, ChangeTaker::undo);
+  const PartSpans before = t.app.changes.take(ChangeTaker::undo);
   const auto parts = undo::tracked_parts();
   for (std::size_t p = 0; p < parts.size(); ++p) {
     EXPECT_EQ(before[p].within(parts[p].size).end, parts[p].size);
   }
 
   t.start();
-  t.app.changes.take(t.app, ChangeTaker::journal);
+  t.app.changes.take(ChangeTaker::journal);
   averaging::GradingOptions options = t.app.class_options.options;
   options.drop_lowest = 2;
-  ASSERT_TRUE(storage::set_class_options(t.app, options));
-  const PartSpans after = t.app.changes.take(t.app, ChangeTaker::journal);
+  ASSERT_TRUE(grid::set_class_options(t.app, options));
+  const PartSpans after = t.app.changes.take(ChangeTaker::journal);
   EXPECT_FALSE(after[OPTIONS].empty());
   for (std::size_t p = 0; p < parts.size(); ++p) {
     EXPECT_EQ(after[p].empty(), p != OPTIONS) << "part " << p;
@@ -101,14 +102,14 @@ TEST(ChangeDetector, AChangeWithoutAMarkFailsAndNamesItsByte) {
   std::memcpy(t.app.storage.record.names[1], "Ann", 3);
   const std::size_t at = offset_in_record(t, t.app.storage.record.names[1]);
   try {
-    t.app.changes.look(t.app);
+    t.app.changes.look();
     FAIL() << "an unmarked change went unnoticed";
   } catch (const std::logic_error& error) {
     EXPECT_EQ(std::string(error.what()),
               "part 0 changed at byte " + std::to_string(at) + " without a mark");
   }
-  t.app.changes.mark_all_differences(t.app);
-  expect_only(t.app.changes.take(t.app, ChangeTaker::undo), RECORD, {at, at + 3});
+  t.app.changes.mark_all_differences();
+  expect_only(t.app.changes.take(ChangeTaker::undo), RECORD, {at, at + 3});
 }
 
 // Keys read together are one journal entry of what they changed in the
@@ -120,7 +121,7 @@ TEST(ChangeDetector, KeysThatPutAByteBackChangeNothingForTheJournalOrUndo) {
   t.start();
   t.terminal.keys_arrive_together = true;
   std::memcpy(t.app.storage.record.cells[1][1], "70", 2);
-  t.app.changes.mark_all_differences(t.app);
+  t.app.changes.mark_all_differences();
   undo::start_tracking(t.app);
   t.keys({KEY_RIGHT, KEY_LEFT});
   const std::size_t entries = journal_entries(t);

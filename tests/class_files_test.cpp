@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "grid/class_opening.h"
 #include "shell/main_loop.h"
 #include "storage/class_record.h"
 #include "support/child_process.h"
@@ -182,8 +183,8 @@ TEST_F(ClassFiles, ShortFileFillsTheStartOfAFreshNewRecord) {
     d.write("class.1", short_file);
     TestApp run(d.path());
     run.start();
-    storage::load_class(run.app, 10);
-    storage::load_class(run.app, 1);
+    grid::open_class(run.app, 10);
+    grid::open_class(run.app, 1);
 
     storage::ClassRecord expected = new_record();
     std::memcpy(&expected, short_file.data(), length);
@@ -204,7 +205,7 @@ TEST_F(ClassFiles, LongFileKeepsItsTailWhenSaved) {
   dir.write("class.1", golden_class() + tail);
   start();
   std::memcpy(record().names[1], "Brown", 6);
-  EXPECT_EQ(storage::save_current_class(t->app), 0);
+  EXPECT_EQ(grid::save_class(t->app), 0);
   std::string expected = golden_class() + tail;
   put(expected, 147 + 21, z("Brown"));
   EXPECT_EQ(dir.read("class.1"), expected);
@@ -279,7 +280,7 @@ TEST_F(ClassFiles, ClassTenIsKeptInClassDot10) {
   dir.write("clsdir", clsdir_with("Chem 101"));
   start();
   t->terminal.messages.clear();
-  storage::load_class(t->app, 10);
+  grid::open_class(t->app, 10);
   EXPECT_TRUE(dir.exists("class.10"));
   EXPECT_STREQ(record().names[0], "Class Ten");
   EXPECT_EQ(t->terminal.messages.front(), "GETTING FILE Class Ten");
@@ -312,7 +313,7 @@ TEST_F(ClassFiles, FailedSavesReportAndKeepTheOldFile) {
     std::memcpy(run.app.storage.record.names[1], "Changed", 8);
     c.fault(run.data);
     run.terminal.messages.clear();
-    EXPECT_EQ(storage::save_current_class(run.app), 1) << c.name;
+    EXPECT_EQ(grid::save_class(run.app), 1) << c.name;
     EXPECT_EQ(run.text_at(0, 0, 48),
               "    " + std::string(c.message) + std::string(44 - std::strlen(c.message), ' '))
         << c.name;
@@ -326,7 +327,7 @@ TEST_F(ClassFiles, FailedSavesReportAndKeepTheOldFile) {
 TEST_F(ClassFiles, AClassFileGoneAtSaveTimeIsADiskError) {
   start();
   std::filesystem::remove(dir.file("class.1"));
-  EXPECT_EQ(storage::save_current_class(t->app), 1);
+  EXPECT_EQ(grid::save_class(t->app), 1);
   EXPECT_EQ(t->text_at(0, 4, 21), "DISK ERROR, TRY AGAIN");
   EXPECT_FALSE(dir.exists("class.1"));  // nothing is made up in its place
 }
@@ -337,7 +338,7 @@ TEST_F(ClassFiles, ASuccessfulSaveClearsTheMessageAndKeepsThePermissions) {
   ::chmod(dir.file("class.1").c_str(), 0600);
   start();
   t->terminal.messages.clear();
-  EXPECT_EQ(storage::save_current_class(t->app), 0);
+  EXPECT_EQ(grid::save_class(t->app), 0);
   EXPECT_EQ(t->terminal.messages, std::vector<std::string>{"SAVING FILE Chem 101"});
   EXPECT_EQ(t->text_at(0, 0, 48), std::string(48, ' '));
   struct stat st {};

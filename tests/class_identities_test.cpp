@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "grid/class_opening.h"
 #include "storage/backups.h"
 #include "storage/class_files.h"
 #include "storage/identities_file.h"
@@ -52,7 +53,7 @@ void saved_class(TestApp& t) {
   four_students(t.app);
   storage::set_identity(t.app.storage.identities.class_id, "class-7");
   storage::set_identity(t.app.storage.identities.assignments[1], "li-1");
-  ASSERT_EQ(storage::save_current_class(t.app), 0);
+  ASSERT_EQ(grid::save_class(t.app), 0);
 }
 
 }  // namespace
@@ -99,12 +100,12 @@ TEST(IdentitiesFile, TextRoundTripsAndTheFirstFaultIsNamedByLine) {
 TEST(IdentitiesFile, SavedWithItsClassPrivatelyAndOnlyWhenChanged) {
   TestApp t;
   t.start();
-  ASSERT_EQ(storage::save_current_class(t.app), 0);
+  ASSERT_EQ(grid::save_class(t.app), 0);
   EXPECT_FALSE(t.data.exists("class.1.ids"));  // a class without identities has none
 
   four_students(t.app);
   storage::set_identity(t.app.storage.identities.class_id, "class-7");
-  ASSERT_EQ(storage::save_current_class(t.app), 0);
+  ASSERT_EQ(grid::save_class(t.app), 0);
   const std::string text = t.file("class.1.ids");
   EXPECT_TRUE(text.starts_with("class-7\nid-1111\tDover, Ben\nid-2222\tAdams, Ann\n"));
   struct stat st {};
@@ -118,7 +119,7 @@ TEST(IdentitiesFile, SavedWithItsClassPrivatelyAndOnlyWhenChanged) {
   // nothing new to write.
   const std::string behind = t.file("class.1.ids") + "note\tbehind\n";
   t.data.write_whole("class.1.ids", behind.data(), behind.size());
-  EXPECT_EQ(storage::save_current_class(t.app), 0);
+  EXPECT_EQ(grid::save_class(t.app), 0);
   EXPECT_EQ(t.file("class.1.ids"), behind);
 }
 
@@ -131,7 +132,7 @@ TEST(IdentitiesFile, ADamagedFileIsReportedAndNeverWrittenOver) {
   EXPECT_EQ(message(t), "IDS IGNORED: class.1.ids LINE 2");
   EXPECT_STREQ(t.app.storage.identities.students[1], "");
   EXPECT_NE(t.app.storage.identities_file.damage.find("line 2"), std::string::npos);
-  ASSERT_EQ(storage::save_current_class(t.app), 0);
+  ASSERT_EQ(grid::save_class(t.app), 0);
   EXPECT_EQ(t.file("class.1.ids"), damaged);
 }
 
@@ -142,14 +143,14 @@ TEST(IdentitiesFile, StudentsMovedWithoutTheirFileAreMatchedAgainByName) {
   saved_class(t);
   const std::string stale = t.file("class.1.ids");
   choose_entry(t, utilities::MENU_SORT_ALPHABETICAL);
-  ASSERT_EQ(storage::save_current_class(t.app), 0);
+  ASSERT_EQ(grid::save_class(t.app), 0);
   t.data.write_whole("class.1.ids", stale.data(), stale.size());
 
   t.keys({KEY_F3, KEY_DOWN, KEY_ENTER, KEY_F3, KEY_UP, KEY_ENTER});
   EXPECT_EQ(utilities_fixture::name_of(t.app, 1), "Adams, Ann");
   EXPECT_STREQ(t.app.storage.identities.students[1], "id-2222");
   EXPECT_STREQ(t.app.storage.identities.students[4], "id-1111");
-  ASSERT_EQ(storage::save_current_class(t.app), 0);
+  ASSERT_EQ(grid::save_class(t.app), 0);
   EXPECT_TRUE(t.file("class.1.ids").starts_with("class-7\nid-2222\tAdams, Ann\n"));
 }
 

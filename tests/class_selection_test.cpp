@@ -1,4 +1,4 @@
-#include "storage/class_selection.h"
+#include "grid/class_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ ListView list_view(const TestApp& t) {
 }
 
 bool list_is_active(const TestApp& t) {
-  return shell::active_handler(t.app) == storage::class_selection_handler;
+  return shell::active_handler(t.app) == grid::class_selection_handler;
 }
 
 }  // namespace

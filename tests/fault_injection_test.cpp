@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "app.h"
+#include "grid/class_opening.h"
+#include "grid/class_selection.h"
 #include "grid/grid_navigation.h"
 #include "print/print_entries.h"
 #include "shell/handler_stack.h"
@@ -30,7 +32,6 @@
 #include "shell/main_loop.h"
 #include "storage/backups.h"
 #include "storage/class_files.h"
-#include "storage/class_selection.h"
 #include "support/child_process.h"
 #include "support/disk_checks.h"
 #include "support/power_loss_directory.h"
@@ -597,7 +598,7 @@ TEST(FaultInjection, AClassThatCannotBeReadIsNotChosenAndTheCurrentOneStays) {
     EXPECT_EQ(message_line(t), "CANNOT READ class.2: INPUT/OUTPUT ERROR");
     EXPECT_EQ(t.app.storage.current_class, 1);
     EXPECT_TRUE(record_bytes(t.app.storage.record) == record_bytes(edited));
-    EXPECT_EQ(shell::active_handler(t.app), storage::class_selection_handler);
+    EXPECT_EQ(shell::active_handler(t.app), grid::class_selection_handler);
     EXPECT_TRUE(holds_record(t.file("class.1"), edited));
     EXPECT_TRUE(t.file("class.2") == class_2);
     t.keys({KEY_ENTER});
@@ -689,7 +690,7 @@ TEST(FaultInjection, AClassThatCannotBeReadEndsAVisitOfOtherClassesWithNothingLo
       EXPECT_TRUE(record_bytes(t.app.storage.record) == record_bytes(expected_record));
     }
     t.data.faults.clear();
-    EXPECT_EQ(storage::save_current_class(t.app), 0);
+    EXPECT_EQ(grid::save_class(t.app), 0);
     std::map<std::string, std::string> expected = before;
     expected["class.1"] = record_bytes(edited);
     expected[current] = record_bytes(expected_record);

@@ -9,13 +9,13 @@
 
 #include "averaging/averages_display.h"
 #include "averaging/averaging_settings.h"
+#include "grid/class_selection.h"
 #include "grid/grid_navigation.h"
 #include "print/print_menu.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
 #include "screen/window.h"
 #include "shell/help.h"
-#include "storage/class_selection.h"
 #include "support/handler_stack_probe.h"
 #include "support/test_app.h"
 #include "utilities/utilities_menu.h"
@@ -249,7 +249,7 @@ TEST_F(GlobalKeys, F2F3F4ReplaceTheHelpInsteadOfOpeningOverIt) {
     Handler handler;
   } cases[] = {
       {KEY_F2, utilities::utilities_menu_handler},
-      {KEY_F3, storage::class_selection_handler},
+      {KEY_F3, grid::class_selection_handler},
       {KEY_F4, print::print_menu_handler},
   };
   for (const auto& c : cases) {
@@ -264,13 +264,13 @@ TEST_F(GlobalKeys, F2F3F4ReplaceTheHelpInsteadOfOpeningOverIt) {
 TEST_F(GlobalKeys, F3TogglesTheClassSelection) {
   t.keys({KEY_F3});
   EXPECT_EQ(level(), 1);
-  EXPECT_EQ(active(), storage::class_selection_handler);
+  EXPECT_EQ(active(), grid::class_selection_handler);
   t.keys({KEY_F3});
   EXPECT_EQ(level(), 0);
   EXPECT_EQ(active(), grid::grid_handler);
   t.keys({KEY_F3});
   EXPECT_EQ(level(), 1);
-  EXPECT_EQ(active(), storage::class_selection_handler);
+  EXPECT_EQ(active(), grid::class_selection_handler);
 }
 
 TEST_F(GlobalKeys, F3InsideAnotherWindowClosesOnlyTheClassSelection) {

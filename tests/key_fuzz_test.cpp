@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app.h"
+#include "grid/class_opening.h"
 #include "grid/grid_navigation.h"
 #include "print/print_line.h"
 #include "shell/handler_stack.h"
@@ -443,7 +444,7 @@ void KeyFuzz::check_loads() {
     char name[16];
     storage::class_file_name(n, name);
     if (!std::filesystem::exists(directory_ + "/" + name)) continue;
-    storage::load_class(loader.app, n);
+    grid::open_class(loader.app, n);
     const std::string broken = broken_invariant(loader.app);
     if (!broken.empty()) fail(std::string(name) + " loads into a broken state: " + broken);
   }

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "grid/class_selection.h"
 #include "shell/handler_stack.h"
-#include "storage/class_selection.h"
 #include "support/test_app.h"
 #include "utilities/student_numbers.h"
 #include "utilities_fixture.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "grid/class_opening.h"
 #include "storage/class_files.h"
 
 namespace bench_support {
@@ -37,7 +38,7 @@ void write_full_classes(App& app, bool first_assignment_ungraded) {
     storage::class_file_name(n, name);
     app.data.write_whole(name, &app.storage.record, sizeof app.storage.record);
   }
-  storage::save_at_quit(app);
+  grid::save_at_quit(app);
 }
 
 }  // namespace bench_support

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app.h"
+#include "grid/class_opening.h"
 #include "screen/field_editor.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
@@ -304,7 +305,7 @@ void finish_field(App& app) {
     options = typed_category(app);
   }
   w.field = 0;
-  if (options) storage::set_class_options(app, *options);
+  if (options) grid::set_class_options(app, *options);
   draw_contents(app);
 }
 
@@ -357,7 +358,7 @@ void class_options_handler(App& app, KeyCode key) {
     } else {
       options.round = options.round == RoundRule::whole ? RoundRule::tenth : RoundRule::whole;
     }
-    storage::set_class_options(app, options);
+    grid::set_class_options(app, options);
     // The missing row says whether the blank rule lets it count.
     draw_row(app, w.row);
     draw_row(app, ROW_MISSING);

@@ -13,6 +13,7 @@
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
+#include "grid/class_opening.h"
 #include "platform/posix_data_directory.h"
 #include "platform/printable_text.h"
 #include "print/class_sweep.h"
@@ -250,7 +251,7 @@ int run_export(const ExportOptions& options, platform::Clock& clock, std::ostrea
   DiscardingPrinter printer;
   HeadlessSession session(options.dir, printer, clock);
   App& app = session.app;
-  if (!storage::read_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
+  if (!grid::open_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
   app.averaging.selected_term = static_cast<std::int16_t>(options.term);
 
   const std::vector<int> classes = classes_with_files(app, options.class_number, options.dir, err);
@@ -259,7 +260,7 @@ int run_export(const ExportOptions& options, platform::Clock& clock, std::ostrea
   // Everything is composed first, so a refusal writes nothing.
   std::ostringstream csv;
   for (std::size_t i = 0; i < classes.size(); ++i) {
-    if (!storage::load_class(app, classes[i])) return unreadable_file(app, LEAD, options.dir, err);
+    if (!grid::open_class(app, classes[i])) return unreadable_file(app, LEAD, options.dir, err);
     const averaging::TermRange range = averaging::term_range(app.storage.record, options.term);
     if (!range.exists) {
       err << LEAD << "class " << classes[i] << " has no term " << options.term << "\n";

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "cli/exit_codes.h"
+#include "grid/class_opening.h"
 #include "platform/printable_text.h"
 #include "storage/backups.h"
 #include "storage/class_files.h"
@@ -29,7 +30,7 @@ int unreadable_file(const App& app, const std::string& lead, const std::string& 
 bool save_class(App& app, const std::string& lead, const std::string& directory,
                 std::ostream& err) {
   errno = 0;
-  if (storage::save_current_class(app) == 0) return true;
+  if (grid::save_class(app) == 0) return true;
   const int reason = errno;
   err << lead << "could not write " << class_file(app.storage.current_class) << " in '" << directory
       << "'" << (reason != 0 ? ": " + std::string(std::strerror(reason)) : "") << "\n";

@@ -15,6 +15,7 @@
 #include "exchange/bundle_export.h"
 #include "exchange/bundle_output.h"
 #include "exchange/uuids.h"
+#include "grid/class_opening.h"
 #include "platform/printable_text.h"
 #include "storage/class_files.h"
 #include "storage/identities_file.h"
@@ -67,7 +68,7 @@ ExportBuild build_export(App& app, const BundleCall& options, exchange::Version 
     build.refused = EXIT_FAILED;
     return std::move(build);
   };
-  if (!storage::read_disk_files(app, false)) {
+  if (!grid::open_disk_files(app, false)) {
     unreadable_file(app, LEAD, options.dir, err);
     return refused();
   }
@@ -79,7 +80,7 @@ ExportBuild build_export(App& app, const BundleCall& options, exchange::Version 
   std::vector<std::string> refusals;
   std::string summary;
   for (const int n : classes) {
-    if (!storage::load_class(app, n)) {
+    if (!grid::open_class(app, n)) {
       unreadable_file(app, LEAD, options.dir, err);
       return refused();
     }
@@ -165,7 +166,8 @@ int run_export(const BundleCall& options, exchange::Version version, platform::C
           for (const auto& [n, ids] : build->made) {
             if (!w.load_class(n)) return EXIT_FAILED;
             app.storage.identities = *ids;
-            if (storage::save_class_identities(app) != storage::DataDirectory::WriteResult::ok) {
+            if (storage::save_class_identities(app.class_files()) !=
+                storage::DataDirectory::WriteResult::ok) {
               err << LEAD << "could not write " << storage::identities_file_name(n) << " in "
                   << platform::quoted(options.dir) << "\n";
               return EXIT_FAILED;

@@ -36,8 +36,8 @@ bool name_class(App& app, int n, const std::string& title, const std::string& di
   std::memset(entry, 0, sizeof app.storage.record.names[0]);
   std::memcpy(entry, name.bytes.data(), name.bytes.size());
   std::memcpy(app.storage.record.names[0], entry, sizeof app.storage.record.names[0]);
-  if (storage::save_data_file(app, storage::JOURNAL_CLASS_DIRECTORY, &app.storage.directory) ==
-      storage::DataDirectory::WriteResult::ok) {
+  if (storage::save_data_file(app.class_files(), storage::JOURNAL_CLASS_DIRECTORY,
+                              &app.storage.directory) == storage::DataDirectory::WriteResult::ok) {
     return true;
   }
   err << "korva: could not write clsdir in " << platform::quoted(dir) << "\n";

@@ -11,6 +11,7 @@
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
 #include "cli/headless_session.h"
+#include "grid/class_opening.h"
 #include "platform/printable_text.h"
 #include "print/class_sweep.h"
 #include "storage/class_files.h"
@@ -42,13 +43,13 @@ int run_stats(const StatsOptions& options, platform::Clock& clock, std::ostream&
   DiscardingPrinter printer;
   HeadlessSession session(options.dir, printer, clock);
   App& app = session.app;
-  if (!storage::read_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
+  if (!grid::open_disk_files(app, false)) return unreadable_file(app, LEAD, options.dir, err);
   const std::string where = LEAD + std::string("class ") + std::to_string(options.class_number);
   if (!print::class_file_exists(app, options.class_number)) {
     err << where << " has no file in '" << options.dir << "'\n";
     return EXIT_FAILED;
   }
-  if (!storage::load_class(app, options.class_number)) {
+  if (!grid::open_class(app, options.class_number)) {
     return unreadable_file(app, LEAD, options.dir, err);
   }
   const storage::ClassRecord& record = app.storage.record;

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "cli/exit_codes.h"
+#include "grid/class_opening.h"
 #include "history/history_file.h"
 #include "print/class_sweep.h"
 #include "storage/backups.h"
@@ -46,13 +47,13 @@ WritingSession::WritingSession(const WritingPlace& place, std::ostream& err)
                place.clock) {}
 
 bool WritingSession::read_disk_files() {
-  if (storage::read_disk_files(app(), false)) return true;
+  if (grid::open_disk_files(app(), false)) return true;
   unreadable_file(app(), LEAD, directory_, err_);
   return false;
 }
 
 bool WritingSession::load_class(int class_number) {
-  if (storage::load_class(app(), class_number)) return true;
+  if (grid::open_class(app(), class_number)) return true;
   unreadable_file(app(), LEAD, directory_, err_);
   return false;
 }

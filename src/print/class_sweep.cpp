@@ -5,6 +5,7 @@
 
 #include "app.h"
 #include "averaging/averaging_settings.h"
+#include "grid/class_opening.h"
 #include "grid/grid_drawing.h"
 #include "print/print_control.h"
 #include "screen/message_line.h"
@@ -32,7 +33,7 @@ void load_keeping_message(App& app, int class_number) {
   screen::Cell message[MESSAGE_LINE_WIDTH];
   std::copy_n(app.screen.buffer.cells[0], MESSAGE_LINE_WIDTH, message);
   // A class that cannot be read shows its own message instead.
-  if (!storage::load_class(app, class_number)) return;
+  if (!grid::open_class(app, class_number)) return;
   screen::move_home(app);
   for (const screen::Cell& cell : message) screen::put_char_attr(app, cell.attr, cell.ch);
 }
@@ -77,7 +78,7 @@ void show_missing_term(App& app) {
 
 bool sweep_classes(App& app, ClassWork work, SweepEnding ending) {
   const int remembered = app.storage.current_class;
-  if (storage::save_current_class(app) != 0) return false;
+  if (grid::save_class(app) != 0) return false;
   forget_missing_term(app);
   SweepStep step = SweepStep::next_class;
   for (int n = 1; n <= storage::MAX_CLASSES && step == SweepStep::next_class; ++n) {
@@ -87,7 +88,7 @@ bool sweep_classes(App& app, ClassWork work, SweepEnding ending) {
     }
     if (!class_file_exists(app, n)) continue;
     // A class that cannot be read ends the sweep as an abort does.
-    if (!storage::load_class(app, n)) {
+    if (!grid::open_class(app, n)) {
       step = SweepStep::restore;
       break;
     }
@@ -103,14 +104,14 @@ bool sweep_classes(App& app, ClassWork work, SweepEnding ending) {
   if (step == SweepStep::restore) {
     load_keeping_message(app, remembered);
   } else {
-    const bool loaded = storage::load_class(app, remembered);
+    const bool loaded = grid::open_class(app, remembered);
     grid::redraw_grid_screen(app);
     // Back in the grid from the print menu: the status line is shown again.
     averaging::show_averaging_status(app);
     if (loaded) {
       show_missing_term(app);
     } else {
-      storage::show_read_failure(app);
+      grid::show_read_failure(app);
     }
   }
   shell::return_to_grid(app);

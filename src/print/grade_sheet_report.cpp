@@ -7,6 +7,7 @@
 #include "app.h"
 #include "averaging/current_class_averages.h"
 #include "averaging/settings_in_force.h"
+#include "grid/class_opening.h"
 #include "grid/grid_drawing.h"
 #include "print/class_averages_report.h"
 #include "print/class_sweep.h"
@@ -260,7 +261,7 @@ SweepStep auto_posting_of_visited_class(App& app) {
   utilities::sort_students(app, utilities::SORT_BY_RANK);
   if (!print_grade_posting(app)) return SweepStep::stop_here;
   utilities::sort_students(app, utilities::SORT_ALPHABETICAL);
-  if (storage::save_current_class(app) == 0) record_posting_sort(app);
+  if (grid::save_class(app) == 0) record_posting_sort(app);
   return SweepStep::next_class;
 }
 

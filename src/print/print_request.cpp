@@ -1,6 +1,7 @@
 #include "print/print_request.h"
 
 #include "app.h"
+#include "grid/class_opening.h"
 #include "print/class_averages_report.h"
 #include "print/grade_sheet_report.h"
 #include "print/print_control.h"
@@ -40,8 +41,8 @@ bool valid(const PrintRequest& r) {
 // As choosing the class in the class list: save the current one, then load.
 RequestResult make_current(App& app, int class_number) {
   if (class_number == 0 || class_number == app.storage.current_class) return RequestResult::done;
-  if (storage::save_current_class(app) != 0) return RequestResult::class_not_saved;
-  if (!storage::load_class(app, class_number)) return RequestResult::class_not_read;
+  if (grid::save_class(app) != 0) return RequestResult::class_not_saved;
+  if (!grid::open_class(app, class_number)) return RequestResult::class_not_read;
   return RequestResult::done;
 }
 

@@ -5,6 +5,7 @@
 #include "app.h"
 #include "averaging/current_class_averages.h"
 #include "averaging/settings_in_force.h"
+#include "grid/class_opening.h"
 #include "grid/grid_drawing.h"
 #include "print/class_sweep.h"
 #include "print/print_control.h"
@@ -94,7 +95,7 @@ void print_card_in_turn(App& app) {
 GatherResult gather_report_card_data(App& app) {
   PrintState& p = app.print;
   const int remembered = app.storage.current_class;
-  if (storage::save_current_class(app) != 0) return GatherResult::not_saved;
+  if (grid::save_class(app) != 0) return GatherResult::not_saved;
   utilities::build_name_keys(app, CURRENT_KEYS);
   const int current_students = storage::number_of_students(app.storage.record);
   if (averaging::compute_current_averages(app) == averaging::AveragesOutcome::refused) {
@@ -106,7 +107,7 @@ GatherResult gather_report_card_data(App& app) {
     blank_visited_keys(app);
     screen::show_message(app, FIND_NEXT_CLASS_FILE);
     if (!class_file_exists(app, n)) continue;
-    if (!storage::load_class(app, n)) {
+    if (!grid::open_class(app, n)) {
       load_keeping_message(app, remembered);
       shell::return_to_grid(app);
       return GatherResult::not_read;
@@ -123,7 +124,7 @@ GatherResult gather_report_card_data(App& app) {
     match_students(app, n, current_students, students);
   }
   // No card is printed for the students of another class.
-  if (!storage::load_class(app, remembered)) {
+  if (!grid::open_class(app, remembered)) {
     shell::return_to_grid(app);
     return GatherResult::not_read;
   }

@@ -5,6 +5,7 @@
 #include "averaging/averaging_settings.h"
 #include "averaging/class_options_window.h"
 #include "averaging/statistics_window.h"
+#include "grid/class_selection.h"
 #include "grid/curve_window.h"
 #include "grid/fill_down.h"
 #include "grid/find_student.h"
@@ -18,7 +19,6 @@
 #include "shell/help.h"
 #include "shell/quit_dialogue.h"
 #include "storage/class_files.h"
-#include "storage/class_selection.h"
 #include "sync/conflicts_window.h"
 #include "undo/undo_redo.h"
 #include "utilities/utilities_menu.h"
@@ -106,7 +106,7 @@ void open_print_menu(App& app) {
 }
 
 void toggle_class_selection(App& app) {
-  if (is_active(app, storage::class_selection_handler)) {
+  if (is_active(app, grid::class_selection_handler)) {
     close_top(app);
     // The list's area is repainted at once, as after Esc.
     if (is_active(app, grid::grid_handler)) {
@@ -119,7 +119,7 @@ void toggle_class_selection(App& app) {
   app.grid.current_assignment = 1;
   app.grid.current_student = 1;
   grid::make_visible(app, false);
-  push_handler_pair(app, storage::class_selection_handler, storage::class_selection_opener);
+  push_handler_pair(app, grid::class_selection_handler, grid::class_selection_opener);
 }
 
 void switch_layout(App& app) {

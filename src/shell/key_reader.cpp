@@ -85,7 +85,7 @@ KeyCode read_key(App& app) {
       // in the journal, and what the screen then shows is never lost. Right
       // after the main loop's key that is already so.
       if (app.journal != nullptr && app.changes.has_changes_for(storage::ChangeTaker::journal)) {
-        storage::journal_changes(app);
+        storage::journal_changes(app.class_files());
       }
       screen::present(app);
     }

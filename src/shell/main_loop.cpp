@@ -3,11 +3,14 @@
 #include <optional>
 
 #include "app.h"
+#include "grid/class_opening.h"
 #include "grid/grid_drawing.h"
 #include "grid/grid_layout.h"
 #include "grid/grid_navigation.h"
+#include "history/history_file.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
+#include "shell/edit_recovery.h"
 #include "shell/global_keys.h"
 #include "shell/handler_stack.h"
 #include "shell/help.h"
@@ -16,7 +19,6 @@
 #include "shell/title_screen.h"
 #include "storage/class_files.h"
 #include "storage/edit_journal.h"
-#include "storage/journal_recovery.h"
 #include "storage/unprotected_edits.h"
 #include "sync/conflict_decisions.h"
 #include "undo/step_recorder.h"
@@ -46,6 +48,17 @@ void show_background_outcome(App& app) {
   if (!outcome->empty()) screen::show_message(app, outcome->c_str());
 }
 
+// After a key (and once the first class is on screen): while the journal
+// does not protect the edits, says so whenever the message line is free of
+// other messages (the history's failure gives way to it), so that it stays
+// in view until the journal works again.
+void show_unprotected_edits(App& app) {
+  if (app.journal == nullptr || app.shell.quit_confirmed || app.journal->protecting()) return;
+  const std::string shown = screen::shown_message(app);
+  if (!shown.empty() && shown != history::HISTORY_NOT_WRITTEN) return;
+  screen::show_note(app, storage::unprotected_edits_note(app.data));
+}
+
 // The files could not be read at start-up.
 constexpr int EXIT_NOT_STARTED = 1;
 
@@ -56,10 +69,10 @@ void start(App& app) {
   screen::hide_cursor(app);
   start_stack(app, grid::grid_handler);
   show_title(app);
-  if (!storage::recover_edits(app)) return;
+  if (!recover_edits(app)) return;
   app.grid.layout = grid::LayoutKind::normal;
   // A file that could not be read is never saved over: the program stops.
-  if (!storage::start_data(app)) return;
+  if (!grid::start_data(app)) return;
   app.shell.data_started = true;
   app.changes.start(app, undo::watched_parts());
   undo::start_tracking(app);
@@ -70,7 +83,7 @@ void start(App& app) {
   } else {
     show_background_outcome(app);
   }
-  storage::show_unprotected_edits(app);
+  show_unprotected_edits(app);
   syncing::load_conflicts(app);
 }
 
@@ -93,8 +106,9 @@ void handle_key(App& app, KeyCode key) {
   // detector. Keys that came in one read are journaled together, after the
   // last of them (and read_key journals before any wait inside a screen).
   undo::after_key(app);
-  if (app.journal != nullptr && !app.terminal.key_waiting()) storage::journal_changes(app);
-  storage::show_unprotected_edits(app);
+  if (app.journal != nullptr && !app.terminal.key_waiting())
+    storage::journal_changes(app.class_files());
+  show_unprotected_edits(app);
 }
 
 int run(App& app) {
@@ -108,7 +122,7 @@ int run(App& app) {
     // empty tables would overwrite the user's files.
     if (closed.hangup && app.shell.data_started) {
       undo::close_step(app);
-      return storage::save_at_quit(app) ? 0 : 1;
+      return grid::save_at_quit(app) ? 0 : 1;
     }
   }
   return 0;

@@ -1,6 +1,7 @@
 #include "shell/quit_dialogue.h"
 
 #include "app.h"
+#include "grid/class_opening.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
 #include "shell/handler_stack.h"
@@ -47,9 +48,9 @@ void quit_dialogue(App& app) {
     dispatch(app, KEY_REFRESH);
     return;
   }
-  if (!storage::save_at_quit(app) &&
-      !ask_yes_no(
-          app, storage::edits_would_be_lost(app) ? QUIT_LOSING_QUESTION : QUIT_ANYWAY_QUESTION)) {
+  if (!grid::save_at_quit(app) &&
+      !ask_yes_no(app, storage::edits_would_be_lost(app.journal) ? QUIT_LOSING_QUESTION
+                                                                 : QUIT_ANYWAY_QUESTION)) {
     dispatch(app, KEY_REFRESH);
     return;
   }

@@ -56,6 +56,7 @@ void ChangeDetector::mark(const void* field, std::size_t size) {
 }
 
 void ChangeDetector::start(const App& app, std::span<const WatchedPart> parts) {
+  app_ = &app;
   parts_ = parts;
   std::size_t size = 0;
   for (std::size_t p = 0; p < parts.size(); ++p) {
@@ -65,7 +66,7 @@ void ChangeDetector::start(const App& app, std::span<const WatchedPart> parts) {
   }
   shadow_.resize(size);
   for (std::size_t p = 0; p < parts.size(); ++p) {
-    std::memcpy(shadow_.data() + at_[p], current(app, p), parts[p].size);
+    std::memcpy(shadow_.data() + at_[p], current(p), parts[p].size);
   }
   marked_ = {};
   untaken_ = {};
@@ -80,20 +81,20 @@ PartSpans ChangeDetector::whole() const {
   return spans;
 }
 
-const std::uint8_t* ChangeDetector::current(const App& app, std::size_t p) {
+const std::uint8_t* ChangeDetector::current(std::size_t p) {
   if (live_[p] != nullptr) return live_[p];
   scratch_.resize(parts_[p].size);
-  parts_[p].read(app, scratch_.data());
+  parts_[p].read(*app_, scratch_.data());
   return scratch_.data();
 }
 
-void ChangeDetector::look(const App& app) {
+void ChangeDetector::look() {
   if (!started_) return;
   for (std::size_t p = 0; p < parts_.size(); ++p) {
     const Span span = marked_[p];
     if (span.empty()) continue;
     marked_[p] = {};
-    const std::uint8_t* now = current(app, p) + span.begin;
+    const std::uint8_t* now = current(p) + span.begin;
     std::uint8_t* was = shadow_.data() + at_[p] + span.begin;
     const std::size_t size = span.end - span.begin;
     const std::size_t end = end_of_differences(was, now, size);
@@ -105,7 +106,7 @@ void ChangeDetector::look(const App& app) {
   }
   if (!check_unmarked) return;
   for (std::size_t p = 0; p < parts_.size(); ++p) {
-    const Span span = unmarked(app, p);
+    const Span span = unmarked(p);
     if (!span.empty()) {
       throw std::logic_error("part " + std::to_string(p) + " changed at byte " +
                              std::to_string(span.begin) + " without a mark");
@@ -113,26 +114,26 @@ void ChangeDetector::look(const App& app) {
   }
 }
 
-Span ChangeDetector::unmarked(const App& app, std::size_t p) {
-  const std::uint8_t* now = current(app, p);
+Span ChangeDetector::unmarked(std::size_t p) {
+  const std::uint8_t* now = current(p);
   const std::uint8_t* was = shadow_.data() + at_[p];
   const std::size_t end = end_of_differences(was, now, parts_[p].size);
   if (end == 0) return {};
   return {first_difference(was, now, 0, end), end};
 }
 
-void ChangeDetector::mark_all_differences(const App& app) {
+void ChangeDetector::mark_all_differences() {
   if (!started_) return;
-  for (std::size_t p = 0; p < parts_.size(); ++p) marked_[p].add(unmarked(app, p));
+  for (std::size_t p = 0; p < parts_.size(); ++p) marked_[p].add(unmarked(p));
 }
 
-PartSpans ChangeDetector::take(const App& app, ChangeTaker taker) {
+PartSpans ChangeDetector::take(ChangeTaker taker) {
   if (!started_) {
     PartSpans every{};
     every.fill(EVERY_BYTE);
     return every;
   }
-  look(app);
+  look();
   PartSpans& untaken = untaken_[static_cast<std::size_t>(taker)];
   const PartSpans spans = untaken;
   untaken = {};

@@ -72,15 +72,16 @@ class ChangeDetector {
     mark(&field, sizeof field);
   }
 
-  // The state now is what later looks compare with. Until then every take
+  // The state of this App now is what later looks compare with; the
+  // detector reads the parts from it from then on. Until then every take
   // answers the whole of every part.
   void start(const App& app, std::span<const WatchedPart> parts);
   // Compares the marked bytes; what differs goes to every taker.
-  void look(const App& app);
+  void look();
   // What changed for this taker since it last took (EVERY_BYTE of every
   // part before the start, and the whole parts at the journal's first take
   // after it). Looks first.
-  PartSpans take(const App& app, ChangeTaker taker);
+  PartSpans take(ChangeTaker taker);
   // Whether a take could answer anything: marks not looked at yet, or
   // changes not taken.
   bool has_changes_for(ChangeTaker taker) const;
@@ -88,17 +89,18 @@ class ChangeDetector {
   // Marks whatever differs from what the last look left, comparing every
   // part whole: for changes made without marks, as a test's set-up between
   // keys is.
-  void mark_all_differences(const App& app);
+  void mark_all_differences();
   // Tests: after every look, every part is compared whole, and a change
   // that was not marked throws, naming the part and the byte.
   bool check_unmarked = false;
 
  private:
   PartSpans whole() const;
-  const std::uint8_t* current(const App& app, std::size_t p);
+  const std::uint8_t* current(std::size_t p);
   // Where part p differs from what the last look left.
-  Span unmarked(const App& app, std::size_t p);
+  Span unmarked(std::size_t p);
 
+  const App* app_ = nullptr;  // the state followed, from the start on
   std::span<const WatchedPart> parts_;
   std::array<const std::uint8_t*, MAX_STATE_PARTS> live_{};
   std::array<std::size_t, MAX_STATE_PARTS> at_{};  // where each part starts in shadow_

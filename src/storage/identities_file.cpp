@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app.h"
 #include "platform/cp437.h"
-#include "screen/message_line.h"
+#include "storage/change_detector.h"
 #include "storage/class_files.h"
+#include "storage/storage_state.h"
 
 namespace storage {
 
@@ -163,16 +163,16 @@ std::string identities_damage_message(int class_number, int line) {
   return text;
 }
 
-void load_class_identities(App& app) {
-  StorageState& st = app.storage;
+std::string load_class_identities(ClassFiles files) {
+  StorageState& st = files.state;
   IdentitiesFile& file = st.identities_file;
   st.identities = {};
-  app.changes.mark(st.identities);
+  files.changes.mark(st.identities);
   file = {};
   const std::string name = identities_file_name(st.current_class);
   std::string text;
-  const DataDirectory::ReadResult read = app.data.read_whole(name, text, MAX_IDENTITIES_FILE + 1);
-  if (read.status == DataDirectory::ReadStatus::cannot_open) return;
+  const DataDirectory::ReadResult read = files.data.read_whole(name, text, MAX_IDENTITIES_FILE + 1);
+  if (read.status == DataDirectory::ReadStatus::cannot_open) return {};
   file.file_exists = true;
   int line = 0;
   if (read.status != DataDirectory::ReadStatus::ok) {
@@ -191,14 +191,13 @@ void load_class_identities(App& app) {
       match_identities_to_names(st.identities, st.record, reading.recorded_names);
     }
   }
-  app.changes.mark(st.identities);
-  if (!file.damage.empty() && app.class_options.damage.empty()) {
-    screen::show_message(app, identities_damage_message(st.current_class, line).c_str());
-  }
+  files.changes.mark(st.identities);
+  if (file.damage.empty()) return {};
+  return identities_damage_message(st.current_class, line);
 }
 
-DataDirectory::WriteResult save_class_identities(App& app) {
-  StorageState& st = app.storage;
+DataDirectory::WriteResult save_class_identities(ClassFiles files) {
+  StorageState& st = files.state;
   IdentitiesFile& file = st.identities_file;
   if (!file.damage.empty()) return DataDirectory::WriteResult::ok;
   if (!file.file_exists && !any_identity(st.identities) && file.context.empty()) {
@@ -207,7 +206,7 @@ DataDirectory::WriteResult save_class_identities(App& app) {
   const std::string text = identities_text(st.identities, st.record, file.context);
   if (file.file_exists && text == file.loaded_text) return DataDirectory::WriteResult::ok;
   const DataDirectory::WriteResult result =
-      app.data.write_whole(identities_file_name(st.current_class), text.data(), text.size());
+      files.data.write_whole(identities_file_name(st.current_class), text.data(), text.size());
   if (result == DataDirectory::WriteResult::ok) {
     file.file_exists = true;
     file.loaded_text = text;

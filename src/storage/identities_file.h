@@ -4,10 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/class_files.h"
 #include "storage/class_identities.h"
 #include "storage/data_directory.h"
-
-struct App;
 
 // The identities of a class ("class.3.ids" beside "class.3"), a text file
 // of UTF-8 lines, each ended by a line feed:
@@ -55,15 +54,15 @@ std::string recorded_name(const char* name, std::size_t size);
 bool match_identities_to_names(ClassIdentities& identities, const ClassRecord& record,
                                const std::string (&recorded_names)[MAX_STUDENTS + 1]);
 
-// Read the current class's identities file into the App (after the record
-// was loaded). A damaged or unreadable file leaves the class without
-// identities and says so on the message line, unless another message of
-// the load stands there.
-void load_class_identities(App& app);
+// Read the current class's identities file into the storage state (after
+// the record was loaded). A damaged or unreadable file leaves the class
+// without identities; the message line's note of it, empty when there is
+// none.
+std::string load_class_identities(ClassFiles files);
 // Write the current class's identities when they changed since they were
 // read. Nothing is written over a damaged file, nor is a file made for a
 // class without identities.
-DataDirectory::WriteResult save_class_identities(App& app);
+DataDirectory::WriteResult save_class_identities(ClassFiles files);
 // The message line's note of a damaged identities file, at most 44
 // characters: "IDS IGNORED: class.3.ids LINE 4".
 std::string identities_damage_message(int class_number, int line);

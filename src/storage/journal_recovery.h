@@ -6,8 +6,6 @@
 #include "storage/data_directory.h"
 #include "storage/journal_format.h"
 
-struct App;
-
 namespace storage {
 
 enum class JournalState {
@@ -49,13 +47,7 @@ std::string unsaved_edits_refusal(const std::string& directory);
 // What export warns of over unsaved edits.
 std::string unsaved_edits_warning(const std::string& directory);
 
-// At start-up, after the title screen's key and before the files are read:
-// offer to restore the unsaved edits of an interrupted run, or set aside a
-// journal that does not match the files, then begin this run's journal.
-// What was done goes to app.shell.recovery_message. False when the edits
-// could not be written and the teacher chose not to try again: the program
-// then stops before reading the files, and the journal stays for the next
-// start.
-bool recover_edits(App& app);
+// Every image is what its file now holds.
+bool files_hold(DataDirectory& data, const JournalImages& images);
 
 }  // namespace storage

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "app.h"
-#include "screen/message_line.h"
+#include "averaging/class_options_state.h"
 #include "storage/change_detector.h"
 #include "storage/class_files.h"
+#include "storage/storage_state.h"
 
 namespace storage {
 
@@ -60,39 +60,32 @@ DataDirectory::WriteResult write_options_file(DataDirectory& data, int class_num
   return data.write_whole(options_file_name(class_number), text.data(), text.size());
 }
 
-void load_class_options(App& app) {
-  averaging::ClassOptionsState& state = app.class_options;
-  const OptionsFileReading reading = read_options_file(app.data, app.storage.current_class);
+void load_class_options(ClassFiles files, averaging::ClassOptionsState& state) {
+  const int class_number = files.state.current_class;
+  const OptionsFileReading reading = read_options_file(files.data, class_number);
   state.options = reading.options;
-  app.changes.mark_whole(StatePart::grading_options);
+  files.changes.mark_whole(StatePart::grading_options);
   state.damage.clear();
   std::fill(std::begin(state.dropped), std::end(state.dropped), 0);
   std::fill(std::begin(state.missing), std::end(state.missing), 0);
   if (reading.problem) {
     // Line 0: the file is there but could not be read.
-    state.damage = OPTIONS_IGNORED + options_file_name(app.storage.current_class) +
-                   (reading.line == 0 ? std::string(UNREADABLE)
-                                      : LINE + std::to_string(reading.line));
-    screen::show_message(app, state.damage.c_str());
+    state.damage =
+        OPTIONS_IGNORED + options_file_name(class_number) +
+        (reading.line == 0 ? std::string(UNREADABLE) : LINE + std::to_string(reading.line));
   }
 }
 
-bool set_class_options(App& app, const averaging::GradingOptions& options) {
-  averaging::ClassOptionsState& state = app.class_options;
-  if (!state.damage.empty()) {
-    screen::show_message(app, state.damage.c_str());
-    return false;
-  }
-  if (options == state.options) return true;
+std::optional<std::string> set_class_options(ClassFiles files, averaging::ClassOptionsState& state,
+                                             const averaging::GradingOptions& options) {
+  if (!state.damage.empty()) return state.damage;
+  if (options == state.options) return std::nullopt;
   const DataDirectory::WriteResult result =
-      write_options_file(app.data, app.storage.current_class, options);
-  if (result != DataDirectory::WriteResult::ok) {
-    show_write_failure(app, result);
-    return false;
-  }
+      write_options_file(files.data, files.state.current_class, options);
+  if (result != DataDirectory::WriteResult::ok) return write_failure_text(result);
   state.options = options;
-  app.changes.mark_whole(StatePart::grading_options);
-  return true;
+  files.changes.mark_whole(StatePart::grading_options);
+  return std::nullopt;
 }
 
 }  // namespace storage

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "averaging/grading_options.h"
+#include "storage/class_files.h"
 #include "storage/data_directory.h"
 
-struct App;
+namespace averaging {
+struct ClassOptionsState;
+}
 
 // The grading options of a class, kept in a small text file beside its
 // class file ("class.3.options"), so that the class files keep their layout.
@@ -25,12 +28,15 @@ OptionsFileReading read_options_file(DataDirectory& data, int class_number);
 DataDirectory::WriteResult write_options_file(DataDirectory& data, int class_number,
                                               const averaging::GradingOptions& options);
 
-// Read the current class's options into the App; a damaged file leaves the
-// class without options and says so on the message line.
-void load_class_options(App& app);
-// Make these the current class's options and write its options file. False,
-// with the message shown, when the file cannot be written (the options are
-// then in force for this session only) or is damaged (nothing changes).
-bool set_class_options(App& app, const averaging::GradingOptions& options);
+// Read the current class's options into state; a damaged file leaves the
+// class without options, with the message line's note of it in
+// state.damage.
+void load_class_options(ClassFiles files, averaging::ClassOptionsState& state);
+// Make these the current class's options and write its options file.
+// What the message line says when the file cannot be written (the options
+// are then in force for this session only) or is damaged (nothing
+// changes); nothing when they were set.
+std::optional<std::string> set_class_options(ClassFiles files, averaging::ClassOptionsState& state,
+                                             const averaging::GradingOptions& options);
 
 }  // namespace storage

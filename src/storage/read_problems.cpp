@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app.h"
 #include "storage/data_directory.h"
+#include "storage/storage_state.h"
 
 namespace storage {
 
@@ -26,12 +26,12 @@ std::string read_problem(int error) {
   }
 }
 
-std::string unreadable_message(const App& app) {
-  std::string reason = read_problem(app.storage.unreadable_error);
+std::string unreadable_message(const StorageState& state) {
+  std::string reason = read_problem(state.unreadable_error);
   for (char& c : reason) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  std::string text = CANNOT_READ + app.storage.unreadable_file + ": " + reason;
+  std::string text = CANNOT_READ + state.unreadable_file + ": " + reason;
   if (text.size() > MESSAGE_ROOM) text.resize(MESSAGE_ROOM);
   return text;
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-struct App;
-
 namespace storage {
+
+struct StorageState;
 
 // Why a data file that is there could not be read, from the errno of the
 // failed read, as a person reads it: the system's reason, or what the name
@@ -13,6 +13,6 @@ std::string read_problem(int error);
 
 // The message line's note of the last file that could not be read
 // ("CANNOT READ class.2: PERMISSION DENIED"), at most 44 characters.
-std::string unreadable_message(const App& app);
+std::string unreadable_message(const StorageState& state);
 
 }  // namespace storage

@@ -5,6 +5,7 @@
 
 #include "app.h"
 #include "averaging/averaging_settings.h"
+#include "grid/class_opening.h"
 #include "grid/grid_drawing.h"
 #include "screen/message_line.h"
 #include "storage/class_files.h"
@@ -150,7 +151,7 @@ bool apply_to_class(App& app, const Conflict& c, const std::string& value) {
     put_slot(st.record, st.identities, options.withdrawn, s, slot);
     app.changes.mark(st.record);
     app.changes.mark(st.identities.students[s]);
-    return options == app.class_options.options || storage::set_class_options(app, options);
+    return options == app.class_options.options || grid::set_class_options(app, options);
   }
   if (const Field* f = field_named(record_fields(), c.field)) {
     set_field(reinterpret_cast<std::uint8_t*>(&st.record), *f, value);
@@ -202,7 +203,7 @@ bool apply(App& app, const Conflict& c, const std::string& value) {
       show(app, NO_SUCH_CATEGORY);
       return false;
     }
-    return storage::set_class_options(app, *options);
+    return grid::set_class_options(app, *options);
   }
   return apply_to_class(app, c, value);
 }
@@ -251,7 +252,7 @@ bool decide(App& app, std::size_t i, bool take_other) {
   undo::close_step(app);
   const int n = class_of(c);
   if (changes && n != 0 && n != app.storage.current_class) {
-    if (storage::save_current_class(app) != 0 || !storage::load_class(app, n)) return false;
+    if (grid::save_class(app) != 0 || !grid::open_class(app, n)) return false;
     // The decision is a step of the class it is made in.
     undo::start_tracking(app);
   }

@@ -5,6 +5,7 @@
 
 #include "app.h"
 #include "averaging/grading_options.h"
+#include "grid/class_opening.h"
 #include "storage/little_endian.h"
 #include "storage/options_file.h"
 #include "undo/field_text.h"
@@ -104,7 +105,7 @@ void read_options(const App& app, std::uint8_t* out) {
 void write_options(App& app, const std::uint8_t* in, storage::Span) {
   // Written at once, as every change of the options is.
   const GradingOptions options = unpack(in);
-  if (!(options == app.class_options.options)) storage::set_class_options(app, options);
+  if (!(options == app.class_options.options)) grid::set_class_options(app, options);
 }
 
 void describe_options(const PartImages& images, std::span<const ByteRange>,

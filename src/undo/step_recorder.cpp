@@ -61,7 +61,7 @@ void push_step(App& app, int class_number, Step step) {
 
 // What the change detector found since the tracker last asked.
 void take_changes(App& app) {
-  const storage::PartSpans found = app.changes.take(app, storage::ChangeTaker::undo);
+  const storage::PartSpans found = app.changes.take(storage::ChangeTaker::undo);
   Tracker& t = app.undo.tracker;
   const std::span<const TrackedPart> parts = tracked_parts();
   for (std::size_t p = 0; p < parts.size(); ++p) t.touched[p].add(found[p].within(parts[p].size));

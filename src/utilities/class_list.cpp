@@ -1,10 +1,10 @@
 #include "utilities/class_list.h"
 
 #include "app.h"
+#include "grid/class_selection.h"
 #include "grid/grid_drawing.h"
 #include "screen/screen_services.h"
 #include "shell/handler_stack.h"
-#include "storage/class_selection.h"
 #include "utilities/utilities_menu.h"
 
 namespace utilities {
@@ -19,7 +19,7 @@ void return_to_class_list(App& app) {
   st.list_window_start = static_cast<std::int16_t>(st.list_cursor > 10 ? 11 : 1);
   grid::draw_frame(app);
   grid::make_visible(app, true);
-  shell::redraw_over_menu(app, utilities_menu_opener, storage::class_selection_opener);
+  shell::redraw_over_menu(app, utilities_menu_opener, grid::class_selection_opener);
 }
 
 void show_list_prompt(App& app, const ListPrompt& prompt) {
@@ -30,7 +30,7 @@ void show_list_prompt(App& app, const ListPrompt& prompt) {
 bool class_chosen(App& app, KeyCode key, const ListPrompt& prompt) {
   show_list_prompt(app, prompt);
   if (key == KEY_ENTER) return true;
-  storage::move_list_cursor(app, key);
+  grid::move_list_cursor(app, key);
   show_list_prompt(app, prompt);
   return false;
 }

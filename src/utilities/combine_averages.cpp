@@ -5,6 +5,7 @@
 #include "app.h"
 #include "averaging/clamped_arithmetic.h"
 #include "averaging/current_class_averages.h"
+#include "grid/class_opening.h"
 #include "screen/message_line.h"
 #include "screen/number_text.h"
 #include "storage/class_files.h"
@@ -64,22 +65,22 @@ void combine_handler(App& app, KeyCode key) {
   }
   // Loading the other class replaces the record: nothing goes on unless the
   // home class is safely on disk.
-  if (storage::save_current_class(app) != 0) return;
+  if (grid::save_class(app) != 0) return;
   const int other = app.storage.list_cursor;
   // A class that cannot be read leaves the list open, and its message.
-  if (!storage::load_class(app, other)) return;
+  if (!grid::open_class(app, other)) return;
   bool home_loaded = false;
   switch (averaging::compute_current_averages(app)) {
     case averaging::AveragesOutcome::computed:
       break;
     case averaging::AveragesOutcome::too_many_terms:
-      home_loaded = storage::load_class(app, home);
+      home_loaded = grid::open_class(app, home);
       return_to_class_list(app);
       show_list_prompt(app, IMPORT_PROMPT);
       if (home_loaded) {
         screen::show_message(app, averaging::TOO_MANY_TERMS_SELECTED);
       } else {
-        storage::show_read_failure(app);
+        grid::show_read_failure(app);
       }
       return;
     case averaging::AveragesOutcome::refused:
@@ -90,7 +91,7 @@ void combine_handler(App& app, KeyCode key) {
   const int m = storage::number_of_students(app.storage.record);
   // A home class that cannot be read again gets no column: the other class
   // stays current, as it is on disk, and the home class as it was saved.
-  home_loaded = storage::load_class(app, home);
+  home_loaded = grid::open_class(app, home);
   if (home_loaded) {
     write_column(app, c, m, other);
     undo::name_step(
@@ -99,9 +100,9 @@ void combine_handler(App& app, KeyCode key) {
   return_to_class_list(app);
   // Saved after the redraw, so that a failed save's message stays on screen.
   if (home_loaded) {
-    storage::save_current_class(app);
+    grid::save_class(app);
   } else {
-    storage::show_read_failure(app);
+    grid::show_read_failure(app);
   }
   show_list_prompt(app, IMPORT_PROMPT);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app.h"
+#include "grid/class_opening.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
 #include "shell/quit_dialogue.h"
@@ -52,18 +53,18 @@ void copy_roster_handler(App& app, KeyCode key) {
   const int home = app.storage.current_class;
   // Loading the target replaces the record: nothing goes on unless the home
   // class is safely on disk.
-  if (storage::save_current_class(app) != 0) return;
+  if (grid::save_class(app) != 0) return;
   keep_roster(app);
   const auto home_identities = std::make_unique<storage::ClassIdentities>(app.storage.identities);
   const int target = app.storage.list_cursor;
   // A target that cannot be read is never written: the list stays, and its
   // message with it.
-  if (!storage::load_class(app, target)) return;
+  if (!grid::open_class(app, target)) return;
   if (storage::number_of_assignments(app.storage.record) >= 1 &&
       !shell::ask_yes_no(app, TRANSFER_QUESTION)) {
-    const bool home_loaded = storage::load_class(app, home);
+    const bool home_loaded = grid::open_class(app, home);
     return_to_class_list(app);
-    if (!home_loaded) storage::show_read_failure(app);
+    if (!home_loaded) grid::show_read_failure(app);
     return;
   }
   screen::show_message(app, WRITING_ROSTER);
@@ -72,10 +73,10 @@ void copy_roster_handler(App& app, KeyCode key) {
   // The whole patched record replaces the target's file in one safe write
   // (a longer file keeps its tail); on failure the file stays as it was.
   // The students' identities go with them.
-  storage::DataDirectory::WriteResult written =
-      storage::save_data_file(app, storage::journal_file_of_class(target), &app.storage.record);
+  storage::DataDirectory::WriteResult written = storage::save_data_file(
+      app.class_files(), storage::journal_file_of_class(target), &app.storage.record);
   if (written == storage::DataDirectory::WriteResult::ok) {
-    written = storage::save_class_identities(app);
+    written = storage::save_class_identities(app.class_files());
   }
   if (written == storage::DataDirectory::WriteResult::ok) {
     // The target's own lines: its students' new names and codes.
@@ -87,16 +88,16 @@ void copy_roster_handler(App& app, KeyCode key) {
     change.what = ROSTER_FROM + std::to_string(home);
     undo::record_class_change(app, change);
   }
-  const bool home_loaded = storage::load_class(app, home);
+  const bool home_loaded = grid::open_class(app, home);
   return_to_class_list(app);
   show_list_prompt(app, EXPORT_PROMPT);
   if (written == storage::DataDirectory::WriteResult::ok) {
     undo::record_roster_copy(app, target);
     if (home_loaded) copy_slot_marks(app, target);
   } else {
-    storage::show_write_failure(app, written);
+    grid::show_write_failure(app, written);
   }
-  if (!home_loaded) storage::show_read_failure(app);
+  if (!home_loaded) grid::show_read_failure(app);
 }
 
 }  // namespace utilities

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app.h"
+#include "grid/class_opening.h"
 #include "grid/grid_drawing.h"
 #include "screen/message_line.h"
 #include "shell/handler_stack.h"
@@ -48,7 +49,7 @@ void erase_class(App& app) {
   undo::name_step(app, "erased assignments and grades");
   // Drawn before the save, so that a failed save's message stays on screen.
   grid::redraw_grid_screen(app);
-  storage::save_current_class(app);
+  grid::save_class(app);
 }
 
 void erase_prompt(App& app, KeyCode key) {

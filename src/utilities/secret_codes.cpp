@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app.h"
+#include "grid/class_opening.h"
 #include "grid/grid_drawing.h"
 #include "shell/handler_stack.h"
 #include "storage/class_files.h"
@@ -90,8 +91,8 @@ void assign_secret_codes(App& app) {
   const std::uint32_t seed = disk_seed(app, drawn);
   storage::DataDirectory::WriteResult written = storage::DataDirectory::WriteResult::ok;
   if (drawn) {
-    written =
-        storage::save_data_file(app, storage::JOURNAL_DISK_EQUIVALENTS, &app.storage.equivalents);
+    written = storage::save_data_file(app.class_files(), storage::JOURNAL_DISK_EQUIVALENTS,
+                                      &app.storage.equivalents);
   }
   build_name_keys(app, 0);
   std::int16_t codes[49] = {};
@@ -108,7 +109,7 @@ void assign_secret_codes(App& app) {
   undo::name_step(app, "assigned secret codes");
   app.grid.codes_shown = 1;
   grid::redraw_grid_screen(app);
-  if (written != storage::DataDirectory::WriteResult::ok) storage::show_write_failure(app, written);
+  if (written != storage::DataDirectory::WriteResult::ok) grid::show_write_failure(app, written);
   shell::close_top(app);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app.h"
+#include "grid/class_opening.h"
 #include "screen/message_line.h"
 #include "storage/class_files.h"
 #include "storage/options_file.h"
@@ -64,7 +65,7 @@ void keep_moved_marks(App& app, const averaging::GradingOptions& before) {
   const averaging::GradingOptions moved = options;
   options = before;
   // Unwritten, the marks still follow the students for this session.
-  if (!storage::set_class_options(app, moved)) {
+  if (!grid::set_class_options(app, moved)) {
     options = moved;
     app.changes.mark_whole(storage::StatePart::grading_options);
   }
@@ -86,7 +87,7 @@ void copy_slot_marks(App& app, int target_class) {
   if (target.options.withdrawn == before) return;
   const storage::DataDirectory::WriteResult written =
       storage::write_options_file(app.data, target_class, target.options);
-  if (written != storage::DataDirectory::WriteResult::ok) storage::show_write_failure(app, written);
+  if (written != storage::DataDirectory::WriteResult::ok) grid::show_write_failure(app, written);
 }
 
 }  // namespace utilities

@@ -2,12 +2,13 @@
 
 #include "app.h"
 #include "averaging/current_class_averages.h"
+#include "grid/class_opening.h"
+#include "grid/class_selection.h"
 #include "grid/grid_drawing.h"
 #include "screen/menu_list.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
 #include "storage/class_files.h"
-#include "storage/class_selection.h"
 #include "undo/step_recorder.h"
 #include "utilities/combine_averages.h"
 #include "utilities/copy_roster.h"
@@ -72,8 +73,8 @@ bool start_command(App& app) {
     case MENU_COPY_ROSTER:
       // A failed save is on the message line; the copy itself saves again
       // before it loads another class and stops there if that fails.
-      storage::save_current_class(app);
-      shell::push_handler_pair(app, copy_roster_handler, storage::class_selection_opener);
+      grid::save_class(app);
+      shell::push_handler_pair(app, copy_roster_handler, grid::class_selection_opener);
       break;
     case MENU_INSERT_STUDENT:
     case MENU_DELETE_STUDENT:
@@ -88,7 +89,7 @@ bool start_command(App& app) {
       shell::push_handler_pair(app, erase_step_back_handler, erase_prompt);
       break;
     case MENU_COMBINE_AVERAGES:
-      shell::push_handler_pair(app, combine_handler, storage::class_selection_opener);
+      shell::push_handler_pair(app, combine_handler, grid::class_selection_opener);
       break;
   }
   return true;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app.h"
+#include "grid/class_opening.h"
 #include "grid/grid_drawing.h"
 #include "screen/message_line.h"
 #include "storage/class_record.h"
@@ -29,7 +30,7 @@ void withdraw_or_reinstate(App& app) {
   options.set_withdrawn(s, leaving);
   // A damaged or unwritable options file refuses with its message; nothing
   // changes.
-  if (!storage::set_class_options(app, options)) return;
+  if (!grid::set_class_options(app, options)) return;
   const std::string name =
       undo::slot_text(app.storage.record.names[s], sizeof app.storage.record.names[0]);
   const std::string brief = (leaving ? WITHDRAWN : REINSTATED) + name;

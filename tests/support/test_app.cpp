@@ -365,7 +365,7 @@ void TestApp::keys(std::initializer_list<Keys> items) {
   }
   // What the test itself changed since the last key counts as a change of
   // the next key.
-  app.changes.mark_all_differences(app);
+  app.changes.mark_all_differences();
   // All keys are queued first, so a dialogue inside the loop reads its
   // answer from the same script. A script that ends inside a dialogue
   // leaves it unanswered.

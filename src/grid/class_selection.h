@@ -3,7 +3,7 @@
 
 struct App;
 
-namespace storage {
+namespace grid {
 
 // The window with the numbered list of the 20 classes. Opened by F3 (the
 // list cursor starts on the current class) and by the copy-roster and
@@ -23,4 +23,4 @@ void move_list_cursor(App& app, KeyCode key);
 // The ten lines of the page that holds the list cursor.
 void draw_class_list(App& app);
 
-}  // namespace storage
+}  // namespace grid

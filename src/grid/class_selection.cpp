@@ -1,18 +1,18 @@
-#include "storage/class_selection.h"
+#include "grid/class_selection.h"
 
 #include <cstdint>
 #include <cstdio>
 
 #include "app.h"
+#include "grid/class_opening.h"
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
 #include "shell/quit_dialogue.h"
-#include "storage/class_files.h"
 #include "storage/unprotected_edits.h"
 
-namespace storage {
+namespace grid {
 
 namespace {
 
@@ -36,7 +36,7 @@ int page_start_of(int class_number) {
 // Class k's line: its number in two characters, ") " and its directory
 // entry.
 void draw_list_line(App& app, int class_number, std::uint8_t attr) {
-  StorageState& st = app.storage;
+  storage::StorageState& st = app.storage;
   char number[8];
   screen::format_number(static_cast<std::int16_t>(class_number), number, 2, 0);
   char line[32];
@@ -48,7 +48,7 @@ void draw_list_line(App& app, int class_number, std::uint8_t attr) {
 }  // namespace
 
 void draw_class_list(App& app) {
-  StorageState& st = app.storage;
+  storage::StorageState& st = app.storage;
   screen::clear_rect(app, FIRST_LIST_ROW, CLEARED_LEFT, FIRST_LIST_ROW + CLASSES_PER_PAGE - 1,
                      CLEARED_RIGHT);
   for (int k = st.list_window_start; k < st.list_window_start + CLASSES_PER_PAGE; ++k) {
@@ -57,11 +57,11 @@ void draw_class_list(App& app) {
 }
 
 void move_list_cursor(App& app, KeyCode key) {
-  StorageState& st = app.storage;
+  storage::StorageState& st = app.storage;
   draw_list_line(app, st.list_cursor, screen::ATTR_NORMAL);
   int cursor = st.list_cursor;
-  if (key == KEY_DOWN) cursor = cursor == MAX_CLASSES ? 1 : cursor + 1;
-  if (key == KEY_UP) cursor = cursor == 1 ? MAX_CLASSES : cursor - 1;
+  if (key == KEY_DOWN) cursor = cursor == storage::MAX_CLASSES ? 1 : cursor + 1;
+  if (key == KEY_UP) cursor = cursor == 1 ? storage::MAX_CLASSES : cursor - 1;
   st.list_cursor = static_cast<std::int16_t>(cursor);
   if (page_start_of(cursor) != st.list_window_start) {
     st.list_window_start = static_cast<std::int16_t>(page_start_of(cursor));
@@ -71,7 +71,7 @@ void move_list_cursor(App& app, KeyCode key) {
 }
 
 void class_selection_opener(App& app, KeyCode key) {
-  StorageState& st = app.storage;
+  storage::StorageState& st = app.storage;
   // Opened by F3 itself rather than by a utility sitting below the list.
   if (shell::is_opening(app, class_selection_handler)) {
     // Over whatever screen was active; nothing of a window closed above stays.
@@ -99,15 +99,15 @@ void class_selection_handler(App& app, KeyCode key) {
   // file but stay in the edit journal, offered again at the next start;
   // where the journal does not hold them, the question says they go.
   const bool failed_before = app.storage.save_failed;
-  if (save_current_class(app) != 0 &&
-      (!failed_before ||
-       !shell::ask_yes_no(
-           app, edits_would_be_lost(app) ? LEAVE_LOSING_QUESTION : LEAVE_UNSAVED_QUESTION))) {
+  if (save_class(app) != 0 &&
+      (!failed_before || !shell::ask_yes_no(app, storage::edits_would_be_lost(app.journal)
+                                                     ? LEAVE_LOSING_QUESTION
+                                                     : LEAVE_UNSAVED_QUESTION))) {
     return;
   }
   // A class that cannot be read leaves the list open on the current class.
-  if (!load_class(app, app.storage.list_cursor)) return;
+  if (!open_class(app, app.storage.list_cursor)) return;
   shell::return_to_previous(app);
 }
 
-}  // namespace storage
+}  // namespace grid
