@@ -43,7 +43,7 @@ void BM_ComputeAverages(benchmark::State& state) {
   FullClass c;
   for (auto _ : state) {
     averaging::set_averaging_range(c.t.app);
-    averaging::compute_averages(c.t.app);
+    averaging::fill_averages_table(c.t.app);
     benchmark::DoNotOptimize(c.t.app.averaging.averages);
   }
 }
@@ -64,7 +64,7 @@ void BM_ComputeAveragesWithOptions(benchmark::State& state) {
   for (int a = 1; a <= 64; ++a) options.category_of[a] = static_cast<std::uint8_t>(1 + (a - 1) % 8);
   for (auto _ : state) {
     averaging::set_averaging_range(c.t.app);
-    averaging::compute_averages(c.t.app);
+    averaging::fill_averages_table(c.t.app);
     benchmark::DoNotOptimize(c.t.app.averaging.averages);
   }
 }

@@ -30,7 +30,7 @@ void sort_bench(benchmark::State& state, utilities::SortKind kind) {
   t.start();
   full_class(t.app);
   averaging::set_averaging_range(t.app);
-  averaging::compute_averages(t.app);
+  averaging::fill_averages_table(t.app);
   const storage::ClassRecord unsorted = t.app.storage.record;
   std::int16_t averages[49];
   std::memcpy(averages, t.app.averaging.averages, sizeof averages);

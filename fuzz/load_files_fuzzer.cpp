@@ -100,7 +100,7 @@ void exercise(App& app, int term, int student) {
   for (const std::int16_t mode : {averaging::MODE_PERCENTAGE, averaging::MODE_POINTS}) {
     app.averaging.mode = mode;
     app.averaging.selected_term = static_cast<std::int16_t>(term);
-    if (averaging::set_averaging_range(app) == 0) averaging::compute_averages(app);
+    if (averaging::set_averaging_range(app) == 0) averaging::fill_averages_table(app);
     shell::drop_to_grid(app);
     for (int entry = 0; entry < print::PRINT_ENTRY_COUNT; ++entry) {
       print::PrintRequest request;

@@ -184,7 +184,7 @@ void read_options(fuzzing::MemoryDataDirectory& files) {
   // A withdrawal and a curve read and write the options they are kept with.
   press(app, {KEY_CTRL_W, KEY_CTRL_K, '2', KEY_ENTER, KEY_CTRL_Z, KEY_CTRL_W});
   shell::drop_to_grid(app);
-  if (averaging::set_averaging_range(app) == 0) averaging::compute_averages(app);
+  if (averaging::set_averaging_range(app) == 0) averaging::fill_averages_table(app);
   press(app, {KEY_F7, KEY_ESC});
 }
 

@@ -156,7 +156,7 @@ TEST(AverageComputation, StudentsBeyondTheCountAverageZero) {
   make_class(t.app, {graded({"90"}), graded({"80"})});
   t.app.averaging.mode = MODE_POINTS;
   set_averaging_range(t.app);
-  compute_averages(t.app);
+  fill_averages_table(t.app);
   EXPECT_EQ(t.app.averaging.averages[2], 0);
   EXPECT_EQ(t.app.averaging.averages[48], 0);
   EXPECT_EQ(t.app.averaging.possible_points_totals[48], 200);  // the common possible sum
@@ -168,7 +168,7 @@ TEST(AverageComputation, NoStudentsLeavesTheClassAverageZero) {
   t.start();
   make_class(t.app, {graded({})});
   set_averaging_range(t.app);
-  EXPECT_EQ(compute_averages(t.app), 0);
+  EXPECT_EQ(fill_averages_table(t.app), 0);
   EXPECT_EQ(t.app.averaging.averages[0], 0);
 }
 
@@ -179,9 +179,9 @@ TEST(AverageComputation, ZeroPossiblePointsStopsWithItsNumber) {
     make_class(t.app, {graded({"90", "80"}), graded({"90", "80"}), graded({"", ""}, 10, points)});
     t.app.averaging.mode = MODE_POINTS;
     set_averaging_range(t.app);
-    compute_averages(t.app);  // fills the totals
+    fill_averages_table(t.app);  // fills the totals
     t.app.averaging.mode = MODE_PERCENTAGE;
-    EXPECT_EQ(compute_averages(t.app), 0);
+    EXPECT_EQ(fill_averages_table(t.app), 0);
     EXPECT_EQ(t.text_at(0, 4, 32), "Error: Zero pts in assignment  3") << points;
     EXPECT_EQ(t.attr_at(0, 4), 135);
     for (int s = 0; s <= 2; ++s) {
@@ -199,7 +199,7 @@ TEST(AverageComputation, LetterUnderPointsRefusesBackInTheGrid) {
   t.app.averaging.mode = MODE_POINTS;
   t.key(KEY_F6);  // a window is open
   set_averaging_range(t.app);
-  EXPECT_EQ(compute_averages(t.app), GRADE_LETTER_UNDER_POINTS);
+  EXPECT_EQ(fill_averages_table(t.app), GRADE_LETTER_UNDER_POINTS);
   EXPECT_TRUE(t.at_grid());
   EXPECT_EQ(t.text_at(0, 4, 36), "Can't use letter grades with points.");
   EXPECT_EQ(t.attr_at(0, 4), 135);
@@ -232,7 +232,7 @@ TEST(AverageComputation, TermsRunBetweenMarkers) {
     EXPECT_EQ(t.attr_at(0, 4), 135);
     EXPECT_EQ(t.app.averaging.averaging_range[0], c.first) << c.term;
     EXPECT_EQ(t.app.averaging.averaging_range[1], c.last) << c.term;
-    compute_averages(t.app);
+    fill_averages_table(t.app);
     EXPECT_EQ(t.app.averaging.averages[1], c.average) << c.term;
   }
   t.app.averaging.selected_term = 4;

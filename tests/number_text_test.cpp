@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "averaging/number_reading.h"
+
 namespace {
 
 // Each call gets a heap buffer of exactly the field width, so a write
@@ -106,7 +108,7 @@ TEST(ReadNumber, Table) {
       {"99999999999999999999", -1},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(screen::read_number(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(averaging::read_number(c.text), c.value) << '"' << c.text << '"';
   }
 }
 

@@ -73,7 +73,7 @@ int set_averaging_range(App& app) {
   return 0;
 }
 
-int compute_averages(App& app) {
+int fill_averages_table(App& app) {
   const AverageResult result = compute_averages(average_inputs(app));
   keep(app, result);
   switch (result.refusal) {
@@ -91,7 +91,7 @@ int compute_averages(App& app) {
 
 AveragesOutcome compute_current_averages(App& app) {
   if (set_averaging_range(app) != 0) return AveragesOutcome::too_many_terms;
-  if (compute_averages(app) != 0) return AveragesOutcome::refused;
+  if (fill_averages_table(app) != 0) return AveragesOutcome::refused;
   return AveragesOutcome::computed;
 }
 

@@ -12,11 +12,12 @@ inline constexpr const char* TOO_MANY_TERMS_SELECTED = "TOO MANY TERMS SELECTED"
 // Take the averaging range from the selected term and show it on the
 // message line. 1 when the selected term does not exist (range unchanged).
 int set_averaging_range(App& app);
-// Fill the averages table over the averaging range. An assignment without
+// Fill the averages table over the averaging range with compute_averages of
+// the current class, and show what it refused: an assignment without
 // possible points shows its number (the averages stay 0; result 0). -3 when
 // a letter grade was found under points averaging: back in the grid with a
 // message. Otherwise 0.
-int compute_averages(App& app);
+int fill_averages_table(App& app);
 
 enum class AveragesOutcome {
   computed,

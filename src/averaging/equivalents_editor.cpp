@@ -6,6 +6,7 @@
 #include "averaging/averaging_settings.h"
 #include "averaging/equivalents_tables.h"
 #include "averaging/grade_values.h"
+#include "averaging/number_reading.h"
 #include "grid/grid_navigation.h"
 #include "screen/field_editor.h"
 #include "screen/message_line.h"
@@ -106,7 +107,7 @@ void store_field(App& app) {
   for (int i = 0; i <= LAST_FIELD_INDEX; ++i) {
     if (field[i] == ' ' || field[i] == '\0') field[i] = '0';
   }
-  edited_values(app)[letter_of_row(editor(app).row)].set(screen::read_number(field));
+  edited_values(app)[letter_of_row(editor(app).row)].set(read_number(field));
 }
 
 // Leaving a row of the percent-to-letter table changes the LOW of the row above.

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "averaging/clamped_arithmetic.h"
-#include "screen/number_text.h"
+#include "averaging/number_reading.h"
 
 namespace averaging {
 
@@ -72,7 +72,7 @@ std::int16_t value_of_grade_text(const GradeScale& scale, std::int16_t possible,
 std::int16_t possible_points(const storage::ClassRecord& record, int a) {
   char text[sizeof(storage::AssignmentHeader::points) + 1] = {};
   std::memcpy(text, record.headers[a].points, sizeof record.headers[a].points);
-  return screen::read_number(text);
+  return read_number(text);
 }
 
 std::int16_t value_of_cell(const GradeScale& scale, const char* cell, std::int16_t possible) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "averaging/grade_values.h"
+#include "averaging/number_reading.h"
 #include "cli/command_call.h"
 #include "cli/counted.h"
 #include "cli/exit_codes.h"
@@ -20,7 +21,6 @@
 #include "platform/printable_text.h"
 #include "print/class_sweep.h"
 #include "screen/field_editor.h"
-#include "screen/number_text.h"
 #include "storage/class_files.h"
 
 namespace cli {
@@ -136,7 +136,7 @@ void set_assignment(storage::AssignmentHeader& header, storage::Identity& id,
   std::memcpy(held, header.points, sizeof header.points);
   int points = 0;
   // Points that read as the same number stay as typed.
-  if (whole_points(item.max, points) && points != screen::read_number(held)) {
+  if (whole_points(item.max, points) && points != averaging::read_number(held)) {
     // Right-aligned in the field's three characters, as "100" fills it.
     const std::string aligned = std::string(3 - item.max.size(), ' ') + item.max;
     std::memset(header.points, 0, sizeof header.points);

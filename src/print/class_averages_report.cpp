@@ -53,7 +53,7 @@ bool print_student_line(App& app, PrintLine& line, int s, bool points) {
 SweepStep class_averages_of_visited_class(App& app) {
   draw_wait_box(app);
   if (!set_report_range(app)) return SweepStep::term_missing;
-  if (averaging::compute_averages(app) != 0) return SweepStep::restore;
+  if (averaging::fill_averages_table(app) != 0) return SweepStep::restore;
   print_class_averages(app);
   return SweepStep::next_class;
 }
@@ -109,7 +109,7 @@ void print_class_averages(App& app) {
 ReportEnd print_current_class_averages(App& app) {
   draw_wait_box(app);
   if (!set_report_range(app)) return ReportEnd::out_of_range;
-  if (averaging::compute_averages(app) != 0) return ReportEnd::refused;
+  if (averaging::fill_averages_table(app) != 0) return ReportEnd::refused;
   print_class_averages(app);
   return ReportEnd::printed;
 }

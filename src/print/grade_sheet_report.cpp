@@ -256,7 +256,7 @@ void record_posting_sort(App& app) {
 SweepStep auto_posting_of_visited_class(App& app) {
   app.print.first_print_assignment = 1;
   if (!set_report_range(app)) return SweepStep::term_missing;
-  if (averaging::compute_averages(app) != 0) return SweepStep::stop_here;
+  if (averaging::fill_averages_table(app) != 0) return SweepStep::stop_here;
   if (app.averaging.averages[0] == 0) return SweepStep::next_class;
   utilities::sort_students(app, utilities::SORT_BY_RANK);
   if (!print_grade_posting(app)) return SweepStep::stop_here;
@@ -286,7 +286,7 @@ bool print_grade_posting(App& app) {
   grid::redraw_grid_screen(app);
   draw_wait_box(app);
   app.grid.layout = grid::LayoutKind::compressed;
-  if (averaging::compute_averages(app) != 0) return false;
+  if (averaging::fill_averages_table(app) != 0) return false;
   print_page_header(app, 0);
   print_legend(app, fix_range(app));
   if (points_averaging(app)) print_class_averages(app);

@@ -119,7 +119,7 @@ GatherResult gather_report_card_data(App& app) {
       continue;
     }
     utilities::build_name_keys(app, VISITED_KEYS);
-    if (averaging::compute_averages(app) != 0) return GatherResult::refused;
+    if (averaging::fill_averages_table(app) != 0) return GatherResult::refused;
     p.report_card_class_gathered[n] = true;
     match_students(app, n, current_students, students);
   }

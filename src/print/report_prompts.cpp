@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app.h"
+#include "averaging/number_reading.h"
 #include "print/print_control.h"
 #include "print/print_entries.h"
 #include "print/print_request.h"
@@ -120,7 +121,7 @@ void start_assignment_handler(App& app, KeyCode key) {
                              screen::accepts_digit_or_blank, place_start_cursor, key);
   if (result != screen::EDIT_NOT_FOR_FIELD || key != KEY_ENTER) return;
   screen::hide_cursor(app);
-  if (!take_first_assignment(app, screen::read_number(p.start_field))) {
+  if (!take_first_assignment(app, averaging::read_number(p.start_field))) {
     shell::return_to_previous(app);
     return;
   }
@@ -216,7 +217,7 @@ void low_average_handler(App& app, KeyCode key) {
   for (int k = 0; k < 4; ++k) digits[k] = p.low_average_field[LOW_INPUT_POSITIONS[k]];
   digits[4] = '\0';
   start_print_job(app);
-  print_low_averages(app, p.selected_report, screen::read_number(digits));
+  print_low_averages(app, p.selected_report, averaging::read_number(digits));
   shell::return_to_grid(app);
   finish_print_job(app);
 }

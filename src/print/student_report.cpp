@@ -112,7 +112,7 @@ SweepStep low_grades_of_visited_class(App& app) {
 }  // namespace
 
 bool print_student_grades_page(App& app, bool compute_first) {
-  if (compute_first && averaging::compute_averages(app) != 0) return false;
+  if (compute_first && averaging::fill_averages_table(app) != 0) return false;
   const int s = app.grid.current_student;
   PrintLine line;
   place_term_line(app, line, 0);
@@ -157,7 +157,7 @@ bool print_students_grades(App& app) {
     averaging::leave_to_grid(app);
     return true;
   }
-  if (averaging::compute_averages(app) != 0) return false;
+  if (averaging::fill_averages_table(app) != 0) return false;
   const std::int16_t remembered = app.grid.current_student;
   if (!print_each_student(app, under_low_limit, print_page_in_turn)) return true;
   app.grid.current_student = remembered;

@@ -29,20 +29,6 @@ void format_number(std::int16_t value, char* text, int width, int decimals) {
   for (char* p = text; *p == '0' || *p == ' '; ++p) *p = ' ';
 }
 
-std::int16_t read_number(const char* text) {
-  const char* p = text;
-  while (*p == ' ' || *p == '\t' || *p == '+') ++p;
-  bool negative = false;
-  if (*p == '-') {
-    negative = true;
-    ++p;
-  }
-  std::uint16_t value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) value = static_cast<std::uint16_t>(value * 10 + (*p - '0'));
-  if (negative) value = static_cast<std::uint16_t>(-value);
-  return static_cast<std::int16_t>(value);
-}
-
 void format_points_total(std::int32_t total, char* text) {
   constexpr std::int32_t LARGEST_SHOWN = 99999;
   if (total <= 32767 && total >= -2) {

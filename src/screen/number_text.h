@@ -8,11 +8,6 @@ namespace screen {
 // three blanks for 0 or -2. The buffer needs width + 2 characters.
 void format_number(std::int16_t value, char* text, int width, int decimals);
 
-// The one way typed number texts become values: skip blanks, tabs and plus
-// signs, then at most one minus sign, then digits up to the first
-// non-digit. No digits reads as 0; digits accumulate modulo 65536.
-std::int16_t read_number(const char* text);
-
 // A 32-bit points total in a 5-digit field: as format_number for values that
 // fit 16 bits, the true value up to 99,999, "ERR" beyond or below zero.
 void format_points_total(std::int32_t total, char* text);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app.h"
+#include "averaging/number_reading.h"
 #include "grid/grid_drawing.h"
 #include "grid/grid_navigation.h"
 #include "screen/field_editor.h"
@@ -52,8 +53,8 @@ void go_to_field(App& app, int row) {
 // Second Enter: fill the numbers, or refuse a first number that would run
 // past 99.
 void finish(App& app) {
-  const int count = screen::read_number(app.utilities.count_field);
-  int first = screen::read_number(app.utilities.first_number_field);
+  const int count = averaging::read_number(app.utilities.count_field);
+  int first = averaging::read_number(app.utilities.first_number_field);
   if (first < 1) ++first;
   if (first + count > NUMBER_LIMIT) {
     screen::show_message(app, FIRST_TOO_LARGE);
