@@ -14,6 +14,7 @@
 #include "storage/storage_state.h"
 #include "sync/sync_state.h"
 #include "undo/undo_state.h"
+#include "utilities/student_move.h"
 #include "utilities/utilities_state.h"
 
 namespace storage {
@@ -54,4 +55,8 @@ struct App {
 
   // What storage's loading and saving work on.
   storage::ClassFiles class_files() { return {storage, data, changes, journal, save_listener}; }
+  // What moving and clearing the current class's students change.
+  utilities::ClassStudents class_students() {
+    return {storage.record, storage.identities, class_options.options, changes};
+  }
 };

@@ -1,4 +1,4 @@
-#include "screen/accented_letters.h"
+#include "platform/accented_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ TEST(AccentedLetters, TypedStoredShownExportedPrintedAndSorted) {
     const std::string byte(1, static_cast<char>(c.stored));
     EXPECT_EQ(printed(byte, platform::PrinterCharset::utf8), c.typed);
     EXPECT_EQ(printed(byte, platform::PrinterCharset::cp437), byte);
-    EXPECT_STREQ(screen::base_letters(c.stored), c.base);
+    EXPECT_STREQ(platform::base_letters(c.stored), c.base);
     t.keys({KEY_BACKSPACE});
   }
 }
@@ -84,7 +84,7 @@ TEST(AccentedLetters, CharactersTheFieldsCannotTakeAreRefused) {
   for (int byte = 0; byte <= 0xFF; ++byte) {
     const bool letter =
         (byte >= 0x80 && byte <= 0x9A) || (byte >= 0xA0 && byte <= 0xA5) || byte == 0xE1;
-    EXPECT_EQ(screen::is_accented_letter(static_cast<std::uint8_t>(byte)), letter) << byte;
+    EXPECT_EQ(platform::is_accented_letter(static_cast<std::uint8_t>(byte)), letter) << byte;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/printable_text.h"
 #include "storage/class_files.h"
 #include "storage/identities_file.h"
+#include "utilities/student_sort.h"
 
 namespace cli {
 
@@ -106,7 +107,8 @@ WritePlan plan_import(WritingSession& w, const BundleCall& options, const std::s
                 named = current_name.empty()] {
     if (!make_current(w, target)) return EXIT_FAILED;
     const exchange::BundleClass& source = bundle->classes[static_cast<std::size_t>(bundle->chosen)];
-    exchange::put_roster(app, students);
+    exchange::put_roster(app.class_students(), students);
+    utilities::sort_students(app, utilities::SORT_ALPHABETICAL);
     storage::set_identity(app.storage.identities.class_id, source.id);
     app.storage.identities_file.context = exchange::context_lines(exchange::context_from(*bundle));
     if (named && !name_class(app, options.class_number, source.fields.title, options.dir, err)) {

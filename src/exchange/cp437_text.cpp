@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "platform/accented_letters.h"
 #include "platform/cp437.h"
-#include "screen/field_editor.h"
 
 namespace exchange {
 
@@ -32,11 +32,6 @@ std::array<std::string, 0x180 - 0xC0> latin_table() {
   return table;
 }
 
-// Whether a name field takes the code page byte.
-bool storable(std::uint8_t byte) {
-  return screen::accepts_printable(static_cast<KeyCode>(byte));
-}
-
 }  // namespace
 
 FieldText fold_to_cp437(std::string_view utf8) {
@@ -51,12 +46,12 @@ FieldText fold_to_cp437(std::string_view utf8) {
       out.folded = true;
       continue;
     }
-    if (cp < 0x80 && storable(static_cast<std::uint8_t>(cp))) {
+    if (cp < 0x80 && platform::is_field_character(static_cast<std::uint8_t>(cp))) {
       out.bytes += static_cast<char>(cp);
       continue;
     }
     const std::optional<std::uint8_t> byte = platform::unicode_to_cp437(cp);
-    if (byte && storable(*byte)) {
+    if (byte && platform::is_field_character(*byte)) {
       out.bytes += static_cast<char>(*byte);
       continue;
     }

@@ -3,9 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app.h"
-#include "utilities/student_move.h"
-#include "utilities/student_sort.h"
+#include "storage/change_detector.h"
 
 namespace exchange {
 
@@ -19,9 +17,9 @@ std::string trimmed_name(const char* slot) {
 
 }  // namespace
 
-void put_roster(App& app, const std::vector<RosterStudent>& students) {
-  storage::ClassRecord& record = app.storage.record;
-  storage::ClassIdentities& ids = app.storage.identities;
+void put_roster(utilities::ClassStudents slots, const std::vector<RosterStudent>& students) {
+  storage::ClassRecord& record = slots.record;
+  storage::ClassIdentities& ids = slots.identities;
   const auto old_record = std::make_unique<storage::ClassRecord>(record);
   const auto old_ids = std::make_unique<storage::ClassIdentities>(ids);
   std::vector<bool> taken(storage::MAX_STUDENTS + 1, false);
@@ -51,7 +49,7 @@ void put_roster(App& app, const std::vector<RosterStudent>& students) {
         std::memcpy(record.cells[a][s], old_record->cells[a][from], sizeof(storage::GradeCell));
       }
     } else {
-      utilities::clear_student(app, s, "  ");
+      utilities::clear_student(slots, s, "  ");
       for (int a = 1; a <= storage::MAX_ASSIGNMENTS; ++a) {
         std::memset(record.cells[a][s], 0, sizeof(storage::GradeCell));
       }
@@ -64,9 +62,8 @@ void put_roster(App& app, const std::vector<RosterStudent>& students) {
       storage::set_identity(ids.students[s], student->id);
     }
   }
-  app.changes.mark(record);
-  app.changes.mark(ids.students);
-  utilities::sort_students(app, utilities::SORT_ALPHABETICAL);
+  slots.changes.mark(record);
+  slots.changes.mark(ids.students);
 }
 
 }  // namespace exchange

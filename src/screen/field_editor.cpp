@@ -1,13 +1,13 @@
 #include "screen/field_editor.h"
 
 #include "app.h"
-#include "screen/accented_letters.h"
+#include "platform/accented_letters.h"
 #include "screen/screen_services.h"
 
 namespace screen {
 
 bool accepts_printable(KeyCode key) {
-  return (key >= 32 && key <= 126) || is_accented_letter(key);
+  return (key >= 32 && key <= 126) || platform::is_accented_letter(key);
 }
 
 bool accepts_digit_or_blank(KeyCode key) {

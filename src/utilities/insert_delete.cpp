@@ -81,8 +81,8 @@ int insert_student(App& app) {
   const int r = app.grid.current_student;
   if (r == 0) return 0;
   const averaging::GradingOptions before = app.class_options.options;
-  for (int s = n; s >= r; --s) move_student(app, s, s + 1);
-  clear_student(app, r, INSERTED_NUMBER);
+  for (int s = n; s >= r; --s) move_student(app.class_students(), s, s + 1);
+  clear_student(app.class_students(), r, INSERTED_NUMBER);
   keep_moved_marks(app, before);
   undo::name_step(app, "inserted a student at row " + std::to_string(r));
   return 0;
@@ -101,8 +101,8 @@ void remove_student(App& app, int student) {
   // A student the count no longer reaches has only its own slot.
   const int last = student > n ? student : n;
   const averaging::GradingOptions before = app.class_options.options;
-  for (int s = student; s <= last - 1; ++s) move_student(app, s + 1, s);
-  clear_student(app, last, FREED_NUMBER);
+  for (int s = student; s <= last - 1; ++s) move_student(app.class_students(), s + 1, s);
+  clear_student(app.class_students(), last, FREED_NUMBER);
   keep_moved_marks(app, before);
 }
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app.h"
-#include "screen/accented_letters.h"
+#include "platform/accented_letters.h"
 #include "utilities/student_sort.h"
 
 namespace utilities {
@@ -39,7 +39,7 @@ FoldedName fold_name(const char* name, std::size_t size) {
     const char c = name[j];
     // An accented letter counts as its plain letters: "Ängel" sorts with
     // the A's, ß as "ss".
-    const char* base = screen::base_letters(static_cast<std::uint8_t>(c));
+    const char* base = platform::base_letters(static_cast<std::uint8_t>(c));
     const bool word_character = base != nullptr || is_upper(c) || is_lower(c) || is_digit(c);
     const bool begins_word = word_character && !after_word_character;
     after_word_character = word_character;

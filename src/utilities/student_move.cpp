@@ -6,6 +6,7 @@
 #include "app.h"
 #include "grid/class_opening.h"
 #include "screen/message_line.h"
+#include "storage/change_detector.h"
 #include "storage/class_files.h"
 #include "storage/options_file.h"
 
@@ -16,44 +17,37 @@ constexpr const char* BLANK_GRADE = "   ";
 constexpr const char* WITHDRAWALS_NOT_COPIED = "WITHDRAWALS NOT COPIED: ";
 }  // namespace
 
-void move_student(App& app, int a, int b) {
-  storage::ClassRecord& r = app.storage.record;
+void move_student(ClassStudents students, int a, int b) {
+  storage::ClassRecord& r = students.record;
   std::memcpy(r.student_numbers[b], r.student_numbers[a], sizeof r.student_numbers[b]);
   std::memcpy(r.names[b], r.names[a], sizeof r.names[b]);
   std::memcpy(r.secret_codes[b], r.secret_codes[a], sizeof r.secret_codes[b]);
-  storage::ClassIdentities& ids = app.storage.identities;
+  storage::ClassIdentities& ids = students.identities;
   std::memcpy(ids.students[b], ids.students[a], sizeof ids.students[b]);
   for (int assignment = 1; assignment <= storage::MAX_ASSIGNMENTS; ++assignment) {
     std::memcpy(r.cells[assignment][b], r.cells[assignment][a], sizeof(storage::GradeCell));
   }
-  app.changes.mark(r);
-  app.changes.mark(ids.students[b]);
-  move_slot_marks(app, a, b);
+  students.changes.mark(r);
+  students.changes.mark(ids.students[b]);
+  // The marks kept beside the class file go with the student; the record
+  // moves elsewhere, and these are their one place.
+  students.options.set_withdrawn(b, students.options.is_withdrawn(a));
+  students.changes.mark_whole(storage::StatePart::grading_options);
 }
 
-void clear_student(App& app, int s, const char* number_text) {
-  storage::ClassRecord& r = app.storage.record;
+void clear_student(ClassStudents students, int s, const char* number_text) {
+  storage::ClassRecord& r = students.record;
   std::memcpy(r.student_numbers[s], number_text, sizeof r.student_numbers[s]);
   std::memset(r.names[s], 0, sizeof r.names[s]);
   std::memset(r.secret_codes[s], 0, sizeof r.secret_codes[s]);
-  std::memset(app.storage.identities.students[s], 0, sizeof app.storage.identities.students[s]);
+  std::memset(students.identities.students[s], 0, sizeof students.identities.students[s]);
   for (int assignment = 1; assignment <= storage::MAX_ASSIGNMENTS; ++assignment) {
     std::memcpy(r.cells[assignment][s], BLANK_GRADE, sizeof(storage::GradeCell));
   }
-  app.changes.mark(r);
-  app.changes.mark(app.storage.identities.students[s]);
-  clear_slot_marks(app, s);
-}
-
-void move_slot_marks(App& app, int a, int b) {
-  averaging::GradingOptions& options = app.class_options.options;
-  options.set_withdrawn(b, options.is_withdrawn(a));
-  app.changes.mark_whole(storage::StatePart::grading_options);
-}
-
-void clear_slot_marks(App& app, int s) {
-  app.class_options.options.set_withdrawn(s, false);
-  app.changes.mark_whole(storage::StatePart::grading_options);
+  students.changes.mark(r);
+  students.changes.mark(students.identities.students[s]);
+  students.options.set_withdrawn(s, false);
+  students.changes.mark_whole(storage::StatePart::grading_options);
 }
 
 void keep_moved_marks(App& app, const averaging::GradingOptions& before) {

@@ -1,23 +1,35 @@
 #pragma once
 #include "averaging/grading_options.h"
+#include "storage/class_identities.h"
+#include "storage/class_record.h"
 
 struct App;
 
+namespace storage {
+class ChangeDetector;
+}
+
 namespace utilities {
 
-// Slot b (0..48) takes the student number, name, secret code, identity and
-// every grade cell of slot a; slot a is unchanged. Slot 0 is the scratch slot of
-// the sorts (its name is the class name, which the sorts restore).
-void move_student(App& app, int a, int b);
-// Empty slot s: the given student number text, a zero name, code and
-// identity, and blank grade cells.
-void clear_student(App& app, int s, const char* number_text);
+// What a student's slot holds in memory: the record's row, the student's
+// identity and the marks kept beside the class file (a student who has
+// left), and the detector told of every change.
+struct ClassStudents {
+  storage::ClassRecord& record;
+  storage::ClassIdentities& identities;
+  averaging::GradingOptions& options;
+  storage::ChangeDetector& changes;
+};
 
-// The marks kept beside the class file for each slot (a student who has
-// left) go with the student: slot b takes those of slot a, or slot s has
-// none. The record moves elsewhere; these are their one place.
-void move_slot_marks(App& app, int a, int b);
-void clear_slot_marks(App& app, int s);
+// Slot b (0..48) takes the student number, name, secret code, identity,
+// marks and every grade cell of slot a; slot a is unchanged. Slot 0 is the
+// scratch slot of the sorts (its name is the class name, which the sorts
+// restore).
+void move_student(ClassStudents students, int a, int b);
+// Empty slot s: the given student number text, a zero name, code and
+// identity, no marks, and blank grade cells.
+void clear_student(ClassStudents students, int s, const char* number_text);
+
 // After students moved: writes the marks that changed from `before` (the
 // options they are kept with), saying so on the message line when that
 // fails.

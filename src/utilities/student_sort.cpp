@@ -44,9 +44,9 @@ void sort_students(App& app, SortKind kind) {
     } else {
       std::swap(averages[i], averages[best]);
     }
-    move_student(app, i, 0);
-    move_student(app, best, i);
-    move_student(app, 0, best);
+    move_student(app.class_students(), i, 0);
+    move_student(app.class_students(), best, i);
+    move_student(app.class_students(), 0, best);
     // Progress: names overwrite each other without clearing.
     screen::move_home(app);
     grid::put_slot_text(app, record.names[i]);

@@ -1,6 +1,6 @@
-#include "screen/accented_letters.h"
+#include "platform/accented_letters.h"
 
-namespace screen {
+namespace platform {
 
 namespace {
 
@@ -34,4 +34,8 @@ bool is_accented_letter(std::uint8_t byte) {
   return base_letters(byte) != nullptr;
 }
 
-}  // namespace screen
+bool is_field_character(std::uint8_t byte) {
+  return (byte >= 32 && byte <= 126) || is_accented_letter(byte);
+}
+
+}  // namespace platform
