@@ -33,7 +33,7 @@ void edit(TestApp& t, int item, int table) {
 }
 
 std::int16_t entry(const TestApp& t, int table, int letter) {
-  return equivalents_table(t.app, table).values[letter].get();
+  return equivalents_table(t.app.storage.equivalents, table).values[letter].get();
 }
 
 Handler active(const TestApp& t) {
@@ -216,7 +216,7 @@ TEST(EquivalentsEditor, ClassEquivalentsBlockTheDiskItems) {
     EXPECT_EQ(t.text_at(0, 4, 36), "YOU MUST RETURN TO DISK EQUIV. FIRST") << item;
     EXPECT_TRUE(t.at_grid()) << item;
     EXPECT_EQ(t.app.storage.equivalents.disk_customised().get(), 1) << item;
-    EXPECT_EQ(equivalents_selector(t.app), 4);
+    EXPECT_EQ(equivalents_selector(t.app.storage), 4);
   }
   choose(t, DISK_FOR_CLASS);
   EXPECT_EQ(t.app.storage.record.own_equivalents.get(), 0);

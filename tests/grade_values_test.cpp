@@ -46,7 +46,8 @@ std::int16_t value_of(const char* cell, const char* points, std::int16_t mode) {
 
 void set_table(App& app, int index, std::initializer_list<std::int16_t> values) {
   int i = 0;
-  for (std::int16_t v : values) equivalents_table(app, index).values[i++].set(v);
+  for (std::int16_t v : values)
+    equivalents_table(app.storage.equivalents, index).values[i++].set(v);
 }
 
 struct ValueCase {
@@ -145,13 +146,13 @@ TEST(GradeValues, LetterUnderPointsIsRefused) {
 TEST(GradeValues, EquivalentsSelectorFollowsTheFlags) {
   GradeFixture f;
   App& app = f.t.app;
-  EXPECT_EQ(equivalents_selector(app), 0);
+  EXPECT_EQ(equivalents_selector(app.storage), 0);
   app.storage.equivalents.disk_customised().set(1);
-  EXPECT_EQ(equivalents_selector(app), 2);
+  EXPECT_EQ(equivalents_selector(app.storage), 2);
   app.storage.record.own_equivalents.set(1);
-  EXPECT_EQ(equivalents_selector(app), 4);
+  EXPECT_EQ(equivalents_selector(app.storage), 4);
   app.storage.equivalents.disk_customised().set(0);
-  EXPECT_EQ(equivalents_selector(app), 4);
+  EXPECT_EQ(equivalents_selector(app.storage), 4);
 }
 
 TEST(GradeValues, LetterValuesComeFromTheSetInForceRounded) {

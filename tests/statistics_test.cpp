@@ -35,7 +35,8 @@ class Statistics : public testing::Test {
     return averaging::averages_statistics(inputs, averaging::percent_to_letter_table(t.app));
   }
   std::vector<std::string> lines(const averaging::StatisticsView& view) {
-    const averaging::StatisticsText text = averaging::statistics_text(t.app, view);
+    const averaging::StatisticsText text =
+        averaging::statistics_text(averaging::statistics_inputs(t.app), view);
     return {std::begin(text.lines), std::end(text.lines)};
   }
   TestApp t;
@@ -173,11 +174,13 @@ TEST_F(Statistics, AveragesTheClassCannotHaveAreRefusals) {
     testing_support::make_class(t.app, c.columns);
     t.app.averaging.mode = c.mode;
     t.app.averaging.selected_term = c.term;
-    const averaging::StatisticsText text = averaging::statistics_text(t.app, {true, 1});
+    const averaging::StatisticsText text =
+        averaging::statistics_text(averaging::statistics_inputs(t.app), {true, 1});
     EXPECT_FALSE(text.has_histogram);
     EXPECT_EQ(std::string(text.lines[2]), c.message);
     // The assignment itself still has its figures: letters are percentages.
-    EXPECT_TRUE(averaging::statistics_text(t.app, {false, 1}).has_histogram);
+    EXPECT_TRUE(
+        averaging::statistics_text(averaging::statistics_inputs(t.app), {false, 1}).has_histogram);
   }
 }
 

@@ -34,7 +34,7 @@ void show_averaging_status(App& app) {
       app.averaging.mode == MODE_POINTS ? AVERAGING_POINTS : AVERAGING_PERCENTAGE);
   screen::set_cursor(app, STATUS_ROW, EQUIVALENTS_COLUMN);
   screen::put_text_attr(app, screen::ATTR_REVERSE,
-                        EQUIVALENTS_LABELS[equivalents_selector(app) / 2]);
+                        EQUIVALENTS_LABELS[equivalents_selector(app.storage) / 2]);
   screen::move_to_origin(app);
 }
 

@@ -56,7 +56,7 @@ EditorState& editor(App& app) {
 
 // The table being edited, marked as changed: every change goes through here.
 Le16* edited_values(App& app) {
-  storage::EquivalentsTable& table = equivalents_table(app, editor(app).table);
+  storage::EquivalentsTable& table = equivalents_table(app.storage.equivalents, editor(app).table);
   app.changes.mark(table);
   return table.values;
 }
@@ -153,7 +153,8 @@ void save_and_leave(App& app) {
 
 void open_equivalents_editor(App& app) {
   EditorState& ed = editor(app);
-  ed.table = static_cast<std::int16_t>(equivalents_selector(app) + app.averaging.table_choice);
+  ed.table =
+      static_cast<std::int16_t>(equivalents_selector(app.storage) + app.averaging.table_choice);
   const Le16* values = edited_values(app);
   for (int i = 0; i < storage::EQUIVALENTS_COUNT; ++i) ed.before_edit[i] = values[i].get();
   ed.session_open = true;

@@ -1,6 +1,6 @@
 #include "averaging/equivalents_tables.h"
 
-#include "app.h"
+#include "storage/storage_state.h"
 
 namespace averaging {
 
@@ -20,18 +20,18 @@ constexpr int SELECT_DISK = 2;
 
 }  // namespace
 
-EquivalentsTable& equivalents_table(App& app, int index) {
-  return app.storage.equivalents.*TABLES[index];
+EquivalentsTable& equivalents_table(DiskEquivalents& equivalents, int index) {
+  return equivalents.*TABLES[index];
 }
 
-const EquivalentsTable& equivalents_table(const App& app, int index) {
-  return app.storage.equivalents.*TABLES[index];
+const EquivalentsTable& equivalents_table(const DiskEquivalents& equivalents, int index) {
+  return equivalents.*TABLES[index];
 }
 
-int equivalents_selector(const App& app) {
-  if (app.storage.record.own_equivalents.get() == 1) return CLASS_EQUIVALENTS;
+int equivalents_selector(const storage::StorageState& storage) {
+  if (storage.record.own_equivalents.get() == 1) return CLASS_EQUIVALENTS;
   // disk_customised() is a non-const accessor; the flag is read directly.
-  if (app.storage.equivalents.standard_letter_to_percent.trailing.get() == 1) return SELECT_DISK;
+  if (storage.equivalents.standard_letter_to_percent.trailing.get() == 1) return SELECT_DISK;
   return SELECT_STANDARD;
 }
 

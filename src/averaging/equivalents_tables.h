@@ -1,7 +1,9 @@
 #pragma once
 #include "storage/disk_files.h"
 
-struct App;
+namespace storage {
+struct StorageState;
+}
 
 namespace averaging {
 
@@ -12,9 +14,11 @@ inline constexpr int LETTER_TO_PERCENT = 0;
 inline constexpr int PERCENT_TO_LETTER = 1;
 inline constexpr int CLASS_EQUIVALENTS = 4;
 
-// 0 standard, 2 disk-customised, 4 the class's own equivalents.
-int equivalents_selector(const App& app);
-storage::EquivalentsTable& equivalents_table(App& app, int index);
-const storage::EquivalentsTable& equivalents_table(const App& app, int index);
+// 0 standard, 2 disk-customised, 4 the class's own equivalents: by the
+// current class's flag, else the disk's.
+int equivalents_selector(const storage::StorageState& storage);
+storage::EquivalentsTable& equivalents_table(storage::DiskEquivalents& equivalents, int index);
+const storage::EquivalentsTable& equivalents_table(const storage::DiskEquivalents& equivalents,
+                                                   int index);
 
 }  // namespace averaging

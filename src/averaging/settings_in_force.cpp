@@ -8,11 +8,13 @@ namespace averaging {
 
 GradeScale grade_scale(const App& app) {
   return {app.averaging.mode,
-          equivalents_table(app, equivalents_selector(app) + LETTER_TO_PERCENT)};
+          equivalents_table(app.storage.equivalents,
+                            equivalents_selector(app.storage) + LETTER_TO_PERCENT)};
 }
 
 const storage::EquivalentsTable& percent_to_letter_table(const App& app) {
-  return equivalents_table(app, equivalents_selector(app) + PERCENT_TO_LETTER);
+  return equivalents_table(app.storage.equivalents,
+                           equivalents_selector(app.storage) + PERCENT_TO_LETTER);
 }
 
 const GradingOptions& grading_options(const App& app) {
@@ -29,6 +31,10 @@ AverageInputs average_inputs(const App& app) {
           app.averaging.averaging_range[1],
           options,
           today};
+}
+
+StatisticsInputs statistics_inputs(const App& app) {
+  return {average_inputs(app), percent_to_letter_table(app), app.averaging.selected_term};
 }
 
 std::int32_t today_number(const App& app) {

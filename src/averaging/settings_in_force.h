@@ -3,6 +3,7 @@
 
 #include "averaging/average_computation.h"
 #include "averaging/grade_values.h"
+#include "averaging/statistics_text.h"
 
 struct App;
 
@@ -17,6 +18,8 @@ const storage::EquivalentsTable& percent_to_letter_table(const App& app);
 const GradingOptions& grading_options(const App& app);
 // The current class over the averaging range.
 AverageInputs average_inputs(const App& app);
+// The current class's statistics by the settings in force.
+StatisticsInputs statistics_inputs(const App& app);
 // Today by the program's clock, as a day number (due_dates.h).
 std::int32_t today_number(const App& app);
 // The letter of an average by the equivalents in force.

@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app.h"
 #include "averaging/current_class_averages.h"
-#include "averaging/settings_in_force.h"
 
 namespace averaging {
 
@@ -17,24 +15,22 @@ constexpr const char* ZERO_POINTS = "ZERO POSSIBLE POINTS IN #%d";
 constexpr const char* NO_GRADES = "NO GRADES TO COUNT";
 constexpr int LABEL_OFFSET = 2;  // the letter labels start with two blanks
 
-Statistics figures_of(const App& app, const StatisticsView& view, int a) {
-  const storage::ClassRecord& record = app.storage.record;
+Statistics figures_of(const StatisticsInputs& in, const StatisticsView& view, int a) {
   Statistics none;
   if (a == 0) {
     none.refusal = StatisticsRefusal::no_assignments;
     return none;
   }
-  const storage::EquivalentsTable& percent_to_letter = percent_to_letter_table(app);
-  if (!view.averages) return assignment_statistics(average_inputs(app), percent_to_letter, a);
-  const TermRange range = term_range(record, app.averaging.selected_term);
+  if (!view.averages) return assignment_statistics(in.class_inputs, in.percent_to_letter, a);
+  const TermRange range = term_range(in.class_inputs.record, in.selected_term);
   if (!range.exists) {
     none.refusal = StatisticsRefusal::no_such_term;
     return none;
   }
-  AverageInputs inputs = average_inputs(app);
+  AverageInputs inputs = in.class_inputs;
   inputs.first = range.first;
   inputs.last = range.last;
-  return averages_statistics(inputs, percent_to_letter);
+  return averages_statistics(inputs, in.percent_to_letter);
 }
 
 template <typename... Values>
@@ -53,8 +49,8 @@ void put_percent(StatisticsText& text, int line, const char* label, std::int32_t
   put_line(text, line, "%-9s%7s %%%s", label, number, shared);
 }
 
-void put_name(StatisticsText& text, int line, const App& app, int s) {
-  put_line(text, line, "  %.20s", app.storage.record.names[s]);
+void put_name(StatisticsText& text, int line, const storage::ClassRecord& record, int s) {
+  put_line(text, line, "  %.20s", record.names[s]);
 }
 
 void put_refusal(StatisticsText& text, const Statistics& st) {
@@ -78,18 +74,19 @@ void put_refusal(StatisticsText& text, const Statistics& st) {
 
 }  // namespace
 
-StatisticsText statistics_text(const App& app, const StatisticsView& view) {
+StatisticsText statistics_text(const StatisticsInputs& inputs, const StatisticsView& view) {
   StatisticsText text;
-  const storage::ClassRecord& record = app.storage.record;
+  const storage::ClassRecord& record = inputs.class_inputs.record;
   const int assignments = storage::number_of_assignments(record);
   const int a = std::clamp<int>(view.assignment, std::min(assignments, 1), assignments);
-  const Statistics st = figures_of(app, view, a);
+  const Statistics st = figures_of(inputs, view, a);
 
   if (view.averages) {
-    const int term = app.averaging.selected_term;
+    const int term = inputs.selected_term;
     if (term == 0) put_line(text, 0, "%s", "AVERAGES, ALL GRADES");
     if (term != 0) put_line(text, 0, "AVERAGES, TERM %d", term);
-    put_line(text, 1, "%s AVERAGING", app.averaging.mode == MODE_POINTS ? "POINTS" : "PERCENTAGE");
+    put_line(text, 1, "%s AVERAGING",
+             inputs.class_inputs.scale.mode == MODE_POINTS ? "POINTS" : "PERCENTAGE");
   } else if (a != 0) {
     put_line(text, 0, "#%d OUT OF %d POINTS", a, possible_points(record, a));
     put_line(text, 1, "%.20s", record.headers[a].title);
@@ -105,7 +102,7 @@ StatisticsText statistics_text(const App& app, const StatisticsView& view) {
   } else {
     put_line(text, 2, "%-8s%2d   %-8s%2d", "COUNTED", st.counted, "BLANK", st.blank);
     put_line(text, 3, "%-8s%2d   %-8s%2d", "EXCUSED", st.excused, "MAKEUP", st.makeup);
-    if (grading_options(app).marks_missing()) {
+    if (inputs.class_inputs.options.marks_missing()) {
       put_line(text, 4, "%-8s%2d   %-8s%2d", "ERRORS", st.errors, "MISSING", st.missing);
     } else {
       put_line(text, 4, "%-8s%2d", "ERRORS", st.errors);
@@ -118,9 +115,9 @@ StatisticsText statistics_text(const App& app, const StatisticsView& view) {
     put_percent(text, 6, "MEDIAN", st.median, 0);
     put_percent(text, 7, "STD DEV", st.deviation, 0);
     put_percent(text, 8, "HIGHEST", st.highest, st.highest_ties);
-    put_name(text, 9, app, st.highest_student);
+    put_name(text, 9, record, st.highest_student);
     put_percent(text, 10, "LOWEST", st.lowest, st.lowest_ties);
-    put_name(text, 11, app, st.lowest_student);
+    put_name(text, 11, record, st.lowest_student);
   }
   text.has_histogram = true;
   std::copy(std::begin(st.letters), std::end(st.letters), text.letters);

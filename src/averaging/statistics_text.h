@@ -1,11 +1,10 @@
 #pragma once
+#include "averaging/average_computation.h"
 #include "averaging/averaging_state.h"
 #include "averaging/statistics.h"
 
-struct App;
-
-// The statistics of the current class by the settings in force, as the
-// lines of text the statistics window shows and korva stats prints.
+// The statistics of a class by the settings in force, as the lines of text
+// the statistics window shows and korva stats prints.
 namespace averaging {
 
 inline constexpr int FIGURE_LINES = 12;
@@ -20,8 +19,15 @@ struct StatisticsText {
   int largest = 0;  // the largest of the letter counts
 };
 
+// Everything the statistics depend on.
+struct StatisticsInputs {
+  AverageInputs class_inputs;  // over the averaging range
+  const storage::EquivalentsTable& percent_to_letter;
+  int selected_term = 0;  // of the students' averages
+};
+
 // The assignment of the view is kept within those in use.
-StatisticsText statistics_text(const App& app, const StatisticsView& view);
+StatisticsText statistics_text(const StatisticsInputs& inputs, const StatisticsView& view);
 // "A+" .. "F".
 const char* letter_name(int index);
 

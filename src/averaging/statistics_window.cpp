@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app.h"
+#include "averaging/settings_in_force.h"
 #include "averaging/statistics_text.h"
 #include "screen/screen_buffer.h"
 #include "screen/screen_services.h"
@@ -94,7 +95,7 @@ void statistics_handler(App& app, KeyCode key) {
 
 void draw_statistics(App& app) {
   const StatisticsView& view = app.averaging.statistics;
-  const StatisticsText text = statistics_text(app, view);
+  const StatisticsText text = statistics_text(statistics_inputs(app), view);
   screen::clear_rect(app, FIRST_ROW, TEXT_COLUMN, HINT_ROW, RIGHT - 1);
   for (int i = 0; i < FIGURE_LINES; ++i) {
     screen::set_cursor(app, FIRST_ROW + i, TEXT_COLUMN);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app.h"
 #include "averaging/settings_in_force.h"
 #include "cli/command_call.h"
 #include "cli/csv_writer.h"

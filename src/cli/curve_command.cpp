@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app.h"
 #include "averaging/settings_in_force.h"
 #include "cli/command_call.h"
 #include "cli/counted.h"

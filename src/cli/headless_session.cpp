@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "app.h"
 #include "cli/exit_codes.h"
 #include "grid/class_opening.h"
 #include "platform/printable_text.h"
@@ -12,6 +13,14 @@
 #include "storage/read_problems.h"
 
 namespace cli {
+
+HeadlessSession::HeadlessSession(const std::string& directory, print::Printer& printer,
+                                 platform::Clock& clock)
+    : data(directory),
+      program_(std::make_unique<App>(terminal, data, printer, clock)),
+      app(*program_) {}
+
+HeadlessSession::~HeadlessSession() = default;
 
 std::string class_file(int class_number) {
   char name[16];

@@ -1,10 +1,14 @@
 #pragma once
+#include <memory>
 #include <ostream>
 #include <string>
 
-#include "app.h"
 #include "cli/headless_terminal.h"
+#include "platform/clock.h"
 #include "platform/posix_data_directory.h"
+#include "print/printer.h"
+
+struct App;
 
 namespace cli {
 
@@ -23,11 +27,16 @@ class UnusedClock : public platform::Clock {
 
 // The program over the files of one data directory, without a screen.
 struct HeadlessSession {
-  HeadlessSession(const std::string& directory, print::Printer& printer, platform::Clock& clock)
-      : data(directory), app(terminal, data, printer, clock) {}
+  HeadlessSession(const std::string& directory, print::Printer& printer, platform::Clock& clock);
+  ~HeadlessSession();
   HeadlessTerminal terminal;
   platform::PosixDataDirectory data;
-  App app;
+
+ private:
+  std::unique_ptr<App> program_;
+
+ public:
+  App& app;
 };
 
 // The class file name of class n ("class.7").

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app.h"
 #include "cli/command_call.h"
 #include "cli/counted.h"
 #include "cli/csv_reader.h"

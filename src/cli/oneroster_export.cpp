@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app.h"
 #include "averaging/settings_in_force.h"
 #include "cli/class_export.h"
 #include "cli/command_call.h"

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "app.h"
 #include "averaging/grade_values.h"
 #include "averaging/number_reading.h"
 #include "cli/command_call.h"

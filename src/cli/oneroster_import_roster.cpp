@@ -1,6 +1,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app.h"
 #include "cli/command_call.h"
 #include "cli/counted.h"
 #include "cli/exit_codes.h"

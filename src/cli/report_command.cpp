@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "app.h"
 #include "cli/command_call.h"
 #include "cli/counted.h"
 #include "cli/exit_codes.h"

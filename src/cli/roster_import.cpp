@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app.h"
 #include "cli/command_call.h"
 #include "cli/counted.h"
 #include "cli/exit_codes.h"
@@ -45,7 +46,8 @@ void set_slot(char (&slot)[N], const std::string& text) {
 // everyone else starts without grades, so no grade ever moves to another
 // student.
 // Answers where each student came from (0 for a new one).
-undo::StudentSources write_roster(storage::ClassRecord& record, storage::ClassIdentities& identities,
+undo::StudentSources write_roster(storage::ClassRecord& record,
+                                  storage::ClassIdentities& identities,
                                   const std::vector<RosterEntry>& entries) {
   const storage::ClassRecord old = record;
   const storage::ClassIdentities old_identities = identities;

@@ -1,5 +1,6 @@
 #include "cli/roster_target.h"
 
+#include "app.h"
 #include "print/class_sweep.h"
 
 namespace cli {

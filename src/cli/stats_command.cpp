@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "app.h"
+#include "averaging/settings_in_force.h"
 #include "averaging/statistics_text.h"
 #include "cli/command_call.h"
 #include "cli/exit_codes.h"
@@ -66,7 +68,8 @@ int run_stats(const StatsOptions& options, platform::Clock& clock, std::ostream&
   app.averaging.selected_term = static_cast<std::int16_t>(options.term);
   const averaging::StatisticsView view{options.assignment == 0,
                                        static_cast<std::int16_t>(options.assignment)};
-  const averaging::StatisticsText text = averaging::statistics_text(app, view);
+  const averaging::StatisticsText text =
+      averaging::statistics_text(averaging::statistics_inputs(app), view);
   if (!text.has_histogram) {
     err << where << ": " << trimmed(slot_utf8(text.lines[REFUSAL_LINE])) << "\n";
     return EXIT_FAILED;
