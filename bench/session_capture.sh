@@ -60,7 +60,7 @@ cp "$work/exit_code" "$out/exit_code"
 for file in "$work/data"/*; do
   name="$(basename "$file")"
   if [[ "$name" == lock ]]; then
-    stat -c 'lock: %s bytes' "$file" >"$out/files/lock.size"
+    echo "lock: present" >"$out/files/lock.present"
   else
     cp -r "$file" "$out/files/$name"
   fi

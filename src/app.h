@@ -50,7 +50,7 @@ struct App {
   averaging::ClassOptionsState class_options;
   print::PrintState print;
   utilities::UtilitiesState utilities;
-  undo::UndoState undo;  // undo and redo steps, the history file and its window
+  undo::UndoState undo;     // undo and redo steps, the history file and its window
   syncing::SyncState sync;  // the sync conflicts to decide
 
   // What storage's loading and saving work on.

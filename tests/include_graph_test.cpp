@@ -99,6 +99,14 @@ TEST(IncludeGraph, StorageAndThePureComputationsReachNoScreenAndNotTheWholeProgr
                            "number_reading", "statistics", "statistics_text"})) {
     below_the_screen.push_back(file);
   }
+  // The sync's three-way merge of two class versions, as git's merge driver
+  // runs it.
+  for (const std::string& file :
+       named("sync", {"change_summary", "class_fields", "class_merge", "class_version", "conflict",
+                      "conflicts_file", "field_merge", "merge_driver", "settings_merge",
+                      "student_slots", "three_way"})) {
+    below_the_screen.push_back(file);
+  }
   ASSERT_GT(below_the_screen.size(), 40u) << "the sources were not found under " << SOURCES;
   for (const std::string& file : below_the_screen) {
     const std::optional<std::string> chain = forbidden_chain(file);
