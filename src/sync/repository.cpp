@@ -126,8 +126,8 @@ bool write_git_files(storage::DataDirectory& data) {
 std::optional<std::string> read_blob(const std::string& folder, const std::string& revision,
                                      const std::string& path, const GitCall& call) {
   if (revision.empty()) return std::nullopt;
-  const std::string spec = revision == ":" ? ":" + path : revision + ":" + path;
-  GitRun run = run_git(folder, {"cat-file", "blob", spec}, call);
+  const std::string object = revision == ":" ? ":" + path : revision + ":" + path;
+  GitRun run = run_git(folder, {"cat-file", "blob", object}, call);
   if (!run.ok()) return std::nullopt;
   return std::move(run.out);
 }

@@ -106,7 +106,7 @@ const std::map<std::string, std::string> MANIFEST_FILES = {
      "resultLearningObjectiveIds results resultScoreScales roles scoreScales userProfiles "
      "userResources users"}};
 
-struct Spec {
+struct ColumnRule {
   std::string name;
   bool required = false;
   std::set<std::string> values;
@@ -122,8 +122,8 @@ std::vector<std::string> words(const std::string& text) {
 }
 
 // Splits "role*=a|b", which may hold blanks inside its values.
-std::vector<Spec> specs_of(const std::string& table) {
-  std::vector<Spec> specs;
+std::vector<ColumnRule> column_rules_of(const std::string& table) {
+  std::vector<ColumnRule> rules;
   std::string text = table;
   // Values with blanks ("fully graded") are joined to their column.
   for (const char* joined : {"fully graded", "not submitted", "partially graded"}) {
@@ -134,7 +134,7 @@ std::vector<Spec> specs_of(const std::string& table) {
       text.replace(at, with.size(), under);
   }
   for (std::string w : words(text)) {
-    Spec s;
+    ColumnRule s;
     if (const std::size_t arrow = w.find("->"); arrow != std::string::npos) {
       s.target = w.substr(arrow + 2) + ".csv";
       w = w.substr(0, arrow);
@@ -158,9 +158,9 @@ std::vector<Spec> specs_of(const std::string& table) {
       w.pop_back();
     }
     s.name = w;
-    specs.push_back(s);
+    rules.push_back(s);
   }
-  return specs;
+  return rules;
 }
 
 }  // namespace
@@ -194,10 +194,10 @@ std::vector<std::string> validate_bundle(const std::map<std::string, std::string
   std::vector<std::tuple<std::string, std::string, std::string>> references;  // file, target, id
   for (const auto& [file, table] : TABLES.at(version)) {
     if (!files.contains(file)) continue;
-    const std::vector<Spec> specs = specs_of(table);
+    const std::vector<ColumnRule> rules = column_rules_of(table);
     const std::vector<cli::CsvRecord> records = cli::read_csv(files.at(file));
     std::vector<std::string> header;
-    for (const Spec& s : specs) header.push_back(s.name);
+    for (const ColumnRule& s : rules) header.push_back(s.name);
     if (records.empty() || records[0].fields != header) {
       fault(file + ": header not in the binding's order");
       continue;
@@ -205,14 +205,14 @@ std::vector<std::string> validate_bundle(const std::map<std::string, std::string
     for (std::size_t r = 1; r < records.size(); ++r) {
       const std::vector<std::string>& f = records[r].fields;
       const std::string at = file + " line " + std::to_string(records[r].line) + ": ";
-      if (f.size() != specs.size()) {
+      if (f.size() != rules.size()) {
         fault(at + "width");
         continue;
       }
       if (!defined[file].insert(f[0]).second) fault(at + "sourcedId again");
       if (!std::regex_match(f[0], guid)) fault(at + "sourcedId '" + f[0] + "' is not a GUID");
-      for (std::size_t c = 0; c < specs.size(); ++c) {
-        const Spec& s = specs[c];
+      for (std::size_t c = 0; c < rules.size(); ++c) {
+        const ColumnRule& s = rules[c];
         const std::string& v = f[c];
         if (v.empty()) {
           if (s.required) fault(at + "no " + s.name);
