@@ -16,6 +16,7 @@
 #include "exchange/bundle_files.h"
 #include "exchange/cp437_text.h"
 #include "exchange/uuids.h"
+#include "history/history_lookup.h"
 #include "platform/posix_data_directory.h"
 #include "storage/class_record.h"
 #include "storage/data_lock.h"
@@ -481,4 +482,33 @@ TEST(OneRoster, ClassesOfOneSchoolShareItsRecordsInOneBundle) {
       files.at("academicSessions.csv").find(",All grades,gradingPeriod,2026-09-03,2026-10-05,"),
       std::string::npos)
       << files.at("academicSessions.csv");
+}
+
+// A roster import writes a line for every student who came, left, moved or
+// was renamed, so that the lookup of Ctrl-R and `korva history --student`
+// find them all.
+TEST(OneRoster, ImportsWriteALineForEveryNameAndCellTheyChange) {
+  TempDir dir;
+  write_folder(dir, "school", district("1.2", 1, 4));
+  grade_every_kind(dir);  // Family97, Zoë in row 2
+  std::map<std::string, std::string> files = district("1.2", 1, 4);
+  files["enrollments.csv"] =
+      std::regex_replace(files["enrollments.csv"], std::regex("(e-u-1-2,)active"), "$1tobedeleted");
+  files["users.csv"] = std::regex_replace(files["users.csv"], std::regex("Family97"), "Newname");
+  write_folder(dir, "later", files);
+  ASSERT_EQ(oneroster(dir, {"import-roster", "--class", "2", "--from", "MATH-1", "--replace",
+                            dir.file("later")})
+                .code,
+            0);
+  platform::PosixDataDirectory data(dir.path());
+  const std::string when = "2026-12-22 00:00:00\tclass 2 Algebra 1\t";
+  EXPECT_EQ(history::find_student_lines(data, {2, 3, "Newname, Zoë", 0}),
+            (std::vector<std::string>{
+                when + "Family97, Zoë\tname\tblank -> Family97, Zoë\trow 2",
+                when + "Newname, Zoë\trow\t2 -> 3\trow 2",
+                when + "Newname, Zoë\tname\tFamily97, Zoë -> Newname, Zoë\trow 3",
+            }));
+  EXPECT_NE(dir.read("history").find(when + "Papadopoulos-Kons, G\trow\t4 -> none\trow 4\n"),
+            std::string::npos)
+      << dir.read("history");
 }

@@ -14,9 +14,11 @@
 #include "exchange/cp437_text.h"
 #include "exchange/roster_mapping.h"
 #include "history/history_line.h"
+#include "history/history_text.h"
 #include "platform/printable_text.h"
 #include "storage/class_files.h"
 #include "storage/identities_file.h"
+#include "undo/class_change_history.h"
 #include "utilities/student_sort.h"
 
 namespace cli {
@@ -96,20 +98,20 @@ WritePlan plan_import(WritingSession& w, const BundleCall& options, const std::s
           ? trimmed(utf8_of(exchange::field_text(chosen.fields.title, CLASS_NAME_LENGTH).bytes))
           : current_name;
   const std::string imported = counted(static_cast<long long>(students.size()), "student");
-  history::Entry line;
-  line.when = history::time_text(clock.now());
-  line.class_number = options.class_number;
-  line.class_name = class_name;
-  line.what = "imported a roster of " + imported + " (korva oneroster import-roster " +
-              options.bundle + ")";
+  // The record before and where its students went, for the history.
+  auto before = std::make_shared<storage::ClassRecord>();
+  auto sources = std::make_shared<undo::StudentSources>();
 
   WritePlan plan;
   plan.write = [&w, &app, &options, &err, bundle, students = std::move(students), target = *target,
-                named = current_name.empty()] {
+                named = current_name.empty(), before, sources] {
     if (!make_current(w, target)) return EXIT_FAILED;
+    *before = app.storage.record;
     const exchange::BundleClass& source = bundle->classes[static_cast<std::size_t>(bundle->chosen)];
-    exchange::put_roster(app.class_students(), students);
-    utilities::sort_students(app, utilities::SORT_ALPHABETICAL);
+    const undo::StudentSources placed = exchange::put_roster(app.class_students(), students);
+    undo::StudentSources sorted;
+    utilities::sort_students(app, utilities::SORT_ALPHABETICAL, &sorted);
+    for (int s = 1; s <= storage::MAX_STUDENTS; ++s) sources->from[s] = placed.from[sorted.from[s]];
     storage::set_identity(app.storage.identities.class_id, source.id);
     app.storage.identities_file.context = exchange::context_lines(exchange::context_from(*bundle));
     if (named && !name_class(app, options.class_number, source.fields.title, options.dir, err)) {
@@ -120,7 +122,20 @@ WritePlan plan_import(WritingSession& w, const BundleCall& options, const std::s
   plan.save_class = true;
   plan.message = "Imported " + imported + " into " + in_class + " " + platform::quoted(class_name) +
                  " from " + platform::quoted(chosen.fields.title) + ".\n" + notes;
-  plan.history = history::format_line(line);
+  // The command's line, then the students who left, moved or came, and
+  // each name, number and grade that changed, as korva import-roster writes
+  // them.
+  plan.history_of_write = [&app, &options, &clock, imported, before, sources] {
+    undo::ClassChange change;
+    change.class_number = options.class_number;
+    change.class_name = app.storage.directory.entry(options.class_number);
+    change.before = before.get();
+    change.after = &app.storage.record;
+    change.sources = sources.get();
+    change.what = history::cp437_of_utf8("imported a roster of " + imported +
+                                         " (korva oneroster import-roster " + options.bundle + ")");
+    return undo::class_change_lines(change, history::time_text(clock.now()));
+  };
   return plan;
 }
 

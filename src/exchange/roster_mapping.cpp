@@ -4,44 +4,25 @@
 #include <memory>
 
 #include "storage/change_detector.h"
+#include "storage/returning_students.h"
 
 namespace exchange {
 
-namespace {
-
-std::string trimmed_name(const char* slot) {
-  std::string name(slot, strnlen(slot, sizeof storage::ClassRecord{}.names[0] - 1));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  return name;
-}
-
-}  // namespace
-
-void put_roster(utilities::ClassStudents slots, const std::vector<RosterStudent>& students) {
+undo::StudentSources put_roster(utilities::ClassStudents slots,
+                                const std::vector<RosterStudent>& students) {
   storage::ClassRecord& record = slots.record;
   storage::ClassIdentities& ids = slots.identities;
+  undo::StudentSources placed;
   const auto old_record = std::make_unique<storage::ClassRecord>(record);
   const auto old_ids = std::make_unique<storage::ClassIdentities>(ids);
-  std::vector<bool> taken(storage::MAX_STUDENTS + 1, false);
-  const auto returning = [&](const RosterStudent& student) {
-    for (int o = 1; o <= storage::MAX_STUDENTS; ++o) {
-      if (!taken[o] && student.id == old_ids->students[o]) return o;
-    }
-    for (int o = 1; o <= storage::MAX_STUDENTS; ++o) {
-      if (!taken[o] && !storage::has_identity(old_ids->students[o]) &&
-          old_record->names[o][0] != '\0' && student.name == trimmed_name(old_record->names[o])) {
-        return o;
-      }
-    }
-    return 0;
-  };
+  storage::ReturningStudents returning(*old_record, *old_ids);
   for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
     const RosterStudent* student = s <= static_cast<int>(students.size())
                                        ? &students[static_cast<std::size_t>(s - 1)]
                                        : nullptr;
-    const int from = student != nullptr ? returning(*student) : 0;
+    const int from = student != nullptr ? returning.take(student->id, student->name) : 0;
+    placed.from[s] = static_cast<std::uint8_t>(from);
     if (from != 0) {
-      taken[from] = true;
       std::memcpy(record.student_numbers[s], old_record->student_numbers[from], 3);
       std::memcpy(record.secret_codes[s], old_record->secret_codes[from],
                   sizeof record.secret_codes[s]);
@@ -64,6 +45,7 @@ void put_roster(utilities::ClassStudents slots, const std::vector<RosterStudent>
   }
   slots.changes.mark(record);
   slots.changes.mark(ids.students);
+  return placed;
 }
 
 }  // namespace exchange

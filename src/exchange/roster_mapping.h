@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "undo/student_rows.h"
 #include "utilities/student_move.h"
 
 // A school system's roster written into the current class.
@@ -16,7 +17,9 @@ struct RosterStudent {
 // them as the alphabetical sort sorts). A student already in the class (by
 // identity, else by name, for a slot without one) keeps its number, code
 // and grades; everyone else starts without. Slots after the last student
-// are emptied.
-void put_roster(utilities::ClassStudents slots, const std::vector<RosterStudent>& students);
+// are emptied. Answers the row each row's student was in before (0 for a
+// new one).
+undo::StudentSources put_roster(utilities::ClassStudents slots,
+                                const std::vector<RosterStudent>& students);
 
 }  // namespace exchange

@@ -23,13 +23,15 @@ bool key_greater(const NameKey& a, const NameKey& b) {
 
 }  // namespace
 
-void sort_students(App& app, SortKind kind) {
+void sort_students(App& app, SortKind kind, undo::StudentSources* sources) {
   storage::ClassRecord& record = app.storage.record;
   NameKey* keys = app.utilities.name_keys[0];
   std::int16_t* averages = app.averaging.averages;
   const int n = storage::number_of_students(record);
   const averaging::GradingOptions before = app.class_options.options;
   build_name_keys(app, 0);
+  undo::StudentSources came_from;
+  for (int s = 1; s <= storage::MAX_STUDENTS; ++s) came_from.from[s] = static_cast<std::uint8_t>(s);
   for (int i = 1; i <= n; ++i) {
     // A selection sort whose ties never replace the best so far; equal keys
     // or averages therefore do not keep their previous order.
@@ -44,6 +46,7 @@ void sort_students(App& app, SortKind kind) {
     } else {
       std::swap(averages[i], averages[best]);
     }
+    std::swap(came_from.from[i], came_from.from[best]);
     move_student(app.class_students(), i, 0);
     move_student(app.class_students(), best, i);
     move_student(app.class_students(), 0, best);
@@ -55,6 +58,7 @@ void sort_students(App& app, SortKind kind) {
               sizeof record.names[0]);
   app.changes.mark(record.names[0]);
   keep_moved_marks(app, before);
+  if (sources != nullptr) *sources = came_from;
   grid::redraw_grid_screen(app);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+#include "undo/student_rows.h"
+
 struct App;
 
 namespace utilities {
@@ -30,7 +32,8 @@ void build_name_keys(App& app, int table);
 // gives (name keys never decreasing); fills name key table 0.
 bool students_in_name_order(App& app);
 // Reorder students 1..n in memory and redraw the grid screen. The rank kind
-// needs the averages of the current class computed just before.
-void sort_students(App& app, SortKind kind);
+// needs the averages of the current class computed just before. When
+// `sources` is given, it is told the row each row's student was in before.
+void sort_students(App& app, SortKind kind, undo::StudentSources* sources = nullptr);
 
 }  // namespace utilities
