@@ -490,7 +490,9 @@ TEST(OneRoster, ClassesOfOneSchoolShareItsRecordsInOneBundle) {
 TEST(OneRoster, ImportsWriteALineForEveryNameAndCellTheyChange) {
   TempDir dir;
   write_folder(dir, "school", district("1.2", 1, 4));
-  grade_every_kind(dir);  // Family97, Zoë in row 2
+  grade_every_kind(dir);  // Family96, Given in row 1, Family97, Zoë in row 2
+  // Family96 has left; the bundle lists her after the others.
+  dir.write("class.2.options", "korva class options 1\nwithdrawn = 1\n");
   std::map<std::string, std::string> files = district("1.2", 1, 4);
   files["enrollments.csv"] =
       std::regex_replace(files["enrollments.csv"], std::regex("(e-u-1-2,)active"), "$1tobedeleted");
@@ -500,6 +502,9 @@ TEST(OneRoster, ImportsWriteALineForEveryNameAndCellTheyChange) {
                             dir.file("later")})
                 .code,
             0);
+  // The mark stays with her, whoever the import placed in her row first.
+  EXPECT_NE(dir.read("class.2.options").find("withdrawn = 1\n"), std::string::npos)
+      << dir.read("class.2.options");
   platform::PosixDataDirectory data(dir.path());
   const std::string when = "2026-12-22 00:00:00\tclass 2 Algebra 1\t";
   EXPECT_EQ(history::find_student_lines(data, {2, 3, "Newname, Zoë", 0}),

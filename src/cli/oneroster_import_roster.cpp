@@ -108,9 +108,13 @@ WritePlan plan_import(WritingSession& w, const BundleCall& options, const std::s
     if (!make_current(w, target)) return EXIT_FAILED;
     *before = app.storage.record;
     const exchange::BundleClass& source = bundle->classes[static_cast<std::size_t>(bundle->chosen)];
+    const averaging::GradingOptions old_options = app.class_options.options;
     const undo::StudentSources placed = exchange::put_roster(app.class_students(), students);
+    const averaging::GradingOptions placed_options = app.class_options.options;
     undo::StudentSources sorted;
     utilities::sort_students(app, utilities::SORT_ALPHABETICAL, &sorted);
+    // The sort keeps the marks it moved; those the placing moved are kept here.
+    if (app.class_options.options == placed_options) utilities::keep_moved_marks(app, old_options);
     for (int s = 1; s <= storage::MAX_STUDENTS; ++s) sources->from[s] = placed.from[sorted.from[s]];
     storage::set_identity(app.storage.identities.class_id, source.id);
     app.storage.identities_file.context = exchange::context_lines(exchange::context_from(*bundle));

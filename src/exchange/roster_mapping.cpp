@@ -12,6 +12,7 @@ undo::StudentSources put_roster(utilities::ClassStudents slots,
                                 const std::vector<RosterStudent>& students) {
   storage::ClassRecord& record = slots.record;
   storage::ClassIdentities& ids = slots.identities;
+  const averaging::GradingOptions old_options = slots.options;
   undo::StudentSources placed;
   const auto old_record = std::make_unique<storage::ClassRecord>(record);
   const auto old_ids = std::make_unique<storage::ClassIdentities>(ids);
@@ -23,6 +24,7 @@ undo::StudentSources put_roster(utilities::ClassStudents slots,
     const int from = student != nullptr ? returning.take(student->id, student->name) : 0;
     placed.from[s] = static_cast<std::uint8_t>(from);
     if (from != 0) {
+      slots.options.set_withdrawn(s, old_options.is_withdrawn(from));
       std::memcpy(record.student_numbers[s], old_record->student_numbers[from], 3);
       std::memcpy(record.secret_codes[s], old_record->secret_codes[from],
                   sizeof record.secret_codes[s]);
@@ -45,6 +47,7 @@ undo::StudentSources put_roster(utilities::ClassStudents slots,
   }
   slots.changes.mark(record);
   slots.changes.mark(ids.students);
+  slots.changes.mark_whole(storage::StatePart::grading_options);
   return placed;
 }
 
