@@ -485,8 +485,8 @@ TEST(OneRoster, ClassesOfOneSchoolShareItsRecordsInOneBundle) {
 }
 
 // A roster import writes a line for every student who came, left, moved or
-// was renamed, so that the lookup of Ctrl-R and `korva history --student`
-// find them all.
+// was renamed, and a grade import one for every field and cell it set, so
+// that the lookup of Ctrl-R and `korva history --student` find them all.
 TEST(OneRoster, ImportsWriteALineForEveryNameAndCellTheyChange) {
   TempDir dir;
   write_folder(dir, "school", district("1.2", 1, 4));
@@ -516,4 +516,24 @@ TEST(OneRoster, ImportsWriteALineForEveryNameAndCellTheyChange) {
   EXPECT_NE(dir.read("history").find(when + "Papadopoulos-Kons, G\trow\t4 -> none\trow 4\n"),
             std::string::npos)
       << dir.read("history");
+
+  ASSERT_EQ(oneroster(dir, {"export", "--class", "2", dir.file("out.zip")}).code, 0);
+  TempDir empty;
+  ASSERT_EQ(oneroster(empty, {"import-roster", "--class", "7", "--from", "class-1",
+                              dir.file("out.zip")})
+                .code,
+            0);
+  ASSERT_EQ(oneroster(empty, {"import-grades", "--class", "7", dir.file("out.zip")}).code, 0);
+  const std::string command = " (korva oneroster import-grades " + dir.file("out.zip") + ")";
+  const std::string in7 = "2026-12-22 00:00:00\tclass 7 Algebra 1\t";
+  const std::string history = empty.read("history");
+  for (const std::string& line : {in7 + "\timported 3 assignments" + command + "\t\n",
+                                  in7 + "\t#1 title\tblank -> Quiz 1\n",
+                                  in7 + "\t#3 points\t100 -> \"  3\"\n"}) {
+    EXPECT_NE(history.find(line), std::string::npos) << line << history;
+  }
+  platform::PosixDataDirectory imported(empty.path());
+  EXPECT_EQ(history::find_student_lines(imported, {7, 3, "Newname, Zoë", 1}),
+            (std::vector<std::string>{in7 + "Newname, Zoë\t#1 Quiz 1" + command +
+                                      "\tblank -> 15\trow 3"}));
 }

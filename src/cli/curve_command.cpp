@@ -1,6 +1,7 @@
 #include "cli/curve_command.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app.h"
@@ -9,11 +10,10 @@
 #include "cli/counted.h"
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
+#include "cli/grade_change_lines.h"
 #include "cli/writing_command.h"
 #include "history/history_line.h"
-#include "history/history_text.h"
 #include "storage/class_record.h"
-#include "undo/field_text.h"
 
 namespace cli {
 
@@ -46,28 +46,14 @@ std::string refusal_text(const averaging::CurveResult& result, const std::string
 std::string history_lines(const App& app, platform::Clock& clock, const CurveOptions& options,
                           const averaging::CurveResult& result) {
   const storage::ClassRecord& record = app.storage.record;
-  const int a = options.assignment;
-  const std::string title = trimmed(slot_utf8(record.headers[a].title));
+  auto curved = std::make_unique<storage::ClassRecord>(record);
+  std::memcpy(curved->cells[options.assignment], result.cells, sizeof result.cells);
   history::Entry entry;
   entry.when = history::time_text(clock.now());
   entry.class_number = options.class_number;
   entry.class_name = trimmed(slot_utf8(app.storage.directory.entry(options.class_number),
                                        sizeof app.storage.directory.entries[0]));
-  entry.what = "#" + std::to_string(a) + (title.empty() ? "" : " " + title) + " (korva curve " +
-               options.given + ")";
-  std::string lines;
-  for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
-    if (std::memcmp(record.cells[a][s], result.cells[s], sizeof result.cells[s]) == 0) continue;
-    entry.who = trimmed(slot_utf8(record.names[s]));
-    // The cells as stored, and the student's row, as the grid's lines are.
-    const auto stored = [](const char* cell) {
-      return history::utf8_of_cp437(undo::stored_text(cell, sizeof(storage::GradeCell)));
-    };
-    entry.change = stored(record.cells[a][s]) + " -> " + stored(result.cells[s]);
-    entry.row = s;
-    lines += history::format_line(entry);
-  }
-  return lines;
+  return grade_change_lines(record, *curved, entry, "korva curve " + options.given);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,14 +18,13 @@
 #include "cli/exit_codes.h"
 #include "cli/exported_grades.h"
 #include "cli/field_text.h"
+#include "cli/grade_change_lines.h"
 #include "cli/grade_rows.h"
 #include "cli/input_file.h"
 #include "cli/writing_command.h"
-#include "history/history_file.h"
-#include "history/history_text.h"
+#include "history/history_line.h"
 #include "platform/printable_text.h"
 #include "screen/field_editor.h"
-#include "undo/field_text.h"
 #include "utilities/name_matching.h"
 
 namespace cli {
@@ -137,18 +137,11 @@ std::string unused_assignment(int assignment, int class_number) {
          " is not in use (it has no date and no title)";
 }
 
-// A cell as the history shows it: as stored, in UTF-8.
-std::string stored_cell(const storage::ClassRecord& record, int a, int s) {
-  return history::utf8_of_cp437(undo::stored_text(record.cells[a][s], sizeof(storage::GradeCell)));
-}
-
 // One cell the import changes.
 struct GradeChange {
   int student = 0;
   int assignment = 0;
-  std::string old_grade;
   std::string new_grade;
-  std::string old_stored;  // the cell as stored, for the history
 };
 
 // Works out the changes the rows make to the class, or the problems of
@@ -196,8 +189,7 @@ std::vector<GradeChange> changes_of(const storage::ClassRecord& record, int clas
                            quoted(old_grade) + " (--replace replaces it)");
         continue;
       }
-      changes.push_back(
-          {s, cell.assignment, old_grade, cell.grade, stored_cell(record, cell.assignment, s)});
+      changes.push_back({s, cell.assignment, cell.grade});
     }
   }
   return changes;
@@ -219,30 +211,27 @@ void refuse_unused_assignments(const storage::ClassRecord& record, int class_num
   for (const int a : unused) problems.push_back(unused_assignment(a, class_number));
 }
 
+void set_grades(storage::ClassRecord& record, const std::vector<GradeChange>& changes) {
+  for (const GradeChange& change : changes) {
+    char* cell = record.cells[change.assignment][change.student];
+    std::memset(cell, 0, sizeof(storage::GradeCell));
+    std::memcpy(cell, change.new_grade.data(), change.new_grade.size());
+  }
+}
+
 // One history line per changed cell, as the grid writes a typed grade, the
 // command and file named after the assignment.
 std::string history_lines(const App& app, platform::Clock& clock, const GradeImportOptions& options,
                           const std::vector<GradeChange>& changes) {
   const storage::ClassRecord& record = app.storage.record;
+  auto imported = std::make_unique<storage::ClassRecord>(record);
+  set_grades(*imported, changes);
   history::Entry entry;
   entry.when = history::time_text(clock.now());
   entry.class_number = options.class_number;
   entry.class_name = trimmed(slot_utf8(app.storage.directory.entry(options.class_number),
                                        sizeof app.storage.directory.entries[0]));
-  std::string lines;
-  for (const GradeChange& change : changes) {
-    const std::string title = trimmed_slot(record.headers[change.assignment].title);
-    entry.what = "#" + std::to_string(change.assignment) + (title.empty() ? "" : " " + title) +
-                 " (korva import-grades " + options.file + ")";
-    entry.who = trimmed_slot(record.names[change.student]);
-    // The cell will hold the grade as the file gives it.
-    entry.change = change.old_stored + " -> " +
-                   history::utf8_of_cp437(
-                       undo::stored_text(change.new_grade.c_str(), change.new_grade.size() + 1));
-    entry.row = change.student;
-    lines += history::format_line(entry);
-  }
-  return lines;
+  return grade_change_lines(record, *imported, entry, "korva import-grades " + options.file);
 }
 
 // "Set 23 grades in class 2, assignment 5 QUIZ 3", or for a whole class
@@ -301,11 +290,7 @@ int run_import_grades(const GradeImportOptions& options, platform::Clock& clock,
         if (changes.empty()) return plan;
         plan.history = history_lines(app, clock, options, changes);
         plan.write = [&record, changes = std::move(changes)] {
-          for (const GradeChange& change : changes) {
-            char* cell = record.cells[change.assignment][change.student];
-            std::memset(cell, 0, sizeof(storage::GradeCell));
-            std::memcpy(cell, change.new_grade.data(), change.new_grade.size());
-          }
+          set_grades(record, changes);
           return 0;
         };
         plan.save_class = true;

@@ -13,6 +13,7 @@
 #include "cli/counted.h"
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
+#include "cli/grade_change_lines.h"
 #include "cli/input_file.h"
 #include "cli/oneroster_command.h"
 #include "cli/writing_command.h"
@@ -23,6 +24,7 @@
 #include "print/class_sweep.h"
 #include "screen/field_editor.h"
 #include "storage/class_files.h"
+#include "undo/class_change_history.h"
 
 namespace cli {
 
@@ -144,10 +146,6 @@ void set_assignment(storage::AssignmentHeader& header, storage::Identity& id,
     std::memcpy(header.points, aligned.data(), aligned.size());
   }
   storage::set_identity(id, item.id);
-}
-
-std::string utf8_of(const std::string& cp437) {
-  return slot_utf8(cp437.c_str(), cp437.size() + 1);
 }
 
 // Reads the class's line items and results from the bundle, and decides.
@@ -272,11 +270,6 @@ WritePlan plan_grades(WritingSession& w, const BundleCall& options, platform::Cl
   }
   if (problems.any()) return refusal(not_imported(options.bundle, problems.list(), err));
   std::erase_if(grades, [](const Grade& grade) { return same_grade(grade); });
-  std::map<int, std::string> titles;  // the assignments' titles as set
-  for (const LineItem& item : items) {
-    titles[item.assignment] =
-        trimmed(utf8_of(exchange::field_text(item.title, TITLE_LENGTH).bytes));
-  }
   // Only what the bundle changes is set, and said.
   std::erase_if(items, [&](const LineItem& item) {
     storage::AssignmentHeader header = record.headers[item.assignment];
@@ -303,23 +296,8 @@ WritePlan plan_grades(WritingSession& w, const BundleCall& options, platform::Cl
     plan.message += "  " + counted(skipped, "result") + " of students not in the class left out\n";
   }
   plan.message += notes;
-  // A line for each cell changed, as import-grades writes them, after the
-  // assignments are set.
-  history::Entry line;
-  line.when = history::time_text(clock.now());
-  line.class_number = options.class_number;
-  line.class_name = trimmed(slot_utf8(app.storage.directory.entry(options.class_number), 21));
-  line.what = "imported " + counted(static_cast<long long>(items.size()), "assignment") +
-              " (korva oneroster import-grades " + options.bundle + ")";
-  if (!items.empty()) plan.history = history::format_line(line);
-  for (const Grade& grade : grades) {
-    line.who = trimmed(slot_utf8(record.names[grade.student]));
-    line.what = "#" + std::to_string(grade.assignment) + " " + titles[grade.assignment] +
-                " (korva oneroster import-grades " + options.bundle + ")";
-    line.change = (grade.old.empty() ? "blank" : grade.old) + " -> " + grade.text;
-    plan.history += history::format_line(line);
-  }
   if (items.empty() && grades.empty()) return plan;
+  const std::size_t assignments = items.size();
   plan.write = [&record, &ids, items = std::move(items), grades = std::move(grades)] {
     for (const LineItem& item : items) {
       set_assignment(record.headers[item.assignment], ids.assignments[item.assignment], item);
@@ -332,6 +310,31 @@ WritePlan plan_grades(WritingSession& w, const BundleCall& options, platform::Cl
     return 0;
   };
   plan.save_class = true;
+  // The command's line and the fields of the assignments it set, then a
+  // line for each cell changed, as import-grades writes them.
+  plan.history_of_write = [&app, &options, &clock, &record, assignments,
+                           before = std::make_shared<storage::ClassRecord>(record)] {
+    const std::string command = "korva oneroster import-grades " + options.bundle;
+    history::Entry line;
+    line.when = history::time_text(clock.now());
+    line.class_number = options.class_number;
+    line.class_name = trimmed(slot_utf8(app.storage.directory.entry(options.class_number), 21));
+    std::string lines;
+    if (assignments > 0) {
+      line.what = "imported " + counted(static_cast<long long>(assignments), "assignment") + " (" +
+                  command + ")";
+      lines = history::format_line(line);
+    }
+    auto with_headers = std::make_unique<storage::ClassRecord>(*before);
+    std::memcpy(with_headers->headers, record.headers, sizeof record.headers);
+    undo::ClassChange change;
+    change.class_number = options.class_number;
+    change.class_name = app.storage.directory.entry(options.class_number);
+    change.before = before.get();
+    change.after = with_headers.get();
+    lines += undo::class_change_lines(change, line.when);
+    return lines + grade_change_lines(*with_headers, record, line, command);
+  };
   return plan;
 }
 
