@@ -7,9 +7,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
+#include "class_files_fixture.h"
 #include "cli/subcommands.h"
+#include "history/history_line.h"
+#include "history/history_lookup.h"
 #include "storage/backups.h"
 #include "support/command_outcome.h"
 #include "support/sample_disk.h"
@@ -17,7 +21,11 @@
 
 using testing_support::FixedClock;
 using testing_support::Outcome;
+using testing_support::new_class_record;
+using testing_support::put;
 using testing_support::TempDir;
+using testing_support::write_class_directory;
+using testing_support::write_class_file;
 
 namespace {
 
@@ -104,13 +112,22 @@ TEST(Restore, AWholeSnapshotBringsBackEveryFileAsItWasAndKeepsWhatItReplaced) {
     EXPECT_EQ(after.at("backups/" + replaced + "/" + name), bytes) << name;
   }
   EXPECT_EQ(after.count("backups/" + replaced + "/history"), 0u);
-  // One history line, of the whole restore.
+  // The restore's own line first, then what it put back in classes 1, 2
+  // and 9.
   const std::string history = after.at("history");
-  EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 1);
-  EXPECT_NE(history.find(std::string("\t\t\trestored snapshot ") + SNAPSHOT +
-                         " (korva restore); the files replaced are in snapshot " + replaced),
-            std::string::npos)
+  EXPECT_TRUE(history.starts_with(std::string("2026-12-22 00:00:00\t\t\trestored snapshot ") +
+                                  SNAPSHOT + " (korva restore); the files replaced are in snapshot " +
+                                  replaced + "\t\n"))
       << history;
+  std::istringstream lines(history.substr(history.find('\n') + 1));
+  std::set<int> classes;
+  for (std::string line; std::getline(lines, line);) {
+    const std::optional<history::EntryView> entry = history::split_line(line);
+    ASSERT_TRUE(entry) << line;
+    EXPECT_TRUE(entry->what.starts_with("restored ")) << line;
+    classes.insert(history::class_of(entry->class_field));
+  }
+  EXPECT_EQ(classes, (std::set<int>{1, 2, 9}));
 
   // Again: nothing differs, nothing is written.
   const Outcome again = c.restore({});
@@ -139,6 +156,47 @@ TEST(Restore, OneClassBringsBackItsFilesAndItsNameAndNothingElse) {
       << history;
   EXPECT_NE(history.find(std::string("restored class 2 from snapshot ") + SNAPSHOT),
             std::string::npos);
+}
+
+// The students were sorted and grades changed since the snapshot: the
+// restore's lines follow each student to the row it goes back to, so that
+// Ctrl-R on the restored cell, and `korva history --student`, find it.
+TEST(Restore, ARestoredCellIsFoundUnderItsStudent) {
+  TempDir dir;
+  write_class_directory(dir, {{1, "Biology"}});
+  storage::ClassRecord r = new_class_record();
+  put(r.names[0], "Biology");
+  put(r.headers[1].title, "Quiz");
+  const char* students[][2] = {{"Ann", "91"}, {"Bob", "72"}, {"Cy", "65"}};
+  for (int s = 1; s <= 3; ++s) {
+    put(r.names[s], students[s - 1][0]);
+    put(r.cells[1][s], students[s - 1][1]);
+  }
+  write_class_file(dir, 1, r);
+  platform::PosixDataDirectory data(dir.path());
+  ASSERT_EQ(storage::back_up_data(data, {2026, 12, 20, 10, 0, 0}), std::nullopt);
+  storage::ClassRecord sorted = r;  // Cy, Bob, Ann, and Bob's and Ann's grades changed
+  for (int s = 1; s <= 3; ++s) put(sorted.names[s], students[3 - s][0]);
+  put(sorted.cells[1][1], "65");
+  put(sorted.cells[1][2], "80");
+  put(sorted.cells[1][3], "95");
+  write_class_file(dir, 1, sorted);
+
+  FixedClock clock;
+  std::ostringstream out, err;
+  ASSERT_EQ(cli::run_subcommand("restore", {SNAPSHOT, "--class", "1"}, {dir.path(), "", true, {}},
+                                clock, out, err),
+            0)
+      << err.str();
+  const std::string when = "2026-12-22 00:00:00\tclass 1 Biology\t";
+  EXPECT_EQ(history::find_student_lines(data, {1, 2, "Bob", 1}),
+            std::vector<std::string>{when + "Bob\trestored #1 Quiz\t80 -> 72\trow 2"});
+  EXPECT_EQ(history::find_student_lines(data, {1, 1, "Ann", 0}),
+            (std::vector<std::string>{when + "Ann\trestored row\t3 -> 1\trow 3",
+                                      when + "Ann\trestored #1 Quiz\t95 -> 91\trow 1"}));
+  std::ostringstream found;
+  cli::run_subcommand("history", {"--dir", dir.path(), "--student", "bob"}, {}, clock, found, err);
+  EXPECT_EQ(found.str(), when + "Bob\trestored #1 Quiz\t80 -> 72\trow 2\n");
 }
 
 TEST(Restore, ARefusalLeavesEveryFileByteForByte) {

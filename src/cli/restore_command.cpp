@@ -1,6 +1,8 @@
 #include "cli/restore_command.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,11 +11,16 @@
 #include "cli/field_text.h"
 #include "cli/writing_command.h"
 #include "history/history_file.h"
+#include "history/history_line.h"
 #include "platform/printable_text.h"
 #include "storage/backups.h"
 #include "storage/class_record.h"
 #include "storage/disk_files.h"
+#include "storage/identities_file.h"
+#include "storage/journal_format.h"
+#include "storage/returning_students.h"
 #include "storage/snapshot_files.h"
+#include "undo/class_change_history.h"
 
 namespace cli {
 
@@ -28,6 +35,7 @@ using Content = std::optional<std::string>;
 struct Change {
   std::string name;
   Content content;
+  Content replaced;  // what the file holds before the restore
 };
 
 Content read_current(storage::DataDirectory& data, const std::string& name, int& error) {
@@ -85,7 +93,7 @@ bool plan_changes(storage::DataDirectory& data, const RestoreOptions& options,
     int error = 0;
     const Content now = read_current(data, name, error);
     if (error != 0) return unreadable(name, error);
-    if (now != content) changes.push_back({name, std::move(content)});
+    if (now != content) changes.push_back({name, std::move(content), now});
   }
   if (options.class_number != 0) {
     // The class's name in the class directory goes back with it.
@@ -94,7 +102,9 @@ bool plan_changes(storage::DataDirectory& data, const RestoreOptions& options,
     if (error != 0) return unreadable(storage::CLASS_DIRECTORY_FILE, error);
     Content named = with_class_name(directory, content_of(snapshot, storage::CLASS_DIRECTORY_FILE),
                                     options.class_number);
-    if (named != directory) changes.push_back({storage::CLASS_DIRECTORY_FILE, std::move(named)});
+    if (named != directory) {
+      changes.push_back({storage::CLASS_DIRECTORY_FILE, std::move(named), directory});
+    }
   }
   return true;
 }
@@ -111,6 +121,92 @@ int apply(storage::DataDirectory& data, const Change& change) {
     return 0;
   }
   return errno != 0 ? errno : EIO;
+}
+
+// A class file's record as a load reads it: zeros after a shorter file's
+// end, and for a file that is absent.
+std::unique_ptr<storage::ClassRecord> record_of(const Content& file) {
+  auto record = std::make_unique<storage::ClassRecord>();
+  if (file) std::memcpy(record.get(), file->data(), std::min(file->size(), sizeof *record));
+  return record;
+}
+
+const Change* change_of(const std::vector<Change>& changes, const std::string& name) {
+  for (const Change& change : changes) {
+    if (change.name == name) return &change;
+  }
+  return nullptr;
+}
+
+// A class's identities as a file holds them; none where it is absent or
+// damaged.
+std::unique_ptr<storage::ClassIdentities> identities_of(const Content& file) {
+  auto ids = std::make_unique<storage::ClassIdentities>();
+  if (!file) return ids;
+  storage::IdentitiesReading reading = storage::parse_identities(*file);
+  if (!reading.problem) *ids = reading.identities;
+  return ids;
+}
+
+// Where each student of the restored record stood before: in the same row
+// when its name and identity are those of that row, else by identity or
+// name (a sort or a deletion since moved the students).
+undo::StudentSources sources_of(const storage::ClassRecord& before,
+                                const storage::ClassIdentities& before_ids,
+                                const storage::ClassRecord& after,
+                                const storage::ClassIdentities& after_ids) {
+  undo::StudentSources sources;
+  storage::ReturningStudents returning(before, before_ids);
+  const auto same = [&](int s) {
+    return storage::name_without_blanks(before.names[s]) ==
+               storage::name_without_blanks(after.names[s]) &&
+           std::strcmp(before_ids.students[s], after_ids.students[s]) == 0;
+  };
+  for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
+    if (!same(s)) continue;
+    returning.keep(s);
+    sources.from[s] = static_cast<std::uint8_t>(s);
+  }
+  for (int s = 1; s <= storage::MAX_STUDENTS; ++s) {
+    if (sources.from[s] != 0 || after.names[s][0] == '\0') continue;
+    sources.from[s] = static_cast<std::uint8_t>(
+        returning.take(after_ids.students[s], storage::name_without_blanks(after.names[s])));
+  }
+  return sources;
+}
+
+// The lines of each class record restored: every grade, name and field
+// put back, and the students who moved, as an undo tells them, so that
+// Ctrl-R on a restored cell finds the value it got back. `now` reads a
+// file as it is after the restore.
+std::string restored_class_lines(const std::vector<Change>& changes,
+                                 const std::function<Content(const std::string&)>& now,
+                                 const std::string& when) {
+  std::string names = now(storage::CLASS_DIRECTORY_FILE).value_or("");
+  names.resize(CLASS_NAME_SIZE * storage::MAX_CLASSES, '\0');
+  std::string lines;
+  for (int n = 1; n <= storage::MAX_CLASSES; ++n) {
+    const Change* file =
+        change_of(changes, storage::journal_file_name(storage::journal_file_of_class(n)));
+    if (file == nullptr) continue;
+    const std::string ids_name = storage::identities_file_name(n);
+    const Change* ids = change_of(changes, ids_name);
+    const Content ids_after = ids != nullptr ? ids->content : now(ids_name);
+    const auto before = record_of(file->replaced);
+    const auto after = record_of(file->content);
+    const auto before_ids = identities_of(ids != nullptr ? ids->replaced : ids_after);
+    const auto after_ids = identities_of(ids_after);
+    const undo::StudentSources sources = sources_of(*before, *before_ids, *after, *after_ids);
+    undo::ClassChange restored;
+    restored.class_number = n;
+    restored.class_name = names.data() + CLASS_NAME_SIZE * static_cast<std::size_t>(n - 1);
+    restored.before = before.get();
+    restored.after = after.get();
+    restored.sources = &sources;
+    restored.prefix = history::RESTORED_PREFIX;
+    lines += undo::class_change_lines(restored, when);
+  }
+  return lines;
 }
 
 std::string class_name_of(const Content& directory, int class_number) {
@@ -172,21 +268,25 @@ int run_restore(const RestoreOptions& options, platform::Clock& clock, std::ostr
       w.data().sync_folder("");
       return 0;
     };
-    plan.describe = [&w, &clock, &options, restored, count = changes->size()](WritePlan& done) {
+    plan.describe = [&w, &clock, &options, restored, changes](WritePlan& done) {
+      const std::size_t count = changes->size();
       done.message = "Restored " + restored + ": " +
                      counted(static_cast<long long>(count), "file") +
                      " put back; the files replaced are in snapshot " + w.backup_snapshot() + ".\n";
       history::Entry entry;
       entry.when = history::time_text(clock.now());
       entry.class_number = options.class_number;
-      if (options.class_number != 0) {
+      const auto now = [&w](const std::string& name) {
         int error = 0;
-        entry.class_name = class_name_of(
-            read_current(w.data(), storage::CLASS_DIRECTORY_FILE, error), options.class_number);
+        return read_current(w.data(), name, error);
+      };
+      if (options.class_number != 0) {
+        entry.class_name = class_name_of(now(storage::CLASS_DIRECTORY_FILE), options.class_number);
       }
       entry.what = "restored " + restored +
                    " (korva restore); the files replaced are in snapshot " + w.backup_snapshot();
-      done.history = history::format_line(entry);
+      // The restore's own line, then what it put back in each class.
+      done.history = history::format_line(entry) + restored_class_lines(*changes, now, entry.when);
     };
     return plan;
   });
