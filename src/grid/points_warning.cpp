@@ -29,7 +29,7 @@ void warn_when_typed_cell_left(App& app) {
   const averaging::GradeScale points{averaging::MODE_POINTS, {}};
   const std::int16_t score =
       averaging::value_of_cell(points, record.cells[cell.assignment][cell.student], possible);
-  if (possible <= 0 || score <= possible || screen::message_shown(app)) return;
+  if (possible <= 0 || score <= possible || !screen::shown_message(app).empty()) return;
   // The note that the edits are not protected matters more and keeps the line.
   if (app.journal != nullptr && !app.journal->protecting()) return;
   const std::string warning =

@@ -1,5 +1,7 @@
 #include "screen/message_line.h"
 
+#include <string_view>
+
 #include "app.h"
 #include "screen/screen_buffer.h"
 #include "screen/screen_services.h"
@@ -17,14 +19,6 @@ void show_message(App& app, const char* text) {
   put_text_attr(app, ATTR_BLINK, text);
 }
 
-bool message_shown(const App& app) {
-  for (int c = 0; c < MESSAGE_LINE_WIDTH; ++c) {
-    const std::uint8_t ch = app.screen.buffer.cells[0][c].ch;
-    if (ch != ' ' && ch != 0) return true;
-  }
-  return false;
-}
-
 void clear_message(App& app) {
   move_home(app);
   for (int i = 0; i < MESSAGE_LINE_WIDTH; ++i) put_char_attr(app, ATTR_NORMAL, ' ');
@@ -32,10 +26,14 @@ void clear_message(App& app) {
 
 std::string shown_message(const App& app) {
   std::string text;
-  for (int c = MESSAGE_COLUMN; c < MESSAGE_LINE_WIDTH; ++c) {
+  for (int c = 0; c < MESSAGE_LINE_WIDTH; ++c) {
     text.push_back(static_cast<char>(app.screen.buffer.cells[0][c].ch));
   }
-  return text.substr(0, text.find_last_not_of(' ') + 1);
+  // A zero byte shows as a blank.
+  constexpr std::string_view BLANKS(" \0", 2);
+  const std::size_t first = text.find_first_not_of(BLANKS);
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
 }
 
 void show_note(App& app, const char* text) {

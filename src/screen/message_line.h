@@ -9,9 +9,8 @@ namespace screen {
 // until the next key.
 void show_message(App& app, const char* text);
 void clear_message(App& app);
-// Whether something stands on the message line (columns 0..47).
-bool message_shown(const App& app);
-// The message shown, without the blanks after it; empty when none is.
+// What stands on the message line (columns 0..47), without the blanks
+// around it; empty when nothing does.
 std::string shown_message(const App& app);
 // Show a message about the program itself between keys: the cursor stays
 // on the field the keys are in.
