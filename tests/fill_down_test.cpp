@@ -59,6 +59,15 @@ TEST_F(FillDown, ReturnFillsOnlyTheBlankCellsOfStudentsInUse) {
   EXPECT_EQ(message(), "FILLED 0 CELLS");
 }
 
+TEST_F(FillDown, AStudentWhoLeftKeepsTheBlank) {
+  t.app.grid.current_student = 4;
+  t.key(KEY_CTRL_W);
+  t.app.grid.current_student = 2;
+  t.keys({KEY_CTRL_D, "0", KEY_ENTER});
+  EXPECT_EQ(message(), "FILLED 2 CELLS");
+  EXPECT_EQ(column(2), (std::vector<std::string>{"0", "85", "X", "   ", "*", "8x", "0", ""}));
+}
+
 TEST_F(FillDown, TheAnswerTakesThreeGradeCharactersAndNoGlobalKey) {
   // G is no grade character, the fourth character does not fit a cell;
   // Ctrl-L and F1 would move the cursor and open the help at the grid.

@@ -6,6 +6,7 @@
 
 #include "app.h"
 #include "averaging/grade_values.h"
+#include "averaging/settings_in_force.h"
 #include "grid/grid_drawing.h"
 #include "grid/grid_navigation.h"
 #include "grid/grid_regions.h"
@@ -70,9 +71,11 @@ int fill_blank_cells(App& app, int a, const char* grade) {
   storage::ClassRecord& record = app.storage.record;
   const int students = storage::number_of_students(record);
   int filled = 0;
+  const averaging::GradingOptions& options = averaging::grading_options(app);
   for (int s = 1; s <= students; ++s) {
     char* cell = record.cells[a][s];
-    if (!holds_nothing(cell)) continue;
+    // A student who has left is graded no more.
+    if (!holds_nothing(cell) || options.is_withdrawn(s)) continue;
     // The three places the grid types in; the fourth byte stays as it is.
     std::strncpy(cell, grade, LAST_GRADE_INDEX + 1);
     ++filled;
