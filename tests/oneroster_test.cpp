@@ -18,6 +18,7 @@
 #include "exchange/uuids.h"
 #include "history/history_lookup.h"
 #include "platform/posix_data_directory.h"
+#include "platform/zip_library.h"
 #include "storage/class_record.h"
 #include "storage/data_lock.h"
 #include "storage/identities_file.h"
@@ -186,6 +187,14 @@ TEST(OneRoster, DerivedIdsAreVersionFiveUuidsAndRandomOnesVersionFour) {
   const std::string random = exchange::random_uuid();
   EXPECT_EQ(random[14], '4');
   EXPECT_NE(random, exchange::random_uuid());
+}
+
+TEST(OneRoster, AMissingZipLibraryIsSaid) {
+  std::string failure;
+  EXPECT_EQ(platform::load_zip_library("libzip-missing.so.9", failure), nullptr);
+  EXPECT_EQ(failure.rfind("a zip archive needs libzip-missing.so.9 (", 0), 0u) << failure;
+  EXPECT_EQ(platform::load_zip_library("libc.so.6", failure), nullptr);
+  EXPECT_EQ(failure, "libc.so.6 has no zip_close");
 }
 
 TEST(OneRoster, NamesAreFoldedToTheCodePageAndShortenedTheSameWay) {

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/printable_text.h"
+#include "platform/zip_library.h"
 
 namespace exchange {
 
@@ -110,16 +110,17 @@ bool stays_inside(std::string_view name) {
 
 class ZipBundle : public BundleFiles {
  public:
-  explicit ZipBundle(zip_t* archive) : archive_(archive) {}
-  ~ZipBundle() override { zip_discard(archive_); }
+  ZipBundle(const platform::ZipLibrary& zip, zip_t* archive) : library_(zip), archive_(archive) {}
+  ~ZipBundle() override { library_.zip_discard(archive_); }
 
   // Finds the bundle's files: beside manifest.csv, at the top or in the one
   // folder that holds it. Empty when all is well, else why not.
   std::string index() {
-    const zip_int64_t count = zip_get_num_entries(archive_, 0);
+    const zip_int64_t count = library_.zip_get_num_entries(archive_, 0);
     std::map<std::string, zip_uint64_t> all;
     for (zip_int64_t i = 0; i < count; ++i) {
-      const char* raw = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+      const char* raw =
+          library_.zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
       if (raw == nullptr) continue;
       const std::string name = raw;
       if (!stays_inside(name)) {
@@ -156,15 +157,15 @@ class ZipBundle : public BundleFiles {
       return false;
     }
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive_, found->second, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0 &&
-        st.size > MAX_BUNDLE_FILE) {
+    library_.zip_stat_init(&st);
+    if (library_.zip_stat_index(archive_, found->second, 0, &st) == 0 &&
+        (st.valid & ZIP_STAT_SIZE) != 0 && st.size > MAX_BUNDLE_FILE) {
       error = too_large(name);
       return false;
     }
-    zip_file_t* file = zip_fopen_index(archive_, found->second, 0);
+    zip_file_t* file = library_.zip_fopen_index(archive_, found->second, 0);
     if (file == nullptr) {
-      error = name + ": " + zip_strerror(archive_);
+      error = name + ": " + library_.zip_strerror(archive_);
       return false;
     }
     // The archive may say one size and inflate to another: the pieces are
@@ -172,16 +173,17 @@ class ZipBundle : public BundleFiles {
     const bool ok = read_in_pieces(
         name,
         [&](char* into, std::size_t room, std::string& why) -> std::int64_t {
-          const zip_int64_t got = zip_fread(file, into, room);
-          if (got < 0) why = zip_file_strerror(file);
+          const zip_int64_t got = library_.zip_fread(file, into, room);
+          if (got < 0) why = library_.zip_file_strerror(file);
           return got;
         },
         each, error);
-    zip_fclose(file);
+    library_.zip_fclose(file);
     return ok;
   }
 
  private:
+  const platform::ZipLibrary& library_;
   zip_t* archive_;
   std::map<std::string, zip_uint64_t> files_;
 };
@@ -195,17 +197,23 @@ std::unique_ptr<BundleFiles> open_bundle(const std::string& path, std::string& e
     return nullptr;
   }
   if (S_ISDIR(st.st_mode)) return std::make_unique<FolderBundle>(path);
-  int code = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
-  if (archive == nullptr) {
-    zip_error_t zip_error;
-    zip_error_init_with_code(&zip_error, code);
-    error = platform::quoted(path) + " is neither a folder nor a zip archive (" +
-            zip_error_strerror(&zip_error) + ")";
-    zip_error_fini(&zip_error);
+  std::string failure;
+  const platform::ZipLibrary* zip = platform::zip_library(failure);
+  if (zip == nullptr) {
+    error = platform::quoted(path) + " is not a folder, and " + failure;
     return nullptr;
   }
-  auto bundle = std::make_unique<ZipBundle>(archive);
+  int code = 0;
+  zip_t* archive = zip->zip_open(path.c_str(), ZIP_RDONLY, &code);
+  if (archive == nullptr) {
+    zip_error_t zip_error;
+    zip->zip_error_init_with_code(&zip_error, code);
+    error = platform::quoted(path) + " is neither a folder nor a zip archive (" +
+            zip->zip_error_strerror(&zip_error) + ")";
+    zip->zip_error_fini(&zip_error);
+    return nullptr;
+  }
+  auto bundle = std::make_unique<ZipBundle>(*zip, archive);
   error = bundle->index();
   if (!error.empty()) return nullptr;
   return bundle;

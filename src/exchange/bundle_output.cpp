@@ -1,7 +1,6 @@
 #include "exchange/bundle_output.h"
 
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "platform/posix_data_directory.h"
 #include "platform/printable_text.h"
 #include "platform/private_files.h"
+#include "platform/zip_library.h"
 
 namespace exchange {
 
@@ -22,55 +22,59 @@ std::string failed(const std::string& path, const std::string& why) {
 
 // The archive's bytes, built in memory.
 bool zip_bytes(const std::vector<BundleFile>& files, std::string& bytes, std::string& why) {
+  const platform::ZipLibrary* zip = platform::zip_library(why);
+  if (zip == nullptr) return false;
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_t* archive = memory == nullptr ? nullptr : zip_open_from_source(memory, ZIP_TRUNCATE, &error);
+  zip->zip_error_init(&error);
+  zip_source_t* memory = zip->zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* archive =
+      memory == nullptr ? nullptr : zip->zip_open_from_source(memory, ZIP_TRUNCATE, &error);
   if (archive == nullptr) {
-    why = zip_error_strerror(&error);
-    if (memory != nullptr) zip_source_free(memory);
-    zip_error_fini(&error);
+    why = zip->zip_error_strerror(&error);
+    if (memory != nullptr) zip->zip_source_free(memory);
+    zip->zip_error_fini(&error);
     return false;
   }
-  zip_source_keep(memory);
+  zip->zip_source_keep(memory);
   bool ok = true;
   for (const BundleFile& file : files) {
-    zip_source_t* source = zip_source_buffer(archive, file.csv.data(), file.csv.size(), 0);
-    const zip_int64_t index = source == nullptr ? -1
-                                                : zip_file_add(archive, file.name.c_str(), source,
-                                                               ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    zip_source_t* source = zip->zip_source_buffer(archive, file.csv.data(), file.csv.size(), 0);
+    const zip_int64_t index = source == nullptr
+                                  ? -1
+                                  : zip->zip_file_add(archive, file.name.c_str(), source,
+                                                      ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
-      if (source != nullptr) zip_source_free(source);
-      why = zip_strerror(archive);
+      if (source != nullptr) zip->zip_source_free(source);
+      why = zip->zip_strerror(archive);
       ok = false;
       break;
     }
     // The fastest deflate: CSV of ids shrinks almost as well at level 1 as
     // at the default level, in a third of the time.
-    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
-                                 DEFLATE_LEVEL) != 0) {
-      why = zip_strerror(archive);
+    if (zip->zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                      DEFLATE_LEVEL) != 0) {
+      why = zip->zip_strerror(archive);
       ok = false;
       break;
     }
   }
-  if (!ok || zip_close(archive) != 0) {
-    if (ok) why = zip_strerror(archive);
-    zip_discard(archive);
-    zip_source_free(memory);
-    zip_error_fini(&error);
+  if (!ok || zip->zip_close(archive) != 0) {
+    if (ok) why = zip->zip_strerror(archive);
+    zip->zip_discard(archive);
+    zip->zip_source_free(memory);
+    zip->zip_error_fini(&error);
     return false;
   }
   zip_stat_t st;
-  ok = zip_source_stat(memory, &st) == 0 && zip_source_open(memory) == 0;
+  ok = zip->zip_source_stat(memory, &st) == 0 && zip->zip_source_open(memory) == 0;
   if (ok) {
     bytes.resize(static_cast<std::size_t>(st.size));
-    ok = zip_source_read(memory, bytes.data(), st.size) == static_cast<zip_int64_t>(st.size);
-    zip_source_close(memory);
+    ok = zip->zip_source_read(memory, bytes.data(), st.size) == static_cast<zip_int64_t>(st.size);
+    zip->zip_source_close(memory);
   }
   if (!ok) why = "the archive could not be built";
-  zip_source_free(memory);
-  zip_error_fini(&error);
+  zip->zip_source_free(memory);
+  zip->zip_error_fini(&error);
   return ok;
 }
 

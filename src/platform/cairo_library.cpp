@@ -1,40 +1,23 @@
 #include "platform/cairo_library.h"
 
-#include <dlfcn.h>
+#include "platform/shared_library.h"
 
 namespace platform {
 
 namespace {
 
-void* open_library(const char* file, std::string& failure) {
-  void* library = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* why = ::dlerror();
-    failure = std::string("PDF printing needs ") + file + " (" + (why ? why : "not found") + ")";
-  }
-  return library;
-}
-
-// Sets the pointer to the library's function of that name; false, with why
-// in failure, when the library has none.
-template <typename Function>
-bool find_function(void* library, const char* file, const char* name, Function& function,
-                   std::string& failure) {
-  function = reinterpret_cast<Function>(::dlsym(library, name));
-  if (function == nullptr) failure = std::string(file) + " has no " + name;
-  return function != nullptr;
-}
+constexpr const char* FEATURE = "PDF printing";
 
 }  // namespace
 
 std::unique_ptr<const CairoLibrary> load_cairo_library(const char* cairo_file,
                                                        const char* fontconfig_file,
                                                        std::string& failure) {
-  void* cairo = open_library(cairo_file, failure);
+  void* cairo = open_library(cairo_file, FEATURE, failure);
   if (cairo == nullptr) return nullptr;
-  void* fontconfig = open_library(fontconfig_file, failure);
+  void* fontconfig = open_library(fontconfig_file, FEATURE, failure);
   if (fontconfig == nullptr) {
-    ::dlclose(cairo);
+    close_library(cairo);
     return nullptr;
   }
   auto functions = std::make_unique<CairoLibrary>();
@@ -51,8 +34,8 @@ std::unique_ptr<const CairoLibrary> load_cairo_library(const char* cairo_file,
 #undef KORVA_FIND_IN
   // clang-format on
   if (!found) {
-    ::dlclose(fontconfig);
-    ::dlclose(cairo);
+    close_library(fontconfig);
+    close_library(cairo);
     return nullptr;
   }
   // The libraries stay open for the rest of the run.
