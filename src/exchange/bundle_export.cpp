@@ -335,8 +335,7 @@ void BundleBuilder::build(const ClassExport& in, Part& part) const {
          {"resultValueMin", "0"},
          {"resultValueMax", std::to_string(points)},
          {"schoolSourcedId", school}});
-    // Every result's sourcedId begins alike: its line item's.
-    const DerivedUuids result_ids("result:" + item + ":");
+    const std::string result_of = "result:" + item + ":";
     for (int s = 1; s <= students; ++s) {
       const char* cell = record.cells[a][s];
       if (averaging::is_blank_cell(cell)) continue;
@@ -370,7 +369,7 @@ void BundleBuilder::build(const ClassExport& in, Part& part) const {
       std::string key = item;
       key += '\x01';
       key += student;
-      add(part, FileId::results, result_ids.of(student),
+      add(part, FileId::results, derived_uuid(result_of + std::string(student)),
           {{"lineItemSourcedId", item},
            {"studentSourcedId", student},
            {"scoreStatus", status},
