@@ -8,6 +8,7 @@
 #include "cli/field_text.h"
 #include "cli/input_file.h"
 #include "cli/oneroster_command.h"
+#include "cli/roster_change_lines.h"
 #include "cli/roster_target.h"
 #include "cli/writing_command.h"
 #include "exchange/class_context.h"
@@ -18,7 +19,6 @@
 #include "platform/printable_text.h"
 #include "storage/class_files.h"
 #include "storage/identities_file.h"
-#include "undo/class_change_history.h"
 #include "utilities/student_sort.h"
 
 namespace cli {
@@ -130,15 +130,10 @@ WritePlan plan_import(WritingSession& w, const BundleCall& options, const std::s
   // each name, number and grade that changed, as korva import-roster writes
   // them.
   plan.history_of_write = [&app, &options, &clock, imported, before, sources] {
-    undo::ClassChange change;
-    change.class_number = options.class_number;
-    change.class_name = app.storage.directory.entry(options.class_number);
-    change.before = before.get();
-    change.after = &app.storage.record;
-    change.sources = sources.get();
-    change.what = history::cp437_of_utf8("imported a roster of " + imported +
-                                         " (korva oneroster import-roster " + options.bundle + ")");
-    return undo::class_change_lines(change, history::time_text(clock.now()));
+    return roster_change_lines(app, options.class_number, *before, *sources,
+                               "imported a roster of " + imported +
+                                   " (korva oneroster import-roster " + options.bundle + ")",
+                               history::time_text(clock.now()));
   };
   return plan;
 }

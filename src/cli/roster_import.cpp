@@ -10,6 +10,7 @@
 #include "cli/exit_codes.h"
 #include "cli/field_text.h"
 #include "cli/input_file.h"
+#include "cli/roster_change_lines.h"
 #include "cli/roster_file.h"
 #include "cli/roster_target.h"
 #include "cli/writing_command.h"
@@ -17,7 +18,6 @@
 #include "history/history_text.h"
 #include "platform/printable_text.h"
 #include "storage/options_file.h"
-#include "undo/class_change_history.h"
 
 namespace cli {
 
@@ -151,15 +151,10 @@ int run_import_roster(const RosterImportOptions& options, platform::Clock& clock
         // The command's line, then the students who left, moved or came, and
         // each name, number and grade that changed.
         plan.history_of_write = [&app, &options, &clock, students, before, sources] {
-          undo::ClassChange change;
-          change.class_number = options.class_number;
-          change.class_name = app.storage.directory.entry(options.class_number);
-          change.before = before.get();
-          change.after = &app.storage.record;
-          change.sources = sources.get();
-          change.what = history::cp437_of_utf8("imported a roster of " + students +
-                                               " (korva import-roster " + options.file + ")");
-          return undo::class_change_lines(change, history::time_text(clock.now()));
+          return roster_change_lines(
+              app, options.class_number, *before, *sources,
+              "imported a roster of " + students + " (korva import-roster " + options.file + ")",
+              history::time_text(clock.now()));
         };
         return plan;
       });
