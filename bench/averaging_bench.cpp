@@ -6,9 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "averaging/averaging_state.h"
+#include "averaging/class_options_state.h"
 #include "averaging/current_class_averages.h"
 #include "averaging/statistics_window.h"
+#include "screen/screen_state.h"
 #include "shell/main_loop.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 
 using testing_support::TestApp;

@@ -3,7 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "grid/grid_drawing.h"
+#include "grid/grid_state.h"
+#include "screen/screen_state.h"
 #include "shell/main_loop.h"
+#include "storage/storage_state.h"
 #include "support/full_classes.h"
 #include "support/test_app.h"
 

@@ -10,8 +10,10 @@
 
 #include "cli/subcommands.h"
 #include "history/history_line.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 #include "undo/step_recorder.h"
+#include "undo/undo_state.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "shell/key_reader.h"
 #include "shell/main_loop.h"
 #include "shell/scan_codes.h"
+#include "storage/storage_state.h"
 #include "support/full_classes.h"
 #include "support/test_app.h"
 

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "averaging/averaging_state.h"
 #include "averaging/current_class_averages.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 #include "utilities/student_sort.h"
 

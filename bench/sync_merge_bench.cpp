@@ -3,6 +3,7 @@
 // side, a sort on one of them, some cells in conflict.
 #include <benchmark/benchmark.h>
 
+#include "storage/storage_state.h"
 #include "support/full_classes.h"
 #include "support/test_app.h"
 #include "sync/class_merge.h"

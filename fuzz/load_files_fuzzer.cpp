@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app.h"
+#include "averaging/averaging_state.h"
 #include "averaging/current_class_averages.h"
 #include "fuzz_files.h"
 #include "grid/class_opening.h"

@@ -26,11 +26,13 @@
 #include "platform/standard_streams.h"
 #include "platform/system_clock.h"
 #include "shell/main_loop.h"
+#include "shell/shell_state.h"
 #include "storage/background_backup.h"
 #include "storage/data_lock.h"
 #include "storage/edit_journal.h"
 #include "storage/journal_recovery.h"
 #include "storage/read_problems.h"
+#include "storage/storage_state.h"
 #include "sync/repository.h"
 #include "sync/save_commits.h"
 

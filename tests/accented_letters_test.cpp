@@ -8,6 +8,8 @@
 #include "cli/field_text.h"
 #include "platform/key_sequences.h"
 #include "platform/printer_destination.h"
+#include "screen/screen_state.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 
 using testing_support::MemoryPrinter;

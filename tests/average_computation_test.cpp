@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "averaging/averaging_state.h"
 #include "averaging/clamped_arithmetic.h"
 #include "averaging/current_class_averages.h"
 #include "averaging/grade_values.h"

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "averaging/averaging_state.h"
 #include "averaging/grade_values.h"
 #include "averaging_test_class.h"
 #include "grid/grid_drawing.h"
+#include "grid/grid_state.h"
+#include "screen/screen_state.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 
 using namespace averaging;

@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "averaging/averaging_state.h"
 #include "averaging/grade_values.h"
 #include "averaging/term_prompt.h"
 #include "averaging_test_class.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
 #include "shell/help.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 
 using namespace averaging;

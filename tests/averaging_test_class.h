@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app.h"
+#include "storage/storage_state.h"
 
 namespace testing_support {
 

@@ -14,6 +14,7 @@
 
 #include "cli/backups_listing.h"
 #include "platform/posix_data_directory.h"
+#include "shell/shell_state.h"
 #include "storage/background_backup.h"
 #include "storage/snapshot_retention.h"
 #include "support/test_app.h"

@@ -9,9 +9,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "averaging/class_options_state.h"
 #include "grid/class_opening.h"
 #include "storage/journal_format.h"
 #include "storage/options_file.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 #include "undo/step_recorder.h"
 #include "undo/tracked_state.h"

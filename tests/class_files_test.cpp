@@ -9,9 +9,12 @@
 #include <set>
 #include <string>
 
+#include "averaging/averaging_state.h"
 #include "grid/class_opening.h"
 #include "shell/main_loop.h"
+#include "shell/shell_state.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 #include "support/child_process.h"
 #include "support/test_app.h"
 

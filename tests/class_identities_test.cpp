@@ -8,10 +8,12 @@
 #include "storage/backups.h"
 #include "storage/class_files.h"
 #include "storage/identities_file.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 #include "undo/step_recorder.h"
 #include "undo/undo_redo.h"
 #include "utilities/utilities_menu.h"
+#include "utilities/utilities_state.h"
 #include "utilities_fixture.h"
 
 using testing_support::TestApp;

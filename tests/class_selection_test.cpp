@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/handler_stack.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 #include "utilities_fixture.h"
 

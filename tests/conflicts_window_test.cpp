@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "averaging/averaging_state.h"
 #include "platform/posix_data_directory.h"
 #include "shell/main_loop.h"
 #include "storage/class_files.h"
 #include "storage/disk_files.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 #include "sync/conflict_decisions.h"
 #include "sync/conflicts_file.h"

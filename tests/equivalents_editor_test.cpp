@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "averaging/averaging_state.h"
 #include "averaging/equivalents_tables.h"
 #include "averaging/grade_values.h"
 #include "averaging/settings_in_force.h"
 #include "averaging/table_choice.h"
 #include "averaging_test_class.h"
+#include "screen/screen_state.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 
 using namespace averaging;

@@ -8,6 +8,7 @@
 
 #include "class_files_fixture.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
 #include "support/test_app.h"
 
 using testing_support::TestApp;

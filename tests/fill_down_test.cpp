@@ -8,7 +8,9 @@
 
 #include "averaging_test_class.h"
 #include "grid/grid_drawing.h"
+#include "grid/grid_state.h"
 #include "shell/line_prompt.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 #include "undo/step_recorder.h"
 

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "grid/grid_drawing.h"
+#include "grid/grid_state.h"
 #include "history/history_text.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 
 using testing_support::TestApp;

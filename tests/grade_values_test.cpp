@@ -6,6 +6,7 @@
 
 #include "averaging/equivalents_tables.h"
 #include "averaging/settings_in_force.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 
 using namespace averaging;

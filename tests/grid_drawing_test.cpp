@@ -6,6 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "grid/grid_state.h"
+#include "screen/screen_state.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 
 using testing_support::TestApp;

@@ -7,6 +7,9 @@
 
 #include "grid/grid_drawing.h"
 #include "grid/grid_regions.h"
+#include "grid/grid_state.h"
+#include "screen/screen_state.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 
 using grid::Region;

@@ -10,13 +10,17 @@
 
 #include "class_files_fixture.h"
 #include "cli/subcommands.h"
+#include "grid/grid_state.h"
 #include "history/history_index.h"
 #include "history/history_line.h"
 #include "platform/posix_data_directory.h"
+#include "storage/storage_state.h"
 #include "support/command_outcome.h"
 #include "support/test_app.h"
 #include "undo/step_recorder.h"
+#include "undo/undo_state.h"
 #include "utilities/utilities_menu.h"
+#include "utilities/utilities_state.h"
 #include "utilities_fixture.h"
 
 using testing_support::FixedClock;

@@ -7,11 +7,14 @@
 #include <string>
 
 #include "cli/subcommands.h"
+#include "grid/grid_state.h"
 #include "history/history_file.h"
 #include "history/history_window.h"
+#include "storage/storage_state.h"
 #include "support/command_outcome.h"
 #include "support/test_app.h"
 #include "undo/step_recorder.h"
+#include "undo/undo_state.h"
 #include "utilities/utilities_menu.h"
 #include "utilities_fixture.h"
 

@@ -1,8 +1,8 @@
 // The walls between the subsystems, read from the sources' own includes:
 // storage, the pure computations of averaging, the exchange with school
 // systems and the sync's merge reach no screen, grid or shell header and not
-// the whole program (app.h), through any chain of headers; and no header of
-// a subsystem includes app.h.
+// the whole program (app.h), through any chain of headers; no header of a
+// subsystem includes app.h; and app.h includes no subsystem's state.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,7 +42,8 @@ bool is_forbidden(const std::string& header) {
 
 // The chain of includes from file to the first forbidden header it reaches
 // ("a.cpp -> b.h -> screen/c.h"); nothing when it reaches none.
-std::optional<std::string> forbidden_chain(const std::string& file) {
+std::optional<std::string> forbidden_chain(
+    const std::string& file, bool (*forbidden)(const std::string& header) = is_forbidden) {
   std::map<std::string, std::string> came_from;
   std::vector<std::string> open{file};
   std::set<std::string> seen{file};
@@ -52,7 +53,7 @@ std::optional<std::string> forbidden_chain(const std::string& file) {
     for (const std::string& header : includes_of(at)) {
       if (!seen.insert(header).second) continue;
       came_from[header] = at;
-      if (is_forbidden(header)) {
+      if (forbidden(header)) {
         std::string chain = header;
         for (std::string step = header; step != file;) {
           step = came_from[step];
@@ -123,6 +124,16 @@ TEST(IncludeGraph, NoSubsystemHeaderIncludesTheWholeProgram) {
       EXPECT_NE(header, "app.h") << file << " includes app.h";
     }
   }
+}
+
+// The composition names each subsystem's state by declaration only, so that
+// changing one state's header rebuilds only the sources that use it.
+TEST(IncludeGraph, TheWholeProgramIncludesNoSubsystemState) {
+  const auto is_state = [](const std::string& header) {
+    return header.ends_with("_state.h") || header == "storage/change_detector.h";
+  };
+  const std::optional<std::string> chain = forbidden_chain("app.h", is_state);
+  EXPECT_FALSE(chain) << *chain;
 }
 
 // The test itself: a chain through headers is found, and named.

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "platform/posix_data_directory.h"
+#include "shell/shell_state.h"
 #include "storage/journal_format.h"
 #include "storage/journal_recovery.h"
+#include "storage/storage_state.h"
 #include "support/power_loss_session.h"
 #include "support/sample_disk.h"
 #include "support/test_app.h"

@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "shell/shell_state.h"
 #include "storage/class_files.h"
 #include "storage/crc32c.h"
 #include "storage/edit_journal.h"
 #include "storage/journal_format.h"
 #include "storage/journal_recovery.h"
+#include "storage/storage_state.h"
 #include "storage/unprotected_edits.h"
 #include "support/sample_disk.h"
 #include "support/test_app.h"

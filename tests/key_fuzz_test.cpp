@@ -26,18 +26,25 @@
 #include <vector>
 
 #include "app.h"
+#include "averaging/averaging_state.h"
 #include "grid/class_opening.h"
 #include "grid/grid_navigation.h"
+#include "grid/grid_state.h"
 #include "print/print_line.h"
+#include "screen/screen_state.h"
+#include "screen/terminal.h"
 #include "shell/handler_stack.h"
 #include "shell/key_names.h"
 #include "shell/key_reader.h"
 #include "shell/main_loop.h"
+#include "storage/change_detector.h"
 #include "storage/class_files.h"
+#include "storage/storage_state.h"
 #include "support/disk_checks.h"
 #include "support/handler_stack_probe.h"
 #include "support/sample_disk.h"
 #include "support/test_app.h"
+#include "utilities/utilities_state.h"
 
 namespace {
 

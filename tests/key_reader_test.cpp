@@ -6,9 +6,11 @@
 #include <string>
 
 #include "grid/grid_drawing.h"
+#include "screen/screen_state.h"
 #include "shell/handler_stack.h"
 #include "shell/help.h"
 #include "shell/main_loop.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 #include "undo/step_recorder.h"
 

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "averaging/averaging_state.h"
 #include "print/class_sweep.h"
 #include "print_fixture.h"
+#include "storage/storage_state.h"
 
 using namespace print_fixture;
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "grid/grid_state.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 
 using testing_support::TestApp;

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "app.h"
+#include "print/print_state.h"
 #include "storage/class_files.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 
 // Small classes for the report tests, and expected print lines built by

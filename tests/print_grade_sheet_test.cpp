@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "averaging/averaging_state.h"
+#include "grid/grid_state.h"
 #include "print/print_menu.h"
 #include "print_fixture.h"
 #include "storage/class_files.h"
+#include "storage/storage_state.h"
 
 using namespace print_fixture;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "averaging/averaging_state.h"
 #include "print/print_date.h"
 #include "print/printer_channel.h"
 #include "print/report_blocks.h"

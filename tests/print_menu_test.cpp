@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "grid/grid_state.h"
 #include "print/print_entries.h"
 #include "print/print_request.h"
+#include "print/print_state.h"
 #include "print_fixture.h"
+#include "storage/storage_state.h"
 
 using namespace print_fixture;
 

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "averaging/averaging_state.h"
+#include "grid/grid_state.h"
 #include "print_fixture.h"
+#include "storage/storage_state.h"
 
 using namespace print_fixture;
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "averaging/averaging_state.h"
+#include "grid/grid_state.h"
+#include "print/print_state.h"
 #include "print_fixture.h"
+#include "storage/storage_state.h"
 
 using namespace print_fixture;
 

@@ -5,9 +5,12 @@
 #include <fstream>
 #include <string>
 
+#include "screen/screen_state.h"
 #include "shell/handler_stack.h"
 #include "shell/help.h"
 #include "shell/main_loop.h"
+#include "shell/shell_state.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 
 using testing_support::TestApp;

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "averaging/averaging_state.h"
 #include "class_files_fixture.h"
 
 using namespace testing_support;

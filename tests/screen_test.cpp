@@ -5,6 +5,7 @@
 #include "screen/menu_list.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
 #include "screen/window.h"
 #include "support/test_app.h"
 

@@ -8,7 +8,10 @@
 
 #include "averaging_test_class.h"
 #include "grid/grid_drawing.h"
+#include "grid/grid_state.h"
 #include "screen/screen_buffer.h"
+#include "screen/screen_state.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 
 using testing_support::Column;

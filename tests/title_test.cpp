@@ -6,6 +6,7 @@
 #include "grid/grid_navigation.h"
 #include "shell/handler_stack.h"
 #include "shell/main_loop.h"
+#include "shell/shell_state.h"
 #include "shell/title_screen.h"
 #include "support/test_app.h"
 

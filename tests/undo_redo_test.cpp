@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "averaging/averaging_state.h"
+#include "averaging/class_options_state.h"
 #include "averaging/grading_options.h"
+#include "grid/grid_state.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 #include "undo/step_recorder.h"
+#include "undo/undo_state.h"
 #include "utilities/utilities_menu.h"
+#include "utilities/utilities_state.h"
 #include "utilities_fixture.h"
 
 using testing_support::Keys;

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "grid/grid_state.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 #include "utilities/student_numbers.h"
 #include "utilities/utilities_menu.h"
+#include "utilities/utilities_state.h"
 #include "utilities_fixture.h"
 
 using testing_support::Keys;

@@ -3,11 +3,15 @@
 #include <cstring>
 #include <string>
 
+#include "averaging/averaging_state.h"
+#include "grid/grid_state.h"
 #include "shell/handler_stack.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 #include "utilities/combine_averages.h"
 #include "utilities/copy_roster.h"
 #include "utilities/utilities_menu.h"
+#include "utilities/utilities_state.h"
 #include "utilities_fixture.h"
 
 using testing_support::TestApp;

@@ -5,8 +5,10 @@
 
 #include "app.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 #include "utilities/utilities_menu.h"
+#include "utilities/utilities_state.h"
 
 // A small class to move around: students with numbers, names, codes and
 // grades in assignments 1, 2 and 64, and identities, so that a test sees whether everything

@@ -6,8 +6,10 @@
 
 #include "grid/class_selection.h"
 #include "shell/handler_stack.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 #include "utilities/student_numbers.h"
+#include "utilities/utilities_state.h"
 #include "utilities_fixture.h"
 
 using testing_support::TestApp;

@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "averaging/averaging_state.h"
 #include "grid/grid_layout.h"
+#include "grid/grid_state.h"
+#include "storage/storage_state.h"
 #include "support/test_app.h"
 #include "utilities/student_sort.h"
 #include "utilities/utilities_menu.h"
+#include "utilities/utilities_state.h"
 #include "utilities_fixture.h"
 
 using testing_support::cp437;

@@ -6,8 +6,11 @@
 #include "averaging/averaging_settings.h"
 #include "averaging_test_class.h"
 #include "grid/grid_drawing.h"
+#include "print/print_state.h"
+#include "screen/screen_state.h"
 #include "shell/help.h"
 #include "support/test_app.h"
+#include "utilities/utilities_state.h"
 
 using testing_support::Column;
 using testing_support::make_class;

@@ -10,6 +10,7 @@
 #include "cli/subcommands.h"
 #include "support/command_outcome.h"
 #include "utilities/utilities_menu.h"
+#include "utilities/utilities_state.h"
 
 using namespace testing_support;
 

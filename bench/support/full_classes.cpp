@@ -5,6 +5,8 @@
 
 #include "grid/class_opening.h"
 #include "storage/class_files.h"
+#include "storage/data_directory.h"
+#include "storage/storage_state.h"
 
 namespace bench_support {
 

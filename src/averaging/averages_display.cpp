@@ -7,14 +7,19 @@
 
 #include "app.h"
 #include "averaging/averaging_settings.h"
+#include "averaging/averaging_state.h"
+#include "averaging/class_options_state.h"
 #include "averaging/current_class_averages.h"
 #include "averaging/settings_in_force.h"
 #include "grid/grid_drawing.h"
+#include "grid/grid_state.h"
 #include "screen/message_line.h"
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
+#include "storage/storage_state.h"
 
 namespace averaging {
 

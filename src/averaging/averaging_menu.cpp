@@ -1,5 +1,6 @@
 #include "app.h"
 #include "averaging/averaging_settings.h"
+#include "averaging/averaging_state.h"
 #include "averaging/equivalents_choice.h"
 #include "averaging/term_prompt.h"
 #include "grid/grid_drawing.h"
@@ -7,6 +8,8 @@
 #include "screen/message_line.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
+#include "storage/change_detector.h"
+#include "storage/storage_state.h"
 
 namespace averaging {
 

@@ -1,10 +1,12 @@
 #include "app.h"
 #include "averaging/averaging_settings.h"
+#include "averaging/averaging_state.h"
 #include "averaging/equivalents_tables.h"
 #include "grid/grid_drawing.h"
 #include "grid/grid_layout.h"
 #include "screen/screen_services.h"
 #include "shell/handler_stack.h"
+#include "storage/storage_state.h"
 
 namespace averaging {
 

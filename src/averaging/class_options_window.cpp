@@ -7,10 +7,13 @@
 #include <string>
 
 #include "app.h"
+#include "averaging/averaging_state.h"
+#include "averaging/class_options_state.h"
 #include "grid/class_opening.h"
 #include "screen/field_editor.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
 #include "storage/options_file.h"

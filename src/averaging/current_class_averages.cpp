@@ -7,12 +7,15 @@
 
 #include "app.h"
 #include "averaging/average_computation.h"
+#include "averaging/averaging_state.h"
+#include "averaging/class_options_state.h"
 #include "averaging/settings_in_force.h"
 #include "grid/grid_drawing.h"
 #include "grid/grid_navigation.h"
 #include "screen/message_line.h"
 #include "screen/number_text.h"
 #include "shell/handler_stack.h"
+#include "storage/storage_state.h"
 
 namespace averaging {
 

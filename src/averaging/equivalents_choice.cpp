@@ -3,6 +3,8 @@
 #include "app.h"
 #include "averaging/averaging_settings.h"
 #include "averaging/table_choice.h"
+#include "storage/change_detector.h"
+#include "storage/storage_state.h"
 
 namespace averaging {
 

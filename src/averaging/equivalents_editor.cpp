@@ -4,6 +4,7 @@
 
 #include "app.h"
 #include "averaging/averaging_settings.h"
+#include "averaging/averaging_state.h"
 #include "averaging/equivalents_tables.h"
 #include "averaging/grade_values.h"
 #include "averaging/number_reading.h"
@@ -12,8 +13,11 @@
 #include "screen/message_line.h"
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
+#include "storage/change_detector.h"
+#include "storage/storage_state.h"
 
 namespace averaging {
 

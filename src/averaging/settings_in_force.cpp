@@ -1,8 +1,12 @@
 #include "averaging/settings_in_force.h"
 
 #include "app.h"
+#include "averaging/averaging_state.h"
+#include "averaging/class_options_state.h"
 #include "averaging/due_dates.h"
 #include "averaging/equivalents_tables.h"
+#include "platform/clock.h"
+#include "storage/storage_state.h"
 
 namespace averaging {
 

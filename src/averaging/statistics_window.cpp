@@ -4,12 +4,15 @@
 #include <cstdio>
 
 #include "app.h"
+#include "averaging/averaging_state.h"
 #include "averaging/settings_in_force.h"
 #include "averaging/statistics_text.h"
+#include "grid/grid_state.h"
 #include "screen/screen_buffer.h"
 #include "screen/screen_services.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
+#include "storage/storage_state.h"
 
 namespace averaging {
 

@@ -1,6 +1,7 @@
 #include "averaging/table_choice.h"
 
 #include "app.h"
+#include "averaging/averaging_state.h"
 #include "averaging/equivalents_editor.h"
 #include "screen/menu_list.h"
 #include "screen/window.h"

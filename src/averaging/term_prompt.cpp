@@ -2,10 +2,12 @@
 
 #include "app.h"
 #include "averaging/averaging_settings.h"
+#include "averaging/averaging_state.h"
 #include "grid/grid_drawing.h"
 #include "screen/screen_services.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
+#include "storage/change_detector.h"
 
 namespace averaging {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app.h"
+#include "averaging/averaging_state.h"
 #include "averaging/settings_in_force.h"
 #include "cli/command_call.h"
 #include "cli/csv_writer.h"
@@ -23,6 +24,7 @@
 #include "storage/class_record.h"
 #include "storage/disk_files.h"
 #include "storage/journal_recovery.h"
+#include "storage/storage_state.h"
 
 namespace cli {
 

@@ -14,6 +14,7 @@
 #include "cli/writing_command.h"
 #include "history/history_line.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 
 namespace cli {
 

@@ -11,6 +11,7 @@
 #include "storage/backups.h"
 #include "storage/class_files.h"
 #include "storage/read_problems.h"
+#include "storage/storage_state.h"
 
 namespace cli {
 

@@ -25,6 +25,7 @@
 #include "history/history_line.h"
 #include "platform/printable_text.h"
 #include "screen/field_editor.h"
+#include "storage/storage_state.h"
 #include "utilities/name_matching.h"
 
 namespace cli {

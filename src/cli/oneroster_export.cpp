@@ -21,6 +21,7 @@
 #include "storage/class_files.h"
 #include "storage/identities_file.h"
 #include "storage/journal_recovery.h"
+#include "storage/storage_state.h"
 
 namespace cli {
 

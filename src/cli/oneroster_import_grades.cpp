@@ -24,6 +24,7 @@
 #include "print/class_sweep.h"
 #include "screen/field_editor.h"
 #include "storage/class_files.h"
+#include "storage/storage_state.h"
 #include "undo/class_change_history.h"
 
 namespace cli {

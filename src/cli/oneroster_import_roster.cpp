@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app.h"
+#include "averaging/class_options_state.h"
 #include "cli/command_call.h"
 #include "cli/counted.h"
 #include "cli/exit_codes.h"
@@ -19,6 +20,8 @@
 #include "platform/printable_text.h"
 #include "storage/class_files.h"
 #include "storage/identities_file.h"
+#include "storage/storage_state.h"
+#include "utilities/student_move.h"
 #include "utilities/student_sort.h"
 
 namespace cli {

@@ -17,7 +17,9 @@
 #include "print/print_entries.h"
 #include "print/print_request.h"
 #include "screen/screen_buffer.h"
+#include "screen/screen_state.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 
 namespace cli {
 

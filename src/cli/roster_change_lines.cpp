@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "history/history_text.h"
+#include "storage/storage_state.h"
 #include "undo/class_change_history.h"
 
 namespace cli {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app.h"
+#include "averaging/class_options_state.h"
 #include "cli/command_call.h"
 #include "cli/counted.h"
 #include "cli/exit_codes.h"
@@ -17,7 +18,9 @@
 #include "history/history_line.h"
 #include "history/history_text.h"
 #include "platform/printable_text.h"
+#include "storage/data_directory.h"
 #include "storage/options_file.h"
+#include "storage/storage_state.h"
 
 namespace cli {
 

@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "print/class_sweep.h"
+#include "storage/storage_state.h"
 
 namespace cli {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app.h"
+#include "averaging/averaging_state.h"
 #include "averaging/settings_in_force.h"
 #include "averaging/statistics_text.h"
 #include "cli/command_call.h"
@@ -18,6 +19,7 @@
 #include "print/class_sweep.h"
 #include "storage/class_files.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 
 namespace cli {
 

@@ -7,8 +7,12 @@
 #include "grid/grid_drawing.h"
 #include "grid/grid_layout.h"
 #include "grid/grid_regions.h"
+#include "grid/grid_state.h"
 #include "screen/field_editor.h"
 #include "screen/screen_buffer.h"
+#include "screen/screen_state.h"
+#include "storage/change_detector.h"
+#include "storage/storage_state.h"
 
 namespace grid {
 

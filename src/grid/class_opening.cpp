@@ -4,13 +4,17 @@
 
 #include "app.h"
 #include "averaging/averaging_settings.h"
+#include "averaging/averaging_state.h"
+#include "averaging/class_options_state.h"
 #include "grid/grid_drawing.h"
 #include "grid/grid_navigation.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
+#include "storage/change_detector.h"
 #include "storage/class_files.h"
 #include "storage/options_file.h"
 #include "storage/read_problems.h"
+#include "storage/storage_state.h"
 
 namespace grid {
 

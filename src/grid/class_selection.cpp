@@ -5,11 +5,14 @@
 
 #include "app.h"
 #include "grid/class_opening.h"
+#include "grid/grid_state.h"
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
 #include "shell/quit_dialogue.h"
+#include "storage/storage_state.h"
 #include "storage/unprotected_edits.h"
 
 namespace grid {

@@ -3,7 +3,9 @@
 #include "app.h"
 #include "grid/grid_layout.h"
 #include "grid/grid_navigation.h"
+#include "grid/grid_state.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
 
 namespace grid {
 

@@ -9,10 +9,13 @@
 #include "averaging/settings_in_force.h"
 #include "grid/grid_drawing.h"
 #include "grid/grid_navigation.h"
+#include "grid/grid_state.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
+#include "storage/change_detector.h"
+#include "storage/storage_state.h"
 
 namespace grid {
 

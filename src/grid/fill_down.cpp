@@ -10,10 +10,13 @@
 #include "grid/grid_drawing.h"
 #include "grid/grid_navigation.h"
 #include "grid/grid_regions.h"
+#include "grid/grid_state.h"
 #include "screen/field_editor.h"
 #include "screen/message_line.h"
 #include "shell/line_prompt.h"
+#include "storage/change_detector.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 #include "undo/step_recorder.h"
 
 namespace grid {

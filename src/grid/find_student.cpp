@@ -3,9 +3,12 @@
 #include "app.h"
 #include "grid/grid_drawing.h"
 #include "grid/grid_navigation.h"
+#include "grid/grid_state.h"
 #include "screen/field_editor.h"
+#include "screen/screen_state.h"
 #include "shell/line_prompt.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 #include "utilities/name_matching.h"
 
 namespace grid {

@@ -5,9 +5,13 @@
 #include "grid/grid_navigation.h"
 #include "grid/grid_regions.h"
 #include "grid/grid_search.h"
+#include "grid/grid_state.h"
 #include "grid/points_warning.h"
 #include "screen/field_editor.h"
 #include "screen/screen_buffer.h"
+#include "screen/screen_state.h"
+#include "storage/change_detector.h"
+#include "storage/storage_state.h"
 
 namespace grid {
 

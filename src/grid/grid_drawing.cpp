@@ -2,11 +2,15 @@
 
 #include "app.h"
 #include "averaging/averaging_settings.h"
+#include "averaging/class_options_state.h"
 #include "grid/grid_layout.h"
+#include "grid/grid_state.h"
 #include "grid/slot_text.h"
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
 #include "screen/window.h"
+#include "storage/storage_state.h"
 
 namespace grid {
 

@@ -1,6 +1,7 @@
 #include "grid/grid_layout.h"
 
 #include "app.h"
+#include "grid/grid_state.h"
 
 namespace grid {
 

@@ -5,8 +5,10 @@
 #include "grid/grid_drawing.h"
 #include "grid/grid_layout.h"
 #include "grid/grid_regions.h"
+#include "grid/grid_state.h"
 #include "grid/points_warning.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
 #include "storage/class_record.h"
 
 namespace grid {

@@ -3,6 +3,7 @@
 #include "app.h"
 #include "grid/grid_drawing.h"
 #include "grid/grid_layout.h"
+#include "grid/grid_state.h"
 #include "storage/class_record.h"
 
 namespace grid {

@@ -3,14 +3,18 @@
 #include <algorithm>
 
 #include "app.h"
+#include "averaging/averaging_state.h"
 #include "averaging/current_class_averages.h"
 #include "averaging/grade_values.h"
 #include "averaging/settings_in_force.h"
 #include "grid/grid_drawing.h"
 #include "grid/grid_navigation.h"
+#include "grid/grid_state.h"
 #include "screen/message_line.h"
+#include "screen/screen_state.h"
 #include "shell/handler_stack.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 
 namespace grid {
 

@@ -4,8 +4,10 @@
 
 #include "app.h"
 #include "averaging/grade_values.h"
+#include "grid/grid_state.h"
 #include "screen/message_line.h"
 #include "storage/edit_journal.h"
+#include "storage/storage_state.h"
 
 namespace grid {
 

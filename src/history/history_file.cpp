@@ -1,8 +1,12 @@
 #include "history/history_file.h"
 
 #include "app.h"
+#include "platform/clock.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
+#include "shell/shell_state.h"
+#include "storage/data_directory.h"
+#include "undo/undo_state.h"
 
 namespace history {
 

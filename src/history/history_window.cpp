@@ -7,6 +7,7 @@
 #include "app.h"
 #include "grid/grid_layout.h"
 #include "grid/grid_navigation.h"
+#include "grid/grid_state.h"
 #include "history/history_file.h"
 #include "history/history_lookup.h"
 #include "history/history_text.h"
@@ -15,8 +16,11 @@
 #include "screen/window.h"
 #include "shell/handler_stack.h"
 #include "shell/text_window.h"
+#include "storage/data_directory.h"
+#include "storage/storage_state.h"
 #include "undo/field_text.h"
 #include "undo/step_recorder.h"
+#include "undo/undo_state.h"
 
 namespace history {
 

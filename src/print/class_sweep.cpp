@@ -5,13 +5,18 @@
 
 #include "app.h"
 #include "averaging/averaging_settings.h"
+#include "averaging/averaging_state.h"
 #include "grid/class_opening.h"
 #include "grid/grid_drawing.h"
 #include "print/print_control.h"
+#include "print/print_state.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
 #include "shell/handler_stack.h"
 #include "storage/class_files.h"
+#include "storage/data_directory.h"
+#include "storage/storage_state.h"
 
 namespace print {
 

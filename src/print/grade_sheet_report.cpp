@@ -5,21 +5,27 @@
 #include <iterator>
 
 #include "app.h"
+#include "averaging/averaging_state.h"
+#include "averaging/class_options_state.h"
 #include "averaging/current_class_averages.h"
 #include "averaging/settings_in_force.h"
 #include "grid/class_opening.h"
 #include "grid/grid_drawing.h"
+#include "grid/grid_state.h"
 #include "print/class_averages_report.h"
 #include "print/class_sweep.h"
 #include "print/print_control.h"
 #include "print/print_entries.h"
 #include "print/print_line.h"
+#include "print/print_state.h"
 #include "print/printer_channel.h"
 #include "print/report_blocks.h"
 #include "screen/number_text.h"
 #include "storage/class_files.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 #include "undo/class_change_history.h"
+#include "undo/undo_state.h"
 #include "utilities/student_sort.h"
 
 namespace print {

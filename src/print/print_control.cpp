@@ -4,12 +4,16 @@
 
 #include "app.h"
 #include "grid/grid_drawing.h"
+#include "grid/grid_state.h"
+#include "print/print_state.h"
 #include "print/printer_channel.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
+#include "screen/terminal.h"
 #include "shell/handler_stack.h"
 #include "shell/key_reader.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 
 namespace print {
 

@@ -1,6 +1,7 @@
 #include "print/print_date.h"
 
 #include "app.h"
+#include "platform/clock.h"
 
 namespace print {
 

@@ -4,6 +4,7 @@
 #include "print/class_averages_report.h"
 #include "print/print_entries.h"
 #include "print/print_request.h"
+#include "print/print_state.h"
 #include "print/printer_channel.h"
 #include "print/report_prompts.h"
 #include "screen/menu_list.h"

@@ -1,19 +1,24 @@
 #include "print/print_request.h"
 
 #include "app.h"
+#include "averaging/averaging_state.h"
 #include "grid/class_opening.h"
+#include "grid/grid_state.h"
 #include "print/class_averages_report.h"
 #include "print/grade_sheet_report.h"
 #include "print/print_control.h"
 #include "print/print_entries.h"
+#include "print/print_state.h"
 #include "print/printer_channel.h"
 #include "print/report_blocks.h"
 #include "print/report_cards.h"
 #include "print/roster_report.h"
 #include "print/student_report.h"
 #include "screen/message_line.h"
+#include "storage/change_detector.h"
 #include "storage/class_files.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 
 namespace print {
 

@@ -4,6 +4,8 @@
 
 #include "app.h"
 #include "print/print_control.h"
+#include "print/print_state.h"
+#include "print/printer.h"
 #include "screen/message_line.h"
 
 namespace print {

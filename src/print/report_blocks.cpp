@@ -4,11 +4,14 @@
 #include <utility>
 
 #include "app.h"
+#include "averaging/averaging_state.h"
+#include "averaging/class_options_state.h"
 #include "averaging/current_class_averages.h"
 #include "averaging/settings_in_force.h"
 #include "print/print_date.h"
 #include "print/print_line.h"
 #include "screen/message_line.h"
+#include "storage/storage_state.h"
 
 namespace print {
 

@@ -3,21 +3,26 @@
 #include <cstring>
 
 #include "app.h"
+#include "averaging/averaging_state.h"
 #include "averaging/current_class_averages.h"
 #include "averaging/settings_in_force.h"
 #include "grid/class_opening.h"
 #include "grid/grid_drawing.h"
+#include "grid/grid_state.h"
 #include "print/class_sweep.h"
 #include "print/print_control.h"
 #include "print/print_line.h"
+#include "print/print_state.h"
 #include "print/report_blocks.h"
 #include "print/report_prompts.h"
 #include "screen/message_line.h"
 #include "shell/handler_stack.h"
 #include "storage/class_files.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 #include "utilities/name_matching.h"
 #include "utilities/student_sort.h"
+#include "utilities/utilities_state.h"
 
 namespace print {
 

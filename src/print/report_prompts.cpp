@@ -4,9 +4,11 @@
 
 #include "app.h"
 #include "averaging/number_reading.h"
+#include "grid/grid_state.h"
 #include "print/print_control.h"
 #include "print/print_entries.h"
 #include "print/print_request.h"
+#include "print/print_state.h"
 #include "print/printer_channel.h"
 #include "print/report_blocks.h"
 #include "print/report_cards.h"
@@ -16,10 +18,12 @@
 #include "screen/message_line.h"
 #include "screen/number_text.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
 #include "shell/quit_dialogue.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 #include "utilities/student_sort.h"
 
 namespace print {

@@ -6,6 +6,7 @@
 #include "print/print_line.h"
 #include "print/report_blocks.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 
 namespace print {
 

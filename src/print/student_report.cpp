@@ -2,14 +2,19 @@
 
 #include "app.h"
 #include "averaging/averaging_settings.h"
+#include "averaging/averaging_state.h"
+#include "averaging/class_options_state.h"
 #include "averaging/current_class_averages.h"
 #include "averaging/settings_in_force.h"
+#include "grid/grid_state.h"
 #include "print/class_sweep.h"
 #include "print/print_control.h"
 #include "print/print_line.h"
+#include "print/print_state.h"
 #include "print/report_blocks.h"
 #include "print/report_prompts.h"
 #include "storage/class_record.h"
+#include "storage/storage_state.h"
 
 namespace print {
 

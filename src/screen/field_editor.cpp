@@ -3,6 +3,7 @@
 #include "app.h"
 #include "platform/accented_letters.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
 
 namespace screen {
 

@@ -5,6 +5,7 @@
 #include "app.h"
 #include "screen/screen_buffer.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
 
 namespace screen {
 

@@ -1,6 +1,8 @@
 #include "screen/screen_services.h"
 
 #include "app.h"
+#include "screen/screen_state.h"
+#include "screen/terminal.h"
 
 namespace screen {
 

@@ -1,6 +1,7 @@
 #include "screen/window.h"
 
 #include "app.h"
+#include "screen/screen_buffer.h"
 #include "screen/screen_services.h"
 
 namespace screen {

@@ -4,7 +4,9 @@
 
 #include "app.h"
 #include "grid/grid_drawing.h"
+#include "screen/screen_state.h"
 #include "screen/window.h"
+#include "shell/shell_state.h"
 
 namespace shell {
 

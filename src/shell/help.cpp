@@ -8,6 +8,7 @@
 #include "screen/window.h"
 #include "shell/global_keys.h"
 #include "shell/handler_stack.h"
+#include "shell/shell_state.h"
 
 namespace shell {
 

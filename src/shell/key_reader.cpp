@@ -8,7 +8,10 @@
 #include "grid/grid_navigation.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
+#include "screen/terminal.h"
 #include "shell/handler_stack.h"
+#include "storage/change_detector.h"
 #include "storage/class_files.h"
 #include "undo/step_recorder.h"
 

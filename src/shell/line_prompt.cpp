@@ -7,6 +7,7 @@
 #include "screen/screen_buffer.h"
 #include "screen/screen_services.h"
 #include "shell/handler_stack.h"
+#include "shell/shell_state.h"
 
 namespace shell {
 

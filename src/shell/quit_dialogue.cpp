@@ -6,6 +6,7 @@
 #include "screen/screen_services.h"
 #include "shell/handler_stack.h"
 #include "shell/key_reader.h"
+#include "shell/shell_state.h"
 #include "storage/class_files.h"
 #include "storage/unprotected_edits.h"
 

@@ -5,13 +5,11 @@
 #include <string>
 
 #include "screen/screen_buffer.h"
+#include "shell/handler.h"
 #include "shell/key_codes.h"
 #include "shell/line_prompt.h"
 
 struct App;
-
-// Every screen's key handling. Called with KEY_REFRESH to redraw what it owns.
-using Handler = void (*)(App&, KeyCode);
 
 namespace shell {
 

@@ -5,6 +5,7 @@
 #include "screen/screen_buffer.h"
 #include "screen/screen_services.h"
 #include "shell/key_reader.h"
+#include "shell/shell_state.h"
 
 namespace shell {
 

@@ -16,7 +16,9 @@
 #include "shell/text_window.h"
 #include "sync/conflict_decisions.h"
 #include "sync/conflict_text.h"
+#include "sync/sync_state.h"
 #include "undo/field_text.h"
+#include "undo/undo_state.h"
 
 namespace syncing {
 

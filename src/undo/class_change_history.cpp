@@ -5,6 +5,7 @@
 
 #include "app.h"
 #include "history/history_file.h"
+#include "platform/clock.h"
 #include "undo/step_text.h"
 #include "undo/tracked_state.h"
 

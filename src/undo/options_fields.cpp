@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app.h"
+#include "averaging/class_options_state.h"
 #include "averaging/grading_options.h"
 #include "grid/class_opening.h"
 #include "storage/little_endian.h"

@@ -2,11 +2,16 @@
 
 #include "app.h"
 #include "grid/grid_navigation.h"
+#include "grid/grid_state.h"
 #include "history/history_file.h"
 #include "shell/handler_stack.h"
+#include "shell/shell_state.h"
+#include "storage/change_detector.h"
+#include "storage/storage_state.h"
 #include "undo/step_ranges.h"
 #include "undo/step_text.h"
 #include "undo/tracked_state.h"
+#include "undo/undo_state.h"
 
 namespace undo {
 

@@ -5,6 +5,8 @@
 #include "app.h"
 #include "history/history_line.h"
 #include "history/history_text.h"
+#include "platform/clock.h"
+#include "storage/storage_state.h"
 #include "undo/field_text.h"
 #include "undo/step_ranges.h"
 

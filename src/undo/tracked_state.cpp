@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "app.h"
+#include "averaging/averaging_state.h"
+#include "storage/change_detector.h"
+#include "storage/storage_state.h"
 #include "sync/conflict_decisions.h"
 
 namespace undo {

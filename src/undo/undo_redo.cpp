@@ -8,14 +8,18 @@
 #include "grid/grid_layout.h"
 #include "grid/grid_navigation.h"
 #include "grid/grid_regions.h"
+#include "grid/grid_state.h"
 #include "history/history_file.h"
 #include "screen/message_line.h"
+#include "screen/screen_state.h"
 #include "screen/shortened_text.h"
 #include "shell/handler_stack.h"
+#include "storage/storage_state.h"
 #include "undo/step_ranges.h"
 #include "undo/step_recorder.h"
 #include "undo/step_text.h"
 #include "undo/tracked_state.h"
+#include "undo/undo_state.h"
 
 namespace undo {
 

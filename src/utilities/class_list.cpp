@@ -5,6 +5,7 @@
 #include "grid/grid_drawing.h"
 #include "screen/screen_services.h"
 #include "shell/handler_stack.h"
+#include "storage/storage_state.h"
 #include "utilities/utilities_menu.h"
 
 namespace utilities {

@@ -3,12 +3,15 @@
 #include <cstring>
 
 #include "app.h"
+#include "averaging/averaging_state.h"
 #include "averaging/clamped_arithmetic.h"
 #include "averaging/current_class_averages.h"
 #include "grid/class_opening.h"
 #include "screen/message_line.h"
 #include "screen/number_text.h"
+#include "storage/change_detector.h"
 #include "storage/class_files.h"
+#include "storage/storage_state.h"
 #include "undo/step_recorder.h"
 #include "utilities/class_list.h"
 #include "utilities/grid_return.h"

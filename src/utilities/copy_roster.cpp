@@ -8,12 +8,15 @@
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
 #include "shell/quit_dialogue.h"
+#include "storage/change_detector.h"
 #include "storage/class_files.h"
 #include "storage/identities_file.h"
+#include "storage/storage_state.h"
 #include "undo/class_change_history.h"
 #include "undo/step_recorder.h"
 #include "utilities/class_list.h"
 #include "utilities/student_move.h"
+#include "utilities/utilities_state.h"
 
 namespace utilities {
 

@@ -7,7 +7,9 @@
 #include "grid/grid_drawing.h"
 #include "screen/message_line.h"
 #include "shell/handler_stack.h"
+#include "storage/change_detector.h"
 #include "storage/class_files.h"
+#include "storage/storage_state.h"
 #include "undo/step_recorder.h"
 
 namespace utilities {

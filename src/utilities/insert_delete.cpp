@@ -1,17 +1,22 @@
 #include "utilities/insert_delete.h"
 
 #include "app.h"
+#include "averaging/class_options_state.h"
 #include "grid/grid_drawing.h"
 #include "grid/grid_layout.h"
 #include "grid/grid_navigation.h"
 #include "grid/grid_regions.h"
+#include "grid/grid_state.h"
 #include "screen/message_line.h"
 #include "screen/screen_services.h"
+#include "screen/screen_state.h"
 #include "shell/handler_stack.h"
+#include "storage/storage_state.h"
 #include "undo/field_text.h"
 #include "undo/step_recorder.h"
 #include "utilities/student_move.h"
 #include "utilities/utilities_menu.h"
+#include "utilities/utilities_state.h"
 
 namespace utilities {
 

@@ -4,7 +4,9 @@
 
 #include "app.h"
 #include "platform/accented_letters.h"
+#include "storage/storage_state.h"
 #include "utilities/student_sort.h"
+#include "utilities/utilities_state.h"
 
 namespace utilities {
 

@@ -5,10 +5,14 @@
 #include "app.h"
 #include "grid/class_opening.h"
 #include "grid/grid_drawing.h"
+#include "grid/grid_state.h"
 #include "shell/handler_stack.h"
+#include "storage/change_detector.h"
 #include "storage/class_files.h"
+#include "storage/storage_state.h"
 #include "undo/step_recorder.h"
 #include "utilities/student_sort.h"
+#include "utilities/utilities_state.h"
 
 namespace utilities {
 

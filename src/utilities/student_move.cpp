@@ -4,10 +4,12 @@
 #include <string>
 
 #include "app.h"
+#include "averaging/class_options_state.h"
 #include "grid/class_opening.h"
 #include "screen/message_line.h"
 #include "storage/change_detector.h"
 #include "storage/class_files.h"
+#include "storage/data_directory.h"
 #include "storage/options_file.h"
 
 namespace utilities {

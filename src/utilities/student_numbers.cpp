@@ -12,7 +12,10 @@
 #include "screen/screen_services.h"
 #include "screen/window.h"
 #include "shell/handler_stack.h"
+#include "storage/change_detector.h"
+#include "storage/storage_state.h"
 #include "undo/step_recorder.h"
+#include "utilities/utilities_state.h"
 
 namespace utilities {
 

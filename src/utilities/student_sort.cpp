@@ -4,10 +4,15 @@
 #include <utility>
 
 #include "app.h"
+#include "averaging/averaging_state.h"
+#include "averaging/class_options_state.h"
 #include "grid/grid_drawing.h"
 #include "grid/slot_text.h"
 #include "screen/screen_services.h"
+#include "storage/change_detector.h"
+#include "storage/storage_state.h"
 #include "utilities/student_move.h"
+#include "utilities/utilities_state.h"
 
 namespace utilities {
 

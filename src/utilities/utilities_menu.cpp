@@ -18,6 +18,7 @@
 #include "utilities/secret_codes.h"
 #include "utilities/student_numbers.h"
 #include "utilities/student_sort.h"
+#include "utilities/utilities_state.h"
 
 namespace utilities {
 

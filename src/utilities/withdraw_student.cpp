@@ -3,11 +3,14 @@
 #include <string>
 
 #include "app.h"
+#include "averaging/class_options_state.h"
 #include "grid/class_opening.h"
 #include "grid/grid_drawing.h"
+#include "grid/grid_state.h"
 #include "screen/message_line.h"
 #include "storage/class_record.h"
 #include "storage/options_file.h"
+#include "storage/storage_state.h"
 #include "undo/field_text.h"
 #include "undo/step_recorder.h"
 

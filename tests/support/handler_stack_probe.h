@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app.h"
+#include "shell/shell_state.h"
 
 namespace shell {
 

@@ -2,6 +2,7 @@
 
 #include "shell/key_reader.h"
 #include "shell/main_loop.h"
+#include "shell/shell_state.h"
 
 namespace testing_support {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app.h"
+#include "storage/change_detector.h"
 #include "storage/edit_journal.h"
 #include "support/power_loss_directory.h"
 #include "support/test_app.h"

@@ -13,9 +13,12 @@
 #include "grid/grid_navigation.h"
 #include "history/history_line.h"
 #include "platform/cp437.h"
+#include "screen/screen_state.h"
 #include "shell/handler_stack.h"
 #include "shell/key_reader.h"
 #include "shell/main_loop.h"
+#include "shell/shell_state.h"
+#include "storage/change_detector.h"
 
 namespace testing_support {
 
@@ -384,6 +387,14 @@ Handler TestApp::active() const {
 
 bool TestApp::at_grid() const {
   return active() == grid::grid_handler;
+}
+
+int TestApp::cursor_row() const {
+  return app.screen.buffer.cursor_row;
+}
+
+int TestApp::cursor_col() const {
+  return app.screen.buffer.cursor_col;
 }
 
 std::string TestApp::row_text(int row) const {

@@ -15,7 +15,11 @@
 #include <vector>
 
 #include "app.h"
+#include "platform/clock.h"
 #include "platform/posix_data_directory.h"
+#include "print/printer.h"
+#include "screen/terminal.h"
+#include "shell/handler.h"
 #include "shell/key_codes.h"
 #include "storage/edit_journal.h"
 
@@ -229,8 +233,8 @@ class TestApp {
   std::string row_text(int row) const;
   std::string text_at(int row, int col, int length) const;
   std::uint8_t attr_at(int row, int col) const;
-  int cursor_row() const { return app.screen.buffer.cursor_row; }
-  int cursor_col() const { return app.screen.buffer.cursor_col; }
+  int cursor_row() const;
+  int cursor_col() const;
   std::string screen_text() const;  // all 25 rows, '\n' after each
   // The screen as a person reads it, for comparing whole screens: all 25 rows
   // in UTF-8 (frames as box characters), trailing blanks dropped, '\n' after
