@@ -8,7 +8,8 @@ real program under valgrind's callgrind over 20 full classes, as the
 benchmarks do: the start (with a snapshot), the title's key, F1 help, grades
 typed into cells (each one an undo step), Ctrl-R's window over a history
 (the first lookup writing the index, the next reading it, and an empty
-history), the quit question. It takes every instruction run in the
+history), the quit question; and `korva history --student` over that
+history. It takes every instruction run in the
 program's own code, finds the input section that holds it in the link map
 the build writes beside the program (korva.map), and writes those sections,
 in the order they have in the program, as the hot code. Run it again, after
@@ -28,11 +29,31 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from history_lookup import write_history  # noqa: E402
+from history_lookup import STUDENT, write_history  # noqa: E402
 from startup import finish, read_until, spawn  # noqa: E402
 from typing_cells import Program, cursor_key, grade, settle  # noqa: E402
 
 TYPED_CELLS = 300
+HEADER = """/* The code a session at the screen runs, laid together at the start of the
+   program's code, so that the few pages it runs are the few the kernel maps;
+   then the rest, as the linker lays it by default. The one output section
+   .text takes the place of the linker's own, which is left empty and goes.
+   Written by bench/hot_code.py from a profile of the program. */
+SECTIONS
+{
+  .text :
+  {
+"""
+REST = """    *(.text.unlikely .text.*_unlikely .text.unlikely.*)
+    *(.text.exit .text.exit.*)
+    *(.text.hot .text.hot.*)
+    *(SORT(.text.sorted.*))
+    *(.text .stub .text.* .gnu.linkonce.t.*)
+    *(.gnu.warning)
+  }
+}
+INSERT BEFORE .fini;
+"""
 HISTORY_MEGABYTES = 10
 # The window's title, over lines found or none.
 WINDOW_TITLE = b"CHANGES RECORDED"
@@ -119,7 +140,7 @@ def code_sections(link_map):
     with open(link_map) as lines:
         for line in lines:
             if re.match(r"^\.\S", line):
-                in_code = re.match(r"^\.text(\.hot)?(\s|$)", line) is not None
+                in_code = re.match(r"^\.text(\s|$)", line) is not None
                 continue
             if not in_code:
                 continue
@@ -163,6 +184,9 @@ def main():
             write_history(os.path.join(directory, "history"), HISTORY_MEGABYTES)
             history_session(program, directory)
             history_session(program, directory)
+            # The lookup from the command line, which the benchmarks time too.
+            subprocess.run([program, "history", "--dir", directory, "--student", STUDENT],
+                           stdout=subprocess.DEVNULL, check=True)
         with tempfile.TemporaryDirectory() as directory:
             subprocess.run([full_classes, directory], check=True)
             open(os.path.join(directory, "history"), "w").close()
@@ -185,11 +209,7 @@ def main():
             seen.add(entry)
             lines.append("    " + entry)
     with open(output, "w") as out:
-        out.write("/* The code a session at the screen runs, laid together before the rest of\n"
-                  "   the program's code, so that the few pages it runs are the few the kernel\n"
-                  "   maps. Written by bench/hot_code.py from a profile of the program. */\n"
-                  "SECTIONS\n{\n  .text.hot :\n  {\n")
-        out.write("\n".join(lines) + "\n  }\n}\nINSERT BEFORE .text;\n")
+        out.write(HEADER + "\n".join(lines) + "\n" + REST)
     size = sum(sections[i][1] for i in hot)
     print("%d sections, %d kB of code, written to %s" % (len(seen) + 1, size // 1024, output))
 
