@@ -5,14 +5,14 @@ The kernel maps a program's code in pieces of 64 KiB around each page that
 runs (fault-around, and large folios in the page cache), so code that runs
 spread over the whole program makes nearly all of it resident. This runs the
 real program under valgrind's callgrind over 20 full classes, as the
-benchmarks do: the start (with a snapshot), the title's key, F1 help, grades
-typed into cells (each one an undo step), Ctrl-R's window over a history
-(the first lookup writing the index, the next reading it, and an empty
-history), the quit question; and `korva history --student` over that
-history. It takes every instruction run in the
-program's own code, finds the input section that holds it in the link map
-the build writes beside the program (korva.map), and writes those sections,
-in the order they have in the program, as the hot code. Run it again, after
+benchmarks do (their own sessions): the start (with a snapshot), the
+title's key, F1 help, grades typed into cells (each one an undo step), the
+quit question; `korva history --student` over a history (the first writing
+its index) and Ctrl-R's window over it and over an empty history. It
+takes every instruction run in the program's own code, finds the input
+section that holds it in the link map the build writes beside the program
+(korva.map), and writes those sections, in the order they have in the
+program, as the hot code. Run it again, after
 building, when the code a session runs has changed much: a section the
 script names that no longer exists costs nothing, and one it misses stays in
 the program's code where it was.
@@ -26,12 +26,11 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from history_lookup import STUDENT, write_history  # noqa: E402
-from startup import finish, read_until, spawn  # noqa: E402
-from typing_cells import Program, cursor_key, grade, settle  # noqa: E402
+import full_disk  # noqa: E402
+import history_lookup  # noqa: E402
+import startup  # noqa: E402
 
 TYPED_CELLS = 300
 HEADER = """/* The code a session at the screen runs, laid together at the start of the
@@ -55,8 +54,6 @@ REST = """    *(.text.unlikely .text.*_unlikely .text.unlikely.*)
 INSERT BEFORE .fini;
 """
 HISTORY_MEGABYTES = 10
-# The window's title, over lines found or none.
-WINDOW_TITLE = b"CHANGES RECORDED"
 
 
 def profiled(korva, profiles):
@@ -67,39 +64,6 @@ def profiled(korva, profiles):
                   " --callgrind-out-file=%s/callgrind.%%p '%s' \"$@\"\n" % (profiles, korva))
     os.chmod(script, 0o755)
     return script
-
-
-def typing_session(korva, directory):
-    pid, fd = spawn(korva, directory, [])
-    seen = read_until(fd, b"PRESS ANY KEY", b"", timeout=60)
-    os.write(fd, b"x")
-    seen = read_until(fd, b"USE ESCAPE TO QUIT", seen, timeout=60)
-    os.write(fd, b"\x1bOP")
-    read_until(fd, b"FUNCTION KEYS", seen, timeout=60)
-    os.write(fd, b"\x1b")
-    time.sleep(1)  # the escape key's delay, longer under valgrind
-    settle(fd, pid, answer_expected=False)
-    program = Program(pid, fd)
-    for i in range(TYPED_CELLS):
-        program.type_keys(grade(i))
-        program.type_keys(cursor_key(i))
-    os.write(fd, b"\x1b")
-    read_until(fd, b"(Y/N)", b"", timeout=60)
-    finish(fd, pid, [b"y"])
-
-
-def history_session(korva, directory):
-    pid, fd = spawn(korva, directory, ["--no-backup"])
-    seen = read_until(fd, b"PRESS ANY KEY", b"", timeout=60)
-    os.write(fd, b"x")
-    read_until(fd, b"USE ESCAPE TO QUIT", seen, timeout=60)
-    os.write(fd, b"\x12")
-    read_until(fd, WINDOW_TITLE, b"", timeout=120)
-    os.write(fd, b"\x1b")
-    time.sleep(1)
-    os.write(fd, b"\x1b")
-    read_until(fd, b"(Y/N)", b"", timeout=60)
-    finish(fd, pid, [b"y"])
 
 
 def executed(profiles, korva):
@@ -178,19 +142,18 @@ def main():
         program = profiled(korva, profiles)
         with tempfile.TemporaryDirectory() as directory:
             subprocess.run([full_classes, directory, "--ungraded-first"], check=True)
-            typing_session(program, directory)
+            startup.session(program, directory, [], True)
+            full_disk.session(program, directory, TYPED_CELLS)
         with tempfile.TemporaryDirectory() as directory:
             subprocess.run([full_classes, directory], check=True)
-            write_history(os.path.join(directory, "history"), HISTORY_MEGABYTES)
-            history_session(program, directory)
-            history_session(program, directory)
-            # The lookup from the command line, which the benchmarks time too.
-            subprocess.run([program, "history", "--dir", directory, "--student", STUDENT],
-                           stdout=subprocess.DEVNULL, check=True)
+            history_lookup.write_history(os.path.join(directory, "history"), HISTORY_MEGABYTES)
+            history_lookup.history_command(program, directory)  # writes the index
+            history_lookup.ctrl_r(program, directory)
+            history_lookup.history_command(program, directory)
         with tempfile.TemporaryDirectory() as directory:
             subprocess.run([full_classes, directory], check=True)
             open(os.path.join(directory, "history"), "w").close()
-            history_session(program, directory)
+            history_lookup.ctrl_r(program, directory, history_lookup.NOTHING_MARK)
         offsets = executed(profiles, korva)
 
     sections = code_sections(os.path.join(os.path.dirname(korva), "korva.map"))
