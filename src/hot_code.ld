@@ -544,6 +544,8 @@ SECTIONS
     *(.text._ZNSt8ios_base7_M_initEv)
     *(.text._ZNSt11__timepunctIcE23_M_initialize_timepunctEP15__locale_struct)
     *(.text._ZNSt11__timepunctIwE23_M_initialize_timepunctEP15__locale_struct)
+    *(.text._ZN8platform18PosixDataDirectory13remove_folderERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE)
+    *(.text._ZN7storage12_GLOBAL__N_111remove_treeERNS_13DataDirectoryERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE)
     *(.text.unlikely .text.*_unlikely .text.unlikely.*)
     *(.text.exit .text.exit.*)
     *(.text.hot .text.hot.*)
