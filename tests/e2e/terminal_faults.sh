@@ -29,6 +29,18 @@ program_pid() {
   fail "no program running in $1"
 }
 
+# terminal_size_is NAME ROWS COLUMNS: waits until the pane's terminal has
+# that size, as the program reads it.
+terminal_size_is() {
+  local tty
+  tty="$(tmux_ display -p -t "$1" '#{pane_tty}')"
+  for _ in $(seq "$wait_ticks"); do
+    [[ "$(stty -F "$tty" size 2>/dev/null)" == "$2 $3" ]] && return 0
+    sleep 0.02
+  done
+  fail "the terminal of $1 never became $3x$2"
+}
+
 gone() {
   for _ in $(seq 100); do
     [[ -d "/proc/$1" ]] || return 0
@@ -90,8 +102,9 @@ for i in "${!keys[@]}"; do
   done
   tmux_ resize-window -t storm -x 80 -y 25
   # Keys that come while the terminal is too small are not taken; these
-  # wait until the program has seen the terminal grow back.
-  sleep 0.05
+  # wait until the terminal has grown back (tmux may resize the pane's
+  # terminal a moment after the window) and the program has seen it.
+  terminal_size_is storm 25 80
   wait_for_absence -t storm "The Korva Gradebook needs at least 80x24"
   # shellcheck disable=SC2086
   press -t storm ${keys[$i]}
@@ -192,6 +205,7 @@ wait_for -t small "KEYS WERE IGNORED: THE FIELD IS AS IT WAS"
 # A terminal of 80x24 that keeps its size (tmux does not grow on request)
 # shows everything but the last row, the function-key boxes' lower border.
 tmux_ resize-window -t small -x 80 -y 24
+terminal_size_is small 24 80
 wait_for_absence -t small "Keys are"
 wait_for -t small "F1: HELP"
 [[ "$(tmux_ display -p -t small '#{pane_height}')" == 24 ]] || fail "80x24: the pane is not 24 rows"
@@ -199,6 +213,10 @@ wait_for -t small "F1: HELP"
   fail "80x24: the function-key captions are not on the last row"
 [[ "$(screen_of -t small | sed -n 1p)" == *" USE ESCAPE TO QUIT "* ]] ||
   fail "80x24: the first row moved"
+# Back to the size it started at, so that the modes it gives back compare
+# with those it found.
+tmux_ resize-window -t small -x 80 -y 25
+terminal_size_is small 25 80
 press -t small Escape
 press -t small y
 terminal_restored small
